@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/sorted_string_list.h"
+
+#include <QString>
+
+// The message catalogue: every text the program shows is looked up here by a
+// section name and its Polish text. Polish ("PL") answers with the text
+// itself; another language answers from its file LANG/<code>.txt beside the
+// program, and a text the file lacks is added to it marked "NEW_" so that a
+// translator finds it when the file is next written.
+class LANG_admin {
+public:
+    LANG_admin() = default;
+    LANG_admin(const LANG_admin&) = delete;
+    LANG_admin& operator=(const LANG_admin&) = delete;
+
+    // The text for the section and Polish text under the current language.
+    QString Text(const QString& section, const QString& text);
+
+    // Switches the language: writes the current foreign language's file into
+    // folder + "LANG/", then reads the new language's file from there. The
+    // folder is the program's folder and ends in "/". Errors are ignored.
+    void SetLanguage(const QString& folder, const QString& code);
+
+    // Entries of the current language, one "key=translation" line each.
+    const SortedStringList& Entries() const { return Entries_; }
+
+private:
+    static QString LanguageFilePath(const QString& folder, const QString& code);
+
+    QString Folder;
+    QString Language = QStringLiteral("PL");
+    SortedStringList Entries_;
+};
+
+// The program's one catalogue.
+extern LANG_admin gLangAdmin;

@@ -1,0 +1,127 @@
+#include "lang/lang_admin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder (ending in "/") with an optional LANG folder in it.
+class CatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        folder_ = dir_.path() + QStringLiteral("/");
+    }
+
+    void MakeLangFolder() { ASSERT_TRUE(QDir().mkpath(folder_ + QStringLiteral("LANG"))); }
+
+    void WriteLangFile(const QString& code, const QByteArray& bytes) {
+        MakeLangFolder();
+        QFile file(folder_ + QStringLiteral("LANG/") + code + QStringLiteral(".txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray ReadLangFile(const QString& code) {
+        QFile file(folder_ + QStringLiteral("LANG/") + code + QStringLiteral(".txt"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    bool LangFileExists(const QString& code) {
+        return QFile::exists(folder_ + QStringLiteral("LANG/") + code + QStringLiteral(".txt"));
+    }
+
+    QTemporaryDir dir_;
+    QString folder_;
+    LANG_admin catalogue_;
+};
+
+TEST_F(CatalogueTest, PolishAnswersWithTheTextAndKeepsNoEntries) {
+    EXPECT_EQ(catalogue_.Text("KOM", "Uwaga"), "Uwaga");
+    EXPECT_EQ(catalogue_.Text("NIEUZYWANA", "Zażółć gęślą jaźń"), "Zażółć gęślą jaźń");
+    EXPECT_EQ(catalogue_.Entries().Count(), 0);
+}
+
+TEST_F(CatalogueTest, MissingTextIsPolishFirstThenMarkedAndWrittenOnSwitchBack) {
+    MakeLangFolder();
+    catalogue_.SetLanguage(folder_, "EN");
+    EXPECT_EQ(catalogue_.Text("KOM", "Uwaga"), "Uwaga");
+    EXPECT_EQ(catalogue_.Text("KOM", "Uwaga"), "NEW_Uwaga");
+    EXPECT_EQ(catalogue_.Text("KOM", "Anuluj"), "Anuluj");
+
+    catalogue_.SetLanguage(folder_, "PL");
+    EXPECT_EQ(catalogue_.Entries().Count(), 0);
+    EXPECT_EQ(ReadLangFile("EN"), QByteArray("\xEF\xBB\xBFKOM_Anuluj=NEW_Anuluj\r\nKOM_Uwaga=NEW_Uwaga\r\n"));
+    EXPECT_EQ(catalogue_.Text("KOM", "Uwaga"), "Uwaga");
+}
+
+TEST_F(CatalogueTest, WrittenFileReadsBackTheSameEntries) {
+    MakeLangFolder();
+    catalogue_.SetLanguage(folder_, "EN");
+    catalogue_.Text("MF", "Dokumenty");
+    catalogue_.Text("KOM_KAT", "Kategorie");
+    catalogue_.SetLanguage(folder_, "EN");  // EN to EN: written, then read back
+    EXPECT_EQ(catalogue_.Text("MF", "Dokumenty"), "NEW_Dokumenty");
+    EXPECT_EQ(catalogue_.Text("KOM_KAT", "Kategorie"), "NEW_Kategorie");
+    EXPECT_EQ(catalogue_.Entries().Count(), 2);
+}
+
+TEST_F(CatalogueTest, TranslationsAreFoundWithoutRegardToCaseAndDuplicatesDropped) {
+    // No signature, mixed line ends, a duplicate differing only in case, a
+    // line without "=", an empty translation and an unsorted order.
+    WriteLangFile("EN", "mf_DOKUMENTY=Documents\nKOM_Pytanie?=Question?\r"
+                        "KOM_Pytanie=Ask\r\nMF_Dokumenty=documents\nbez znaku\nKOM_Pusty=\n");
+    catalogue_.SetLanguage(folder_, "EN");
+    EXPECT_EQ(catalogue_.Text("MF", "Dokumenty"), "Documents");
+    EXPECT_EQ(catalogue_.Text("KOM", "Pytanie"), "Ask");
+    EXPECT_EQ(catalogue_.Text("KOM", "Pytanie?"), "Question?");
+    EXPECT_EQ(catalogue_.Text("KOM", "Pusty"), "");
+    EXPECT_EQ(catalogue_.Text("bez znaku", ""), "");  // key "bez znaku_" is not held: added
+    EXPECT_EQ(catalogue_.Entries().IndexOf("bez znaku"), 0);
+    EXPECT_EQ(catalogue_.Entries().Count(), 6);
+}
+
+TEST_F(CatalogueTest, SignatureIsSkippedOnReading) {
+    WriteLangFile("EN", "\xEF\xBB\xBFKOM_Żółty=Yellow\r\n");
+    catalogue_.SetLanguage(folder_, "EN");
+    EXPECT_EQ(catalogue_.Text("KOM", "Żółty"), "Yellow");
+}
+
+TEST_F(CatalogueTest, TextWithLineBreaksNeverMatchesAfterReadingBack) {
+    MakeLangFolder();
+    const QString text = QStringLiteral("Brak pliku na dysku:\n\n");
+    catalogue_.SetLanguage(folder_, "EN");
+    EXPECT_EQ(catalogue_.Text("KOM", text), text);
+    EXPECT_EQ(catalogue_.Text("KOM", text), "NEW_" + text);
+    catalogue_.SetLanguage(folder_, "EN");
+    EXPECT_EQ(catalogue_.Text("KOM", text), text);  // the written entry was split over lines
+}
+
+TEST_F(CatalogueTest, WithoutLangFolderNothingIsWrittenAndEntriesAreDropped) {
+    catalogue_.SetLanguage(folder_, "EN");
+    catalogue_.Text("KOM", "Uwaga");
+    catalogue_.SetLanguage(folder_, "PL");
+    EXPECT_FALSE(QDir(folder_ + QStringLiteral("LANG")).exists());
+    catalogue_.SetLanguage(folder_, "EN");
+    EXPECT_EQ(catalogue_.Text("KOM", "Uwaga"), "Uwaga");
+}
+
+TEST_F(CatalogueTest, LowerCaseCodeIsAForeignLanguage) {
+    WriteLangFile("pl", "KOM_Uwaga=Uwaga!\r\n");
+    catalogue_.SetLanguage(folder_, "pl");
+    EXPECT_EQ(catalogue_.Text("KOM", "Uwaga"), "Uwaga!");
+}
+
+TEST_F(CatalogueTest, SwitchingWritesTheLanguageLeftNotTheOneEntered) {
+    MakeLangFolder();
+    catalogue_.SetLanguage(folder_, "EN");
+    catalogue_.Text("KOM", "Uwaga");
+    catalogue_.SetLanguage(folder_, "DE");
+    EXPECT_TRUE(LangFileExists("EN"));
+    EXPECT_FALSE(LangFileExists("DE"));
+}
+
+}  // namespace
