@@ -1,0 +1,4 @@
+#include "data/archive_model.h"
+
+_DA_Baza gModelInstance;
+_DA_Baza* gModel = nullptr;

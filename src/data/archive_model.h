@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The archive model: one object for the whole run holding the open archive's
+// folders, its documents, the dictionaries and the filter tree.
+class _DA_Baza {
+public:
+    QString DataFolder;    // folder of the open database file, ending in "/"
+    QString FilesFolder;   // attachment folder: DataFolder + "DK_Files/"
+    QString DatabasePath;  // full path of the open database file
+};
+
+// The one model, and the pointer every part of the program reaches it by.
+// gModel is null until the main window's first activation points it at
+// gModelInstance.
+extern _DA_Baza gModelInstance;
+extern _DA_Baza* gModel;

@@ -1,0 +1,29 @@
+#include "data/program_settings.h"
+
+QString gProgramFolder;
+QString gTemplateDatabasePath;
+QString gSettingsFolder;
+QString gSettingsFile;
+QString gDocumentsFolder;
+QString gExportFolder;
+QString gTempFolder;
+
+QString gDatabasePath;
+QString gBackupFolder;
+QString gPdfViewerPath;
+bool gCheckForUpdates = true;
+bool gMaximizeAtStart = true;
+QString gSmtpServer;
+QString gSmtpUser;
+QString gSmtpPassword;
+int gSmtpPort = 0;
+QString gSmtpSenderName;
+QString gSmtpSenderAddress;
+bool gSmtpUseSsl = false;
+bool gSmtpSavePassword = false;
+QString gSmtpCopyTo;
+QString gEmailSubject;
+QString gEmailBody;
+
+QString gBreadcrumbSeparator = QStringLiteral(" |");
+QString gProgramVersion;
