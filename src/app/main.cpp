@@ -1,16 +1,33 @@
+#include "windows/dokarium_application.h"
+#include "windows/program_bootstrap.h"
 #include "windows/qt_ui.h"
 
-#include <QApplication>
 #include <QMainWindow>
 
+#include <exception>
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    DokariumApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Dokarium"));
     SetUi(std::make_unique<QtUi>());
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Dokarium"));
-    window.resize(1008, 613);
-    window.show();
-    return app.exec();
+    int result = 0;
+    try {
+        CreateProgramInstances();
+
+        // Stands in for the main window until it exists.
+        QMainWindow window;
+        window.setWindowTitle(QStringLiteral("Dokarium"));
+        window.resize(1008, 613);
+        window.show();
+        result = app.exec();
+    } catch (const std::exception& error) {
+        ShowUncaughtException(QString::fromUtf8(error.what()));
+        result = 1;
+    } catch (...) {
+        ShowUncaughtException(QString());
+        result = 1;
+    }
+    DestroyProgramInstances();
+    return result;
 }

@@ -2,3 +2,8 @@
 
 _DA_Baza gModelInstance;
 _DA_Baza* gModel = nullptr;
+
+void ResetArchiveModel() {
+    gModelInstance = _DA_Baza();
+    gModel = nullptr;
+}

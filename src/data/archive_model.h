@@ -16,3 +16,7 @@ public:
 // gModelInstance.
 extern _DA_Baza gModelInstance;
 extern _DA_Baza* gModel;
+
+// Puts the model back to its state at program start (empty, gModel null).
+// Used between tests.
+void ResetArchiveModel();

@@ -27,3 +27,17 @@ QString gEmailBody;
 
 QString gBreadcrumbSeparator = QStringLiteral(" |");
 QString gProgramVersion;
+
+void ResetProgramSettings() {
+    for (QString* text :
+         {&gProgramFolder, &gTemplateDatabasePath, &gSettingsFolder, &gSettingsFile, &gDocumentsFolder, &gExportFolder,
+          &gTempFolder, &gDatabasePath, &gBackupFolder, &gPdfViewerPath, &gSmtpServer, &gSmtpUser, &gSmtpPassword,
+          &gSmtpSenderName, &gSmtpSenderAddress, &gSmtpCopyTo, &gEmailSubject, &gEmailBody, &gProgramVersion})
+        text->clear();
+    gCheckForUpdates = true;
+    gMaximizeAtStart = true;
+    gSmtpPort = 0;
+    gSmtpUseSsl = false;
+    gSmtpSavePassword = false;
+    gBreadcrumbSeparator = QStringLiteral(" |");
+}

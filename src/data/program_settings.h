@@ -37,3 +37,7 @@ extern QString gEmailBody;
 // Values that are not stored.
 extern QString gBreadcrumbSeparator;  // " |"
 extern QString gProgramVersion;       // set by the main window: "1.1.2.0"
+
+// Puts every value above back to its initial value (as at program start).
+// Used between tests.
+void ResetProgramSettings();

@@ -10,6 +10,10 @@ class QAction;
 class QMenu;
 class QWidget;
 
+// Result numbers of a modal run of a window.
+inline constexpr int kModalConfirm = 1;  // its confirming button closed it
+inline constexpr int kModalClose = 2;    // "Zamknij", the close box or Escape closed it
+
 // What a file or folder dialog shows. Empty fields take the dialog's defaults.
 struct FileDialogOptions {
     QString caption;
@@ -41,8 +45,10 @@ public:
     // A folder dialog: the chosen folder, empty when cancelled.
     virtual QString GetExistingDirectory(const FileDialogOptions& options) = 0;
 
-    // Shows the window modally and returns its result number: 1 when its
-    // confirming button closed it, 2 (or whatever the window set) otherwise.
+    // Shows the window (a QDialog) modally and returns its result number:
+    // what the window passed to QDialog::done() when it closed — 1 when its
+    // confirming button closed it, 2 for "Zamknij", the close box or Escape
+    // (see ModalDialog). The window is hidden again when this returns.
     virtual int RunModal(QWidget* window) = 0;
 
     // Shows a pop-up menu at a global position; returns the triggered action

@@ -1,6 +1,7 @@
 #include "support/scripted_ui.h"
 
 #include <QAction>
+#include <QDialog>
 
 QStringList ScriptedUi::TextsOf(const QString& kind) const {
     QStringList texts;
@@ -63,14 +64,28 @@ QString ScriptedUi::GetExistingDirectory(const FileDialogOptions& options) {
 }
 
 int ScriptedUi::RunModal(QWidget* window) {
-    shown.push_back({QStringLiteral("modal"), {}, {}});
+    shown.push_back({QStringLiteral("modal"), window->objectName(), {}});
+    auto* dialog = qobject_cast<QDialog*>(window);
+    if (!dialog) {
+        ++unexpected;
+        return 0;
+    }
+
+    std::function<void(QWidget*)> handler;
     if (modals.empty()) {
         ++unexpected;
-        return 2;
+    } else {
+        handler = std::move(modals.front());
+        modals.pop_front();
     }
-    auto handler = std::move(modals.front());
-    modals.pop_front();
-    return handler(window);
+
+    dialog->setResult(0);
+    dialog->show();
+    if (handler) handler(dialog);
+    if (dialog->isVisible()) dialog->close();
+    const int result = dialog->result();
+    dialog->hide();
+    return result;
 }
 
 QAction* ScriptedUi::PopupMenu(QMenu* menu, const QPoint& globalPos) {

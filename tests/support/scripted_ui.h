@@ -2,6 +2,8 @@
 
 #include "platform/ui.h"
 
+#include <QWidget>
+
 #include <deque>
 #include <functional>
 #include <vector>
@@ -9,7 +11,15 @@
 // A Ui service for tests: records everything the program shows and answers
 // from queues that the test fills beforehand. A request with no scripted
 // answer is recorded as unexpected and answered "cancel" (0, empty path,
-// result 2, no menu action).
+// closed window, no menu action).
+//
+// A modal run does what a real one does around the test's handler: the
+// window (a QDialog) is shown, offscreen, so its activation handler runs;
+// the handler acts on it as a user would (sets controls, clicks buttons);
+// a window still open afterwards is closed as by its close box; the result
+// is what the window's own code passed to QDialog::done(); the window is
+// hidden again. Nested runs (a dialog opened by a handler) take the next
+// handler in the queue.
 class ScriptedUi : public Ui {
 public:
     struct Shown {
@@ -19,10 +29,22 @@ public:
     };
 
     // Answers, used first in first out.
-    std::deque<int> answers;                                // Yes/No/Cancel: 1, 2, 0
-    std::deque<QStringList> files;                          // file and folder dialogs
-    std::deque<std::function<int(QWidget*)>> modals;        // act on the window, return its result
-    std::deque<std::function<QAction*(QMenu*)>> menus;      // pick an action (or null)
+    std::deque<int> answers;                            // Yes/No/Cancel: 1, 2, 0
+    std::deque<QStringList> files;                      // file and folder dialogs
+    std::deque<std::function<void(QWidget*)>> modals;   // act on the shown window
+    std::deque<std::function<QAction*(QMenu*)>> menus;  // pick an action (or null)
+
+    // Queues a handler for the next modal run, typed to the window's class
+    // (a run of another class counts as unexpected and closes the window).
+    template <class Window>
+    void OnModal(std::function<void(Window&)> handler) {
+        modals.push_back([this, handler = std::move(handler)](QWidget* window) {
+            if (auto* typed = qobject_cast<Window*>(window))
+                handler(*typed);
+            else
+                ++unexpected;
+        });
+    }
 
     std::vector<Shown> shown;
     int unexpected = 0;

@@ -1,0 +1,71 @@
+#include "platform/http_client.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace {
+
+struct CurlFree {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct SlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+void initialiseCurlOnce() {
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Q_UNUSED(initialised);
+}
+
+size_t appendBody(char* data, size_t size, size_t count, void* target) {
+    auto* body = static_cast<QByteArray*>(target);
+    const size_t bytes = size * count;
+    if (body->size() + static_cast<qsizetype>(bytes) > kMaxHttpBodyBytes) return 0;  // aborts the transfer
+    body->append(data, static_cast<qsizetype>(bytes));
+    return bytes;
+}
+
+}  // namespace
+
+HttpReply HttpGet(const QString& url, const HttpGetOptions& options) {
+    HttpReply reply;
+    initialiseCurlOnce();
+    std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
+    if (!curl) {
+        reply.error = QStringLiteral("curl_easy_init failed");
+        return reply;
+    }
+
+    std::unique_ptr<curl_slist, SlistFree> headers;
+    if (!options.accept.isEmpty()) {
+        const QByteArray accept = "Accept: " + options.accept.toUtf8();
+        headers.reset(curl_slist_append(nullptr, accept.constData()));
+    }
+
+    const QByteArray urlText = url.toUtf8();
+    CURL* handle = curl.get();
+    curl_easy_setopt(handle, CURLOPT_URL, urlText.constData());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutMs));
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.timeoutMs));
+    curl_easy_setopt(handle, CURLOPT_PROXY, "");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");  // cookies accepted, kept in memory
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (headers) curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply.body);
+
+    const CURLcode result = curl_easy_perform(handle);
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
+    if (result != CURLE_OK) {
+        reply.error = QString::fromUtf8(curl_easy_strerror(result));
+        return reply;
+    }
+    reply.ok = reply.status >= 200 && reply.status < 300;
+    if (!reply.ok) reply.error = QStringLiteral("HTTP status %1").arg(reply.status);
+    return reply;
+}

@@ -1,0 +1,157 @@
+#include "platform/ini_file.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
+
+#include <optional>
+
+namespace {
+
+const QByteArray kUtf8Signature("\xEF\xBB\xBF");
+
+bool sameName(const QString& a, const QString& b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// The section name of a "[Section]" line, or nothing for other lines.
+std::optional<QString> sectionOf(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (!trimmed.startsWith(QLatin1Char('['))) return std::nullopt;
+    const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+    return (close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1)).trimmed();
+}
+
+// The file's lines; a missing or unreadable file has none.
+QStringList readLines(const QString& path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith(kUtf8Signature)) bytes.remove(0, kUtf8Signature.size());
+    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+// Where a key stands: the line of its section header (-1 when the section is
+// missing), the line of the key itself (-1 when missing) and the last line
+// that belongs to the section's content.
+struct KeyPlace {
+    int sectionLine = -1;
+    int keyLine = -1;
+    int lastContentLine = -1;
+};
+
+KeyPlace findKey(const QStringList& lines, const QString& section, const QString& key) {
+    KeyPlace place;
+    bool inSection = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (const auto name = sectionOf(lines[i])) {
+            // The first section of that name is the one read and written.
+            if (inSection) break;
+            inSection = sameName(*name, section);
+            if (inSection) place.sectionLine = place.lastContentLine = i;
+            continue;
+        }
+        if (!inSection) continue;
+        if (!lines[i].trimmed().isEmpty()) place.lastContentLine = i;
+        const qsizetype equals = lines[i].indexOf(QLatin1Char('='));
+        if (equals > 0 && sameName(lines[i].left(equals), key)) {
+            place.keyLine = i;
+            break;
+        }
+    }
+    return place;
+}
+
+// Writes the whole file anew: a private temporary file beside it, then a
+// rename over the old one.
+bool writeLines(const QString& path, const QStringList& lines) {
+    if (path.isEmpty()) return false;
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += line.toUtf8();
+        bytes += '\n';
+    }
+
+    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());  // created with mode 0600
+    if (fd < 0) return false;
+    bool ok = true;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (written <= 0)
+            ok = false;
+        else
+            done += written;
+    }
+    ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = std::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0;
+    if (!ok) ::unlink(temporary.constData());
+    return ok;
+}
+
+// A value must stay on its one line.
+QString oneLine(QString value) {
+    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return value;
+}
+
+}  // namespace
+
+IniFile::IniFile(QString path) : Path_(std::move(path)) {}
+
+QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
+    const QStringList lines = readLines(Path_);
+    const KeyPlace place = findKey(lines, section, key);
+    if (place.keyLine < 0) return defaultValue;
+    const QString& line = lines[place.keyLine];
+    QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1);
+    if (value.size() > kMaxValueLength) {
+        value.truncate(kMaxValueLength);
+        // Never end on half of a surrogate pair.
+        if (value.back().isHighSurrogate()) value.chop(1);
+    }
+    return value;
+}
+
+int IniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
+    bool ok = false;
+    const int value = ReadString(section, key, QString()).toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    QStringList lines = readLines(Path_);
+    const KeyPlace place = findKey(lines, section, key);
+    const QString safeValue = oneLine(value);
+    if (place.keyLine >= 0) {
+        const QString& line = lines[place.keyLine];
+        lines[place.keyLine] = line.left(line.indexOf(QLatin1Char('='))) + QLatin1Char('=') + safeValue;
+    } else if (place.sectionLine >= 0) {
+        lines.insert(place.lastContentLine + 1, key + QLatin1Char('=') + safeValue);
+    } else {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << QString();
+        lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + safeValue;
+    }
+    return writeLines(Path_, lines);
+}
+
+bool IniFile::WriteInteger(const QString& section, const QString& key, int value) {
+    return WriteString(section, key, QString::number(value));
+}
+
+bool IniFile::WriteBool(const QString& section, const QString& key, bool value) {
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The program's folders. InitProgramPaths fills every folder and file
+// global of data/program_settings.h and creates the folders:
+//   gProgramFolder         programFolder (the executable's folder)
+//   gTemplateDatabasePath  gProgramFolder + "baza.temp" when that file exists,
+//                          else gProgramFolder + "baza.mdb"
+//   gSettingsFolder        $XDG_CONFIG_HOME/velmora/dokarium/
+//   gSettingsFile          gSettingsFolder + "dk.ini"
+//   gDocumentsFolder       the XDG documents folder + "Dokarium/"
+//   gExportFolder          gDocumentsFolder + "Eksport/"
+//   gTempFolder            $XDG_CACHE_HOME/dokarium/Temp/, created with mode
+//                          0700; gDocumentsFolder when it cannot be created
+// The settings, documents and export folders are then created with their
+// parents; a folder that cannot be created is not reported. Every folder
+// value ends in "/".
+//
+// Short dates need no setting here: they are "dd-MM-yyyy" wherever the
+// program writes or reads one (platform/dates.h).
+void InitProgramPaths(const QString& programFolder);
+
+// The main window's first-activation step: the folders, with the program
+// folder being the running executable's, then the settings file is loaded
+// (LoadSaveSettings(true)).
+void InitPaths();

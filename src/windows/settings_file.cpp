@@ -1,0 +1,110 @@
+#include "windows/settings_file.h"
+
+#include "data/program_settings.h"
+#include "platform/ini_file.h"
+#include "platform/keyring.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kBaza = QStringLiteral("Baza");
+const QString kOgolne = QStringLiteral("Ogolne");
+const QString kPoczta = QStringLiteral("Poczta");
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kCr = QStringLiteral("\r");
+const QString kLf = QStringLiteral("\n");
+const QString kCrLfCode = QStringLiteral("#rn#");
+const QString kCrCode = QStringLiteral("#r#");
+const QString kLfCode = QStringLiteral("#n#");
+
+QString secretName() {
+    return QString::fromLatin1(kSmtpPasswordSecretName);
+}
+
+void loadSettings() {
+    const IniFile ini(gSettingsFile);
+    gDatabasePath = ini.ReadString(kBaza, QStringLiteral("Plik"), QString());
+    gCheckForUpdates = ini.ReadBool(kOgolne, QStringLiteral("SprawdzNowaWersja"), true);
+    gMaximizeAtStart = ini.ReadBool(kOgolne, QStringLiteral("MaxStart"), true);
+    gBackupFolder = ini.ReadString(kBaza, QStringLiteral("BackupFolder"), QString());
+    gPdfViewerPath = ini.ReadString(kBaza, QStringLiteral("PDFEXE"), QString());
+    gSmtpServer = ini.ReadString(kPoczta, QStringLiteral("SMTPSerwer"), QString());
+    gSmtpUser = ini.ReadString(kPoczta, QStringLiteral("SMTPUser"), QString());
+    // Only files of older versions hold a password here.
+    gSmtpPassword = ini.ReadString(kPoczta, QStringLiteral("SMTPPass"), QString());
+    gSmtpPort = ini.ReadInteger(kPoczta, QStringLiteral("SMTPPort"), 587);
+    gSmtpSenderName = ini.ReadString(kPoczta, QStringLiteral("SMTPOd"), QStringLiteral("nazwa wysyłającego e-mail"));
+    gSmtpSenderAddress = ini.ReadString(kPoczta, QStringLiteral("SMTPEmail"), QStringLiteral("zwrotny adres e-mail"));
+    gSmtpUseSsl = ini.ReadBool(kPoczta, QStringLiteral("gSMTPSSL"), false);
+    gSmtpSavePassword = ini.ReadBool(kPoczta, QStringLiteral("gSMTPZapiszHaslo"), false);
+    gSmtpCopyTo = ini.ReadString(kPoczta, QStringLiteral("SMTPKopiaDo"), QString());
+
+    gEmailSubject = DecodeMailLineBreaks(ini.ReadString(kPoczta, QStringLiteral("MailTemat"), QString()));
+    gEmailBody = DecodeMailLineBreaks(ini.ReadString(kPoczta, QStringLiteral("MailTresc"), QString()));
+    if (gEmailSubject.isEmpty()) gEmailSubject = DefaultEmailSubject();
+    if (gEmailBody.isEmpty()) gEmailBody = DefaultEmailBody();
+
+    if (gSmtpPassword.isEmpty() && gSmtpSavePassword) {
+        const KeyringLookup stored = KeyringFind(gSettingsFile, secretName());
+        if (stored.status == KeyringStatus::Found) gSmtpPassword = stored.secret;
+    }
+}
+
+void saveSettings() {
+    IniFile ini(gSettingsFile);
+    ini.WriteBool(kOgolne, QStringLiteral("SprawdzNowaWersja"), gCheckForUpdates);
+    ini.WriteBool(kOgolne, QStringLiteral("MaxStart"), gMaximizeAtStart);
+
+    ini.WriteString(kBaza, QStringLiteral("Plik"), gDatabasePath);
+    ini.WriteString(kBaza, QStringLiteral("BackupFolder"), gBackupFolder);
+    ini.WriteString(kBaza, QStringLiteral("PDFEXE"), gPdfViewerPath);
+
+    ini.WriteString(kPoczta, QStringLiteral("SMTPSerwer"), gSmtpServer);
+    ini.WriteString(kPoczta, QStringLiteral("SMTPUser"), gSmtpUser);
+    ini.WriteInteger(kPoczta, QStringLiteral("SMTPPort"), gSmtpPort);
+    ini.WriteBool(kPoczta, QStringLiteral("gSMTPSSL"), gSmtpUseSsl);
+    ini.WriteBool(kPoczta, QStringLiteral("gSMTPZapiszHaslo"), gSmtpSavePassword);
+    ini.WriteString(kPoczta, QStringLiteral("SMTPPass"), QString());
+    ini.WriteString(kPoczta, QStringLiteral("SMTPOd"), gSmtpSenderName);
+    ini.WriteString(kPoczta, QStringLiteral("SMTPEmail"), gSmtpSenderAddress);
+    ini.WriteString(kPoczta, QStringLiteral("SMTPKopiaDo"), gSmtpCopyTo);
+    ini.WriteString(kPoczta, QStringLiteral("MailTemat"), EncodeMailLineBreaks(gEmailSubject));
+    ini.WriteString(kPoczta, QStringLiteral("MailTresc"), EncodeMailLineBreaks(gEmailBody));
+
+    if (gSmtpSavePassword && !gSmtpPassword.isEmpty())
+        KeyringStore(gSettingsFile, secretName(), QStringLiteral("Dokarium: hasło serwera SMTP"), gSmtpPassword);
+    else
+        KeyringRemove(gSettingsFile, secretName());
+}
+
+}  // namespace
+
+void LoadSaveSettings(bool load) {
+    if (load)
+        loadSettings();
+    else
+        saveSettings();
+}
+
+QString EncodeMailLineBreaks(QString text) {
+    return text.replace(kCrLf, kCrLfCode).replace(kCr, kCrCode).replace(kLf, kLfCode);
+}
+
+QString DecodeMailLineBreaks(QString text) {
+    return text.replace(kCrLfCode, kCrLf).replace(kCrCode, kCr).replace(kLfCode, kLf);
+}
+
+QString DefaultEmailSubject() {
+    return QStringLiteral("Informacja dotycząca dokumentu: {name}");
+}
+
+QString DefaultEmailBody() {
+    QStringList lines;
+    lines << QStringLiteral("Witam,") << QString()
+          << QStringLiteral("W załączeniu przesyłam załączniki dotyczące dokumentu: {name}.") << QString()
+          << QStringLiteral("Pozdrawiam,")
+          << QStringLiteral("(zmień domyślną treść stopki na formularzu Ustawienia programu)");
+    return lines.join(kCrLf);
+}

@@ -1,0 +1,44 @@
+#include "support/private_home.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace {
+const char* const kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"};
+}
+
+PrivateHome::PrivateHome() : Folder(QDir::tempPath() + QStringLiteral("/dokarium-home-XXXXXX")) {
+    for (const char* name : kVariables) Saved[name] = qgetenv(name);
+    const QByteArray home = Folder.path().toUtf8();
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", home + "/.config");
+    qputenv("XDG_CACHE_HOME", home + "/.cache");
+    qputenv("XDG_DATA_HOME", home + "/.local/share");
+    QDir().mkpath(Documents());
+}
+
+PrivateHome::~PrivateHome() {
+    for (const auto& [name, value] : Saved) qputenv(name.constData(), value);
+}
+
+QString PrivateHome::Path() const {
+    return Folder.path() + QLatin1Char('/');
+}
+
+int FileMode(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return -1;
+    return static_cast<int>(info.st_mode & 07777);
+}
+
+QByteArray ReadFileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}

@@ -1,0 +1,202 @@
+#include "windows/settings_file.h"
+
+#include "data/program_settings.h"
+#include "platform/ini_file.h"
+#include "support/private_home.h"
+#include "windows/program_paths.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramSettings();
+        InitProgramPaths(Home.Path() + QStringLiteral("bin"));
+    }
+    void TearDown() override { ResetProgramSettings(); }
+
+    // Forgets every value in memory, as a new run of the program would, and
+    // loads the file again.
+    void LoadInNewRun() {
+        ResetProgramSettings();
+        InitProgramPaths(Home.Path() + QStringLiteral("bin"));
+        LoadSaveSettings(true);
+    }
+
+    QByteArray Raw() const { return ReadFileBytes(gSettingsFile); }
+    void WriteRaw(const QByteArray& bytes) const { ASSERT_TRUE(WriteFileBytes(gSettingsFile, bytes)); }
+
+    PrivateHome Home;
+};
+
+TEST_F(SettingsFileTest, WithoutAFileEveryValueTakesItsDefault) {
+    gSmtpPort = 1;
+    gCheckForUpdates = false;
+    gMaximizeAtStart = false;
+    gSmtpUseSsl = true;
+    gSmtpSavePassword = true;
+    LoadSaveSettings(true);
+
+    EXPECT_EQ(gDatabasePath, "");
+    EXPECT_EQ(gBackupFolder, "");
+    EXPECT_EQ(gPdfViewerPath, "");
+    EXPECT_TRUE(gCheckForUpdates);
+    EXPECT_TRUE(gMaximizeAtStart);
+    EXPECT_EQ(gSmtpServer, "");
+    EXPECT_EQ(gSmtpUser, "");
+    EXPECT_EQ(gSmtpPassword, "");
+    EXPECT_EQ(gSmtpPort, 587);
+    EXPECT_EQ(gSmtpSenderName, "nazwa wysyłającego e-mail");
+    EXPECT_EQ(gSmtpSenderAddress, "zwrotny adres e-mail");
+    EXPECT_FALSE(gSmtpUseSsl);
+    EXPECT_FALSE(gSmtpSavePassword);
+    EXPECT_EQ(gSmtpCopyTo, "");
+    EXPECT_EQ(gEmailSubject, "Informacja dotycząca dokumentu: {name}");
+    EXPECT_EQ(gEmailBody,
+              "Witam,\r\n\r\nW załączeniu przesyłam załączniki dotyczące dokumentu: {name}.\r\n\r\nPozdrawiam,\r\n"
+              "(zmień domyślną treść stopki na formularzu Ustawienia programu)");
+    EXPECT_FALSE(QFileInfo::exists(gSettingsFile));  // reading creates nothing
+}
+
+TEST_F(SettingsFileTest, SaveWritesEveryKeyInItsPlaceAndALoadReadsThemBack) {
+    gDatabasePath = "/home/ala/Dokumenty/Dokarium/dokarium.dkf";
+    gBackupFolder = "/media/kopie/";
+    gPdfViewerPath = "/usr/bin/evince";
+    gCheckForUpdates = false;
+    gMaximizeAtStart = true;
+    gSmtpServer = "smtp.example.org";
+    gSmtpUser = "ala";
+    gSmtpPassword = "sekret";
+    gSmtpPort = 465;
+    gSmtpSenderName = "Ala Żółkiewska";
+    gSmtpSenderAddress = "ala@example.org";
+    gSmtpUseSsl = true;
+    gSmtpSavePassword = false;
+    gSmtpCopyTo = "kopia@example.org";
+    gEmailSubject = "Dokument {name}";
+    gEmailBody = "Dzień dobry,\r\nw załączniku {name}.";
+    LoadSaveSettings(false);
+
+    EXPECT_EQ(Raw(),
+              "[Ogolne]\n"
+              "SprawdzNowaWersja=0\n"
+              "MaxStart=1\n"
+              "\n"
+              "[Baza]\n"
+              "Plik=/home/ala/Dokumenty/Dokarium/dokarium.dkf\n"
+              "BackupFolder=/media/kopie/\n"
+              "PDFEXE=/usr/bin/evince\n"
+              "\n"
+              "[Poczta]\n"
+              "SMTPSerwer=smtp.example.org\n"
+              "SMTPUser=ala\n"
+              "SMTPPort=465\n"
+              "gSMTPSSL=1\n"
+              "gSMTPZapiszHaslo=0\n"
+              "SMTPPass=\n"
+              "SMTPOd=Ala Żółkiewska\n"
+              "SMTPEmail=ala@example.org\n"
+              "SMTPKopiaDo=kopia@example.org\n"
+              "MailTemat=Dokument {name}\n"
+              "MailTresc=Dzień dobry,#rn#w załączniku {name}.\n");
+    EXPECT_EQ(FileMode(gSettingsFile), 0600);
+    // The values in memory stay as they were, the password included.
+    EXPECT_EQ(gSmtpPassword, "sekret");
+    EXPECT_EQ(gEmailBody, "Dzień dobry,\r\nw załączniku {name}.");
+
+    LoadInNewRun();
+    EXPECT_EQ(gDatabasePath, "/home/ala/Dokumenty/Dokarium/dokarium.dkf");
+    EXPECT_EQ(gBackupFolder, "/media/kopie/");
+    EXPECT_EQ(gPdfViewerPath, "/usr/bin/evince");
+    EXPECT_FALSE(gCheckForUpdates);
+    EXPECT_TRUE(gMaximizeAtStart);
+    EXPECT_EQ(gSmtpServer, "smtp.example.org");
+    EXPECT_EQ(gSmtpUser, "ala");
+    EXPECT_EQ(gSmtpPassword, "");  // not to be saved: it served the last run only
+    EXPECT_EQ(gSmtpPort, 465);
+    EXPECT_EQ(gSmtpSenderName, "Ala Żółkiewska");
+    EXPECT_EQ(gSmtpSenderAddress, "ala@example.org");
+    EXPECT_TRUE(gSmtpUseSsl);
+    EXPECT_FALSE(gSmtpSavePassword);
+    EXPECT_EQ(gSmtpCopyTo, "kopia@example.org");
+    EXPECT_EQ(gEmailSubject, "Dokument {name}");
+    EXPECT_EQ(gEmailBody, "Dzień dobry,\r\nw załączniku {name}.");
+}
+
+TEST_F(SettingsFileTest, MailTemplatesKeepTheirLineBreaksOnOneLine) {
+    struct Case {
+        const char* text;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"Witam,\r\n\r\nPozdrawiam", "Witam,#rn##rn#Pozdrawiam"},
+        {"jeden\ndwa", "jeden#n#dwa"},
+        {"jeden\rdwa", "jeden#r#dwa"},
+        {"a\n\r\nb\r", "a#n##rn#b#r#"},
+        {"\r\r\n\n", "#r##rn##n#"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        gEmailBody = text;
+        gEmailSubject = text;
+        LoadSaveSettings(false);
+        const IniFile ini(gSettingsFile);
+        EXPECT_EQ(ini.ReadString("Poczta", "MailTresc", "?"), c.stored);
+        EXPECT_EQ(ini.ReadString("Poczta", "MailTemat", "?"), c.stored);
+        LoadInNewRun();
+        EXPECT_EQ(gEmailBody, text);
+        EXPECT_EQ(gEmailSubject, text);
+    }
+}
+
+TEST_F(SettingsFileTest, StoredCodesDecodeExactlyAndEmptyTemplatesTakeTheDefaults) {
+    // Codes typed by the user come back as line breaks; other spellings stay.
+    WriteRaw("[Poczta]\nMailTemat=#n#\nMailTresc=A#n#B #RN# C#rn\n");
+    LoadSaveSettings(true);
+    EXPECT_EQ(gEmailSubject, "\n");  // a line break alone is not empty
+    EXPECT_EQ(gEmailBody, "A\nB #RN# C#rn");
+
+    WriteRaw("[Poczta]\nMailTemat=\nMailTresc=\n");
+    LoadSaveSettings(true);
+    EXPECT_EQ(gEmailSubject, DefaultEmailSubject());
+    EXPECT_EQ(gEmailBody, DefaultEmailBody());
+}
+
+TEST_F(SettingsFileTest, MalformedValuesReadAsTheirDefaults) {
+    WriteRaw("[Ogolne]\nSprawdzNowaWersja=nie\nMaxStart=2\n[Poczta]\nSMTPPort=abc\ngSMTPSSL=0\ngSMTPZapiszHaslo=\n");
+    LoadSaveSettings(true);
+    EXPECT_TRUE(gCheckForUpdates);
+    EXPECT_TRUE(gMaximizeAtStart);
+    EXPECT_EQ(gSmtpPort, 587);
+    EXPECT_FALSE(gSmtpUseSsl);
+    EXPECT_FALSE(gSmtpSavePassword);
+
+    WriteRaw("[Ogolne]\nMaxStart=0\n[Poczta]\nSMTPPort=25\ngSMTPSSL=-1\n");
+    LoadSaveSettings(true);
+    EXPECT_FALSE(gMaximizeAtStart);
+    EXPECT_EQ(gSmtpPort, 25);
+    EXPECT_TRUE(gSmtpUseSsl);
+}
+
+TEST_F(SettingsFileTest, SavingLeavesTheUpdateCheckDayAndForeignKeysAlone) {
+    WriteRaw("[Aktualizacja]\nSprawdz=45000\n[Baza]\nInny=x\n");
+    LoadSaveSettings(false);
+    const IniFile ini(gSettingsFile);
+    EXPECT_EQ(ini.ReadInteger("Aktualizacja", "Sprawdz", 0), 45000);
+    EXPECT_EQ(ini.ReadString("Baza", "Inny", ""), "x");
+}
+
+TEST_F(SettingsFileTest, AnUnwritableSettingsFolderIsIgnored) {
+    gSettingsFile = Home.Path() + QStringLiteral("brak/dk.ini");
+    gSmtpServer = "smtp.example.org";
+    LoadSaveSettings(false);  // no exception, nothing written
+    EXPECT_FALSE(QFileInfo::exists(gSettingsFile));
+    LoadSaveSettings(true);
+    EXPECT_EQ(gSmtpServer, "");
+}
+
+}  // namespace

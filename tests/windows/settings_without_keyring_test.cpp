@@ -1,0 +1,73 @@
+// The SMTP password when no keyring can be reached: this test process talks
+// to a D-Bus session bus that does not exist.
+#include "windows/settings_file.h"
+
+#include "data/program_settings.h"
+#include "platform/ini_file.h"
+#include "platform/keyring.h"
+#include "support/gui/program_fixture.h"
+#include "support/keyring_session.h"
+#include "support/private_home.h"
+#include "windows/form_ustawienia_programu.h"
+#include "windows/labelled_edit.h"
+#include "windows/program_paths.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsWithoutKeyringTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        CutOffKeyring();
+        ProgramFixture::SetUp();
+        InitProgramPaths(Home.Path() + QStringLiteral("bin"));
+    }
+
+    PrivateHome Home;
+};
+
+TEST_F(SettingsWithoutKeyringTest, ThePasswordServesTheRunOnly) {
+    ASSERT_FALSE(KeyringAvailable());
+    gSmtpSavePassword = true;
+    gSmtpPassword = "sekret";
+    LoadSaveSettings(false);
+
+    EXPECT_EQ(IniFile(gSettingsFile).ReadString("Poczta", "SMTPPass", "<missing>"), "");
+    EXPECT_FALSE(ReadFileBytes(gSettingsFile).contains("sekret"));
+    EXPECT_EQ(gSmtpPassword, "sekret");
+
+    ResetProgramSettings();
+    InitProgramPaths(Home.Path() + QStringLiteral("bin"));
+    LoadSaveSettings(true);
+    EXPECT_TRUE(gSmtpSavePassword);
+    EXPECT_EQ(gSmtpPassword, "");
+}
+
+TEST_F(SettingsWithoutKeyringTest, SavingTheDialogWithZapiszHasloTellsTheUserOnce) {
+    const auto save = [this](bool keepPassword) {
+        Scripted->OnModal<TFormUstawieniaProgramu>([keepPassword](TFormUstawieniaProgramu& form) {
+            form.AdvEditSMTPPass->setText("sekret");
+            form.AdvOfficeCheckBoxZapiszHaslo->setChecked(keepPassword);
+            form.Button1->click();
+        });
+        return ui().RunModal(FormUstawieniaProgramu);
+    };
+
+    EXPECT_EQ(save(false), kModalConfirm);
+    EXPECT_TRUE(Scripted->Messages().isEmpty());
+
+    EXPECT_EQ(save(true), kModalConfirm);
+    ASSERT_EQ(Scripted->Messages().size(), 1);
+    EXPECT_TRUE(Scripted->Messages().first().startsWith("Nie znaleziono systemowego magazynu haseł"));
+    EXPECT_EQ(gSmtpPassword, "sekret");
+
+    EXPECT_EQ(save(true), kModalConfirm);
+    EXPECT_EQ(Scripted->Messages().size(), 1);
+    EXPECT_EQ(Scripted->unexpected, 0);
+}
+
+}  // namespace
