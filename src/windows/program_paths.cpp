@@ -56,7 +56,7 @@ void InitProgramPaths(const QString& programFolder) {
     for (const QString& folder : {gSettingsFolder, gDocumentsFolder, gExportFolder}) QDir().mkpath(folder);
 }
 
-void InitPaths() {
+void InitPathsAndSettings() {
     InitProgramPaths(QCoreApplication::applicationDirPath());
-    LoadSaveSettings(true);
+    LoadSaveSettingsFile(true);
 }

@@ -23,5 +23,6 @@ void InitProgramPaths(const QString& programFolder);
 
 // The main window's first-activation step: the folders, with the program
 // folder being the running executable's, then the settings file is loaded
-// (LoadSaveSettings(true)).
-void InitPaths();
+// (LoadSaveSettingsFile(true)). TFormMainForm::InitPaths() delegates here
+// (its own name would hide a free function of the same name).
+void InitPathsAndSettings();

@@ -39,8 +39,7 @@ QString QtUi::GetOpenFileName(const FileDialogOptions& options) {
 }
 
 QStringList QtUi::GetOpenFileNames(const FileDialogOptions& options) {
-    return QFileDialog::getOpenFileNames(parentFor(options.parent), options.caption, options.directory,
-                                         options.filter);
+    return QFileDialog::getOpenFileNames(parentFor(options.parent), options.caption, options.directory, options.filter);
 }
 
 QString QtUi::GetSaveFileName(const FileDialogOptions& options) {

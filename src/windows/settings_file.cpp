@@ -81,7 +81,7 @@ void saveSettings() {
 
 }  // namespace
 
-void LoadSaveSettings(bool load) {
+void LoadSaveSettingsFile(bool load) {
     if (load)
         loadSettings();
     else

@@ -5,7 +5,7 @@
 // The settings file "dk.ini" in gSettingsFolder and the settings values of
 // data/program_settings.h.
 //
-// LoadSaveSettings(true) reads every key into its global; a missing key or
+// LoadSaveSettingsFile(true) reads every key into its global; a missing key or
 // a malformed value gives the key's default:
 //   [Baza]    Plik, BackupFolder, PDFEXE                       (texts, "")
 //   [Ogolne]  SprawdzNowaWersja, MaxStart                      ("1"/"0", true)
@@ -17,7 +17,7 @@
 //             SMTPKopiaDo                                      ("")
 //             MailTemat, MailTresc  (line breaks decoded; empty ones become
 //                                    the default subject and body)
-// LoadSaveSettings(false) writes them in the order Ogolne, Baza, Poczta.
+// LoadSaveSettingsFile(false) writes them in the order Ogolne, Baza, Poczta.
 // The update check's [Aktualizacja] Sprawdz is left alone.
 //
 // The SMTP password is never written to the file: "SMTPPass" is written
@@ -29,7 +29,8 @@
 // When no keyring answers, the password serves this run only.
 //
 // Errors reading or writing the file or the keyring are ignored.
-void LoadSaveSettings(bool load);
+// TFormMainForm::LoadSaveSettings(bool) delegates here.
+void LoadSaveSettingsFile(bool load);
 
 // Line breaks in the mail templates, as the file keeps them on one line:
 // CR LF <-> "#rn#", then lone CR <-> "#r#", then lone LF <-> "#n#".

@@ -66,7 +66,7 @@ TEST_F(ProgramPathsTest, AnExistingTempFolderIsKeptAsItIs) {
 TEST_F(ProgramPathsTest, InitPathsUsesTheExecutablesFolderAndLoadsTheSettings) {
     QDir().mkpath(Home.ConfigHome() + "velmora/dokarium");
     ASSERT_TRUE(WriteFileBytes(Home.ConfigHome() + "velmora/dokarium/dk.ini", "[Poczta]\nSMTPPort=2525\n"));
-    InitPaths();
+    InitPathsAndSettings();
     EXPECT_EQ(gProgramFolder, QCoreApplication::applicationDirPath() + "/");
     EXPECT_EQ(gSmtpPort, 2525);
     EXPECT_EQ(gSmtpSenderName, "nazwa wysyłającego e-mail");

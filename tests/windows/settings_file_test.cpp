@@ -24,7 +24,7 @@ protected:
     void LoadInNewRun() {
         ResetProgramSettings();
         InitProgramPaths(Home.Path() + QStringLiteral("bin"));
-        LoadSaveSettings(true);
+        LoadSaveSettingsFile(true);
     }
 
     QByteArray Raw() const { return ReadFileBytes(gSettingsFile); }
@@ -39,7 +39,7 @@ TEST_F(SettingsFileTest, WithoutAFileEveryValueTakesItsDefault) {
     gMaximizeAtStart = false;
     gSmtpUseSsl = true;
     gSmtpSavePassword = true;
-    LoadSaveSettings(true);
+    LoadSaveSettingsFile(true);
 
     EXPECT_EQ(gDatabasePath, "");
     EXPECT_EQ(gBackupFolder, "");
@@ -79,7 +79,7 @@ TEST_F(SettingsFileTest, SaveWritesEveryKeyInItsPlaceAndALoadReadsThemBack) {
     gSmtpCopyTo = "kopia@example.org";
     gEmailSubject = "Dokument {name}";
     gEmailBody = "Dzień dobry,\r\nw załączniku {name}.";
-    LoadSaveSettings(false);
+    LoadSaveSettingsFile(false);
 
     EXPECT_EQ(Raw(),
               "[Ogolne]\n"
@@ -143,7 +143,7 @@ TEST_F(SettingsFileTest, MailTemplatesKeepTheirLineBreaksOnOneLine) {
         const QString text = QString::fromUtf8(c.text);
         gEmailBody = text;
         gEmailSubject = text;
-        LoadSaveSettings(false);
+        LoadSaveSettingsFile(false);
         const IniFile ini(gSettingsFile);
         EXPECT_EQ(ini.ReadString("Poczta", "MailTresc", "?"), c.stored);
         EXPECT_EQ(ini.ReadString("Poczta", "MailTemat", "?"), c.stored);
@@ -156,19 +156,19 @@ TEST_F(SettingsFileTest, MailTemplatesKeepTheirLineBreaksOnOneLine) {
 TEST_F(SettingsFileTest, StoredCodesDecodeExactlyAndEmptyTemplatesTakeTheDefaults) {
     // Codes typed by the user come back as line breaks; other spellings stay.
     WriteRaw("[Poczta]\nMailTemat=#n#\nMailTresc=A#n#B #RN# C#rn\n");
-    LoadSaveSettings(true);
+    LoadSaveSettingsFile(true);
     EXPECT_EQ(gEmailSubject, "\n");  // a line break alone is not empty
     EXPECT_EQ(gEmailBody, "A\nB #RN# C#rn");
 
     WriteRaw("[Poczta]\nMailTemat=\nMailTresc=\n");
-    LoadSaveSettings(true);
+    LoadSaveSettingsFile(true);
     EXPECT_EQ(gEmailSubject, DefaultEmailSubject());
     EXPECT_EQ(gEmailBody, DefaultEmailBody());
 }
 
 TEST_F(SettingsFileTest, MalformedValuesReadAsTheirDefaults) {
     WriteRaw("[Ogolne]\nSprawdzNowaWersja=nie\nMaxStart=2\n[Poczta]\nSMTPPort=abc\ngSMTPSSL=0\ngSMTPZapiszHaslo=\n");
-    LoadSaveSettings(true);
+    LoadSaveSettingsFile(true);
     EXPECT_TRUE(gCheckForUpdates);
     EXPECT_TRUE(gMaximizeAtStart);
     EXPECT_EQ(gSmtpPort, 587);
@@ -176,7 +176,7 @@ TEST_F(SettingsFileTest, MalformedValuesReadAsTheirDefaults) {
     EXPECT_FALSE(gSmtpSavePassword);
 
     WriteRaw("[Ogolne]\nMaxStart=0\n[Poczta]\nSMTPPort=25\ngSMTPSSL=-1\n");
-    LoadSaveSettings(true);
+    LoadSaveSettingsFile(true);
     EXPECT_FALSE(gMaximizeAtStart);
     EXPECT_EQ(gSmtpPort, 25);
     EXPECT_TRUE(gSmtpUseSsl);
@@ -184,7 +184,7 @@ TEST_F(SettingsFileTest, MalformedValuesReadAsTheirDefaults) {
 
 TEST_F(SettingsFileTest, SavingLeavesTheUpdateCheckDayAndForeignKeysAlone) {
     WriteRaw("[Aktualizacja]\nSprawdz=45000\n[Baza]\nInny=x\n");
-    LoadSaveSettings(false);
+    LoadSaveSettingsFile(false);
     const IniFile ini(gSettingsFile);
     EXPECT_EQ(ini.ReadInteger("Aktualizacja", "Sprawdz", 0), 45000);
     EXPECT_EQ(ini.ReadString("Baza", "Inny", ""), "x");
@@ -193,9 +193,9 @@ TEST_F(SettingsFileTest, SavingLeavesTheUpdateCheckDayAndForeignKeysAlone) {
 TEST_F(SettingsFileTest, AnUnwritableSettingsFolderIsIgnored) {
     gSettingsFile = Home.Path() + QStringLiteral("brak/dk.ini");
     gSmtpServer = "smtp.example.org";
-    LoadSaveSettings(false);  // no exception, nothing written
+    LoadSaveSettingsFile(false);  // no exception, nothing written
     EXPECT_FALSE(QFileInfo::exists(gSettingsFile));
-    LoadSaveSettings(true);
+    LoadSaveSettingsFile(true);
     EXPECT_EQ(gSmtpServer, "");
 }
 

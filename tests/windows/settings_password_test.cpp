@@ -36,7 +36,7 @@ protected:
     void LoadInNewRun() {
         ResetProgramSettings();
         InitProgramPaths(Home.Path() + QStringLiteral("bin"));
-        LoadSaveSettings(true);
+        LoadSaveSettingsFile(true);
     }
 
     QString StoredInFile() const { return IniFile(gSettingsFile).ReadString("Poczta", "SMTPPass", "<missing>"); }
@@ -47,7 +47,7 @@ protected:
 TEST_F(SettingsPasswordTest, AKeptPasswordGoesIntoTheKeyringAndNeverIntoTheFile) {
     gSmtpSavePassword = true;
     gSmtpPassword = "hasło z ogonkami ąę";
-    LoadSaveSettings(false);
+    LoadSaveSettingsFile(false);
 
     EXPECT_EQ(StoredInFile(), "");
     EXPECT_FALSE(ReadFileBytes(gSettingsFile).contains("ogonkami"));
@@ -61,12 +61,12 @@ TEST_F(SettingsPasswordTest, AKeptPasswordGoesIntoTheKeyringAndNeverIntoTheFile)
 TEST_F(SettingsPasswordTest, APasswordNotToBeKeptServesTheRunAndLeavesTheKeyring) {
     gSmtpSavePassword = true;
     gSmtpPassword = "pierwsze";
-    LoadSaveSettings(false);
+    LoadSaveSettingsFile(false);
     ASSERT_EQ(SecretToolLookup(gSettingsFile, kName), "pierwsze");
 
     gSmtpSavePassword = false;
     gSmtpPassword = "drugie";
-    LoadSaveSettings(false);
+    LoadSaveSettingsFile(false);
     EXPECT_EQ(gSmtpPassword, "drugie");  // still there for this run's mails
     EXPECT_EQ(StoredInFile(), "");
     EXPECT_EQ(SecretToolLookup(gSettingsFile, kName), std::nullopt);
@@ -77,10 +77,10 @@ TEST_F(SettingsPasswordTest, APasswordNotToBeKeptServesTheRunAndLeavesTheKeyring
 
 TEST_F(SettingsPasswordTest, APasswordFoundInTheClearMovesIntoTheKeyringAtTheNextSave) {
     ASSERT_TRUE(WriteFileBytes(gSettingsFile, "[Poczta]\ngSMTPZapiszHaslo=1\nSMTPPass=stare haslo\n"));
-    LoadSaveSettings(true);
+    LoadSaveSettingsFile(true);
     EXPECT_EQ(gSmtpPassword, "stare haslo");
 
-    LoadSaveSettings(false);
+    LoadSaveSettingsFile(false);
     EXPECT_EQ(StoredInFile(), "");
     EXPECT_FALSE(ReadFileBytes(gSettingsFile).contains("stare"));
     EXPECT_EQ(SecretToolLookup(gSettingsFile, kName), "stare haslo");
@@ -92,7 +92,7 @@ TEST_F(SettingsPasswordTest, APasswordFoundInTheClearMovesIntoTheKeyringAtTheNex
 TEST_F(SettingsPasswordTest, EachSettingsFileHasItsOwnPassword) {
     gSmtpSavePassword = true;
     gSmtpPassword = "moje";
-    LoadSaveSettings(false);
+    LoadSaveSettingsFile(false);
 
     const QString other = Home.Path() + QStringLiteral("inny/dk.ini");
     EXPECT_EQ(KeyringFind(other, kName).status, KeyringStatus::NotFound);

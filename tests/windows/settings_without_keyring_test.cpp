@@ -34,7 +34,7 @@ TEST_F(SettingsWithoutKeyringTest, ThePasswordServesTheRunOnly) {
     ASSERT_FALSE(KeyringAvailable());
     gSmtpSavePassword = true;
     gSmtpPassword = "sekret";
-    LoadSaveSettings(false);
+    LoadSaveSettingsFile(false);
 
     EXPECT_EQ(IniFile(gSettingsFile).ReadString("Poczta", "SMTPPass", "<missing>"), "");
     EXPECT_FALSE(ReadFileBytes(gSettingsFile).contains("sekret"));
@@ -42,7 +42,7 @@ TEST_F(SettingsWithoutKeyringTest, ThePasswordServesTheRunOnly) {
 
     ResetProgramSettings();
     InitProgramPaths(Home.Path() + QStringLiteral("bin"));
-    LoadSaveSettings(true);
+    LoadSaveSettingsFile(true);
     EXPECT_TRUE(gSmtpSavePassword);
     EXPECT_EQ(gSmtpPassword, "");
 }

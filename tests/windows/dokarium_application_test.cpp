@@ -1,0 +1,68 @@
+// An exception escaping an event handler: shown through the Ui service, and
+// the program goes on. The test main runs the program's own application
+// object.
+#include "windows/dokarium_application.h"
+
+#include "support/scripted_ui.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class ThrowingObject : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) throw std::runtime_error("Błąd zapisu do bazy");
+        if (event->type() == QEvent::User + 1) throw 42;
+        if (event->type() == QEvent::User + 2) ++Handled;
+        return QObject::event(event);
+    }
+    int Handled = 0;
+};
+
+class DokariumApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override { Scripted = &InstallScriptedUi(); }
+    void TearDown() override { TakeUi(); }
+    ScriptedUi* Scripted = nullptr;
+};
+
+TEST_F(DokariumApplicationTest, TheTestsRunTheProgramsApplicationObject) {
+    EXPECT_NE(qobject_cast<DokariumApplication*>(QCoreApplication::instance()), nullptr);
+}
+
+TEST_F(DokariumApplicationTest, AnEscapedExceptionIsShownAndTheLoopGoesOn) {
+    ThrowingObject target;
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::Type(QEvent::User + 1)));
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::Type(QEvent::User + 2)));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(Scripted->Messages(), (QStringList{"Błąd zapisu do bazy", ""}));
+    EXPECT_EQ(target.Handled, 1);
+}
+
+TEST_F(DokariumApplicationTest, AClickHandlerThatThrowsShowsItsMessage) {
+    QPushButton button(QStringLiteral("Zapisz"));
+    QObject::connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("Wypełnij pole [Nazwa]"); });
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(Scripted->Messages(), QStringList{"Wypełnij pole [Nazwa]"});
+}
+
+TEST_F(DokariumApplicationTest, WithoutAUiServiceTheExceptionIsDropped) {
+    TakeUi();
+    ThrowingObject target;
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&target, &event));
+    Scripted = &InstallScriptedUi();
+}
+
+}  // namespace
