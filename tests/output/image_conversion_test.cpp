@@ -1,0 +1,209 @@
+#include "output/image_conversion.h"
+
+#include "data/program_settings.h"
+#include "support/test_images.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+constexpr QRgb R = kTopLeftColour;
+constexpr QRgb G = kTopRightColour;
+constexpr QRgb B = kBottomLeftColour;
+constexpr QRgb Y = kBottomRightColour;
+constexpr int kJpegTolerance = 40;
+
+class ImageConversion : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    QString WriteImage(const QString& name, const QImage& image) {
+        const QString path = Path(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+
+    // Reads a written file back: its format and pixels.
+    static QImage ReadBack(const QString& path, QByteArray* format = nullptr) {
+        QImageReader reader(path);
+        if (format) *format = reader.format();
+        return reader.read();
+    }
+
+    // Colours at the centres of the image's quadrants: top left, top right,
+    // bottom left, bottom right.
+    static std::array<QRgb, 4> QuadrantColours(const QImage& image) {
+        const int x1 = image.width() / 4, x2 = image.width() * 3 / 4;
+        const int y1 = image.height() / 4, y2 = image.height() * 3 / 4;
+        return {image.pixel(x1, y1), image.pixel(x2, y1), image.pixel(x1, y2), image.pixel(x2, y2)};
+    }
+
+    static void ExpectQuadrants(const QImage& image, const std::array<QRgb, 4>& expected) {
+        const std::array<QRgb, 4> actual = QuadrantColours(image);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(ColoursNear(actual[i], expected[i], kJpegTolerance))
+                << "quadrant " << i << ": " << std::hex << actual[i] << " instead of " << expected[i];
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ImageConversion, RotateModesTurnAndMirror) {
+    struct Case {
+        int mode;
+        QSize size;
+        std::array<QRgb, 4> quadrants;
+    };
+    const Case cases[] = {
+        {0, {64, 48}, {R, G, B, Y}},  // unchanged
+        {1, {48, 64}, {B, R, Y, G}},  // a quarter turn clockwise
+        {2, {48, 64}, {G, Y, R, B}},  // a quarter turn counter-clockwise
+        {3, {64, 48}, {Y, B, G, R}},  // half a turn
+        {4, {64, 48}, {G, R, Y, B}},  // mirrored left to right
+        {5, {64, 48}, {B, Y, R, G}},  // mirrored top to bottom
+    };
+    const QString source = WriteImage(QStringLiteral("photo.jpg"), QuadrantImage(64, 48));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const QString target = Path(QStringLiteral("turned-%1.jpeg").arg(c.mode));
+        ASSERT_EQ(RotateImageToJpeg(source, c.mode, target), 1);
+        QByteArray format;
+        const QImage turned = ReadBack(target, &format);
+        EXPECT_EQ(format, "jpeg");
+        EXPECT_EQ(turned.size(), c.size);
+        ExpectQuadrants(turned, c.quadrants);
+    }
+}
+
+TEST_F(ImageConversion, ModeZeroTurnsOtherFormatsIntoJpeg) {
+    for (const char* name : {"scan.png", "scan.bmp", "scan.tiff"}) {
+        SCOPED_TRACE(name);
+        const QString source = WriteImage(QString::fromLatin1(name), QuadrantImage(64, 48));
+        const QString target = Path(QStringLiteral("scan.jpeg"));
+        ASSERT_EQ(RotateImageToJpeg(source, 0, target), 1);
+        QByteArray format;
+        const QImage copy = ReadBack(target, &format);
+        EXPECT_EQ(format, "jpeg");
+        EXPECT_EQ(copy.size(), QSize(64, 48));
+        ExpectQuadrants(copy, {R, G, B, Y});
+    }
+}
+
+TEST_F(ImageConversion, RotateWorksOnTheUprightPhoto) {
+    // Stored 64 x 48 with "turn a quarter clockwise to show": the copy is the
+    // upright picture, and a further quarter turn starts from there.
+    const QString source = Path(QStringLiteral("camera.jpg"));
+    ASSERT_TRUE(WriteJpegWithOrientation(QuadrantImage(64, 48), source, 6));
+    const QString upright = Path(QStringLiteral("upright.jpeg"));
+    ASSERT_EQ(RotateImageToJpeg(source, 0, upright), 1);
+    QImage copy = ReadBack(upright);
+    EXPECT_EQ(copy.size(), QSize(48, 64));
+    ExpectQuadrants(copy, {B, R, Y, G});
+
+    const QString turned = Path(QStringLiteral("turned.jpeg"));
+    ASSERT_EQ(RotateImageToJpeg(source, 1, turned), 1);
+    copy = ReadBack(turned);
+    EXPECT_EQ(copy.size(), QSize(64, 48));
+    ExpectQuadrants(copy, {Y, B, G, R});
+}
+
+TEST_F(ImageConversion, RotateFailuresGiveZero) {
+    const QString source = WriteImage(QStringLiteral("photo.png"), QuadrantImage(64, 48));
+    QFile garbage(Path(QStringLiteral("garbage.jpg")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("no picture here");
+    garbage.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.jpeg")));
+
+    struct Case {
+        const char* name;
+        QString source;
+        int mode;
+        QString target;
+    };
+    const Case cases[] = {
+        {"missing source", Path(QStringLiteral("missing.jpg")), 0, Path(QStringLiteral("a.jpeg"))},
+        {"unreadable source", garbage.fileName(), 1, Path(QStringLiteral("b.jpeg"))},
+        {"destination folder missing", source, 0, Path(QStringLiteral("no-such-folder/c.jpeg"))},
+        {"destination is a folder", source, 0, Path(QStringLiteral("folder.jpeg"))},
+        {"unknown mode", source, 6, Path(QStringLiteral("d.jpeg"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RotateImageToJpeg(c.source, c.mode, c.target), 0);
+        EXPECT_FALSE(QFileInfo(c.target).isFile());
+    }
+}
+
+TEST_F(ImageConversion, ScaledJpegHasWhiteMarginAndNeverEnlarges) {
+    gSettingsFolder = dir.path() + QStringLiteral("/");
+    struct Case {
+        const char* name;
+        QSize image;
+        int width;
+        QSize written;
+    };
+    const Case cases[] = {
+        {"full size", {400, 300}, 9999999, {410, 310}},
+        {"tiny image kept at its size", {4, 2}, 9999999, {14, 12}},
+        {"width equal to the image", {400, 300}, 400, {410, 310}},
+        {"scaled down by half", {400, 300}, 200, {210, 160}},
+        {"scaled down, inexact scale", {112, 84}, 100, {110, 85}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = WriteImage(QStringLiteral("page.png"), QuadrantImage(c.image.width(), c.image.height()));
+        double width = 0;
+        double height = 0;
+        ASSERT_EQ(MakeScaledJpeg(source, c.width, width, height), gSettingsFolder + QStringLiteral("tempfile.jpg"));
+        EXPECT_EQ(width, c.written.width());
+        EXPECT_EQ(height, c.written.height());
+        QByteArray format;
+        const QImage written = ReadBack(gSettingsFolder + QStringLiteral("tempfile.jpg"), &format);
+        EXPECT_EQ(format, "jpeg");
+        EXPECT_EQ(written.size(), c.written);
+        EXPECT_TRUE(ColoursNear(written.pixel(0, 0), 0xFFFFFFFF, kJpegTolerance));
+        EXPECT_TRUE(ColoursNear(written.pixel(written.width() - 1, written.height() - 1), 0xFFFFFFFF, kJpegTolerance));
+        if (c.image.width() >= 100) {
+            // The margin is 5 pixels on each side, the picture fills the rest.
+            const int midY = written.height() / 4;
+            EXPECT_TRUE(ColoursNear(written.pixel(1, midY), 0xFFFFFFFF, kJpegTolerance));
+            EXPECT_TRUE(ColoursNear(written.pixel(8, midY), R, kJpegTolerance));
+            EXPECT_TRUE(ColoursNear(written.pixel(written.width() - 9, midY), G, kJpegTolerance));
+            EXPECT_TRUE(ColoursNear(written.pixel(written.width() - 2, midY), 0xFFFFFFFF, kJpegTolerance));
+        }
+    }
+}
+
+TEST_F(ImageConversion, ScaledJpegOfTurnedPhotoIsUpright) {
+    gSettingsFolder = dir.path() + QStringLiteral("/");
+    const QString source = Path(QStringLiteral("camera.jpg"));
+    ASSERT_TRUE(WriteJpegWithOrientation(QuadrantImage(64, 48), source, 6));
+    double width = 0;
+    double height = 0;
+    ASSERT_FALSE(MakeScaledJpeg(source, 9999999, width, height).isEmpty());
+    EXPECT_EQ(width, 58);
+    EXPECT_EQ(height, 74);
+}
+
+TEST_F(ImageConversion, ScaledJpegFailuresGiveEmptyPath) {
+    const QString source = WriteImage(QStringLiteral("page.png"), QuadrantImage(40, 30));
+    double width = 0;
+    double height = 0;
+
+    gSettingsFolder = dir.path() + QStringLiteral("/");
+    EXPECT_EQ(MakeScaledJpeg(Path(QStringLiteral("missing.png")), 9999999, width, height), QString());
+    EXPECT_FALSE(QFileInfo::exists(gSettingsFolder + QStringLiteral("tempfile.jpg")));
+
+    gSettingsFolder = dir.path() + QStringLiteral("/no-such-folder/");
+    EXPECT_EQ(MakeScaledJpeg(source, 9999999, width, height), QString());
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QRgb>
+#include <QString>
+
+// Image fixtures for the imaging tests.
+
+// The colours of a quadrant image, by quadrant.
+inline constexpr QRgb kTopLeftColour = 0xFFFF0000;      // red
+inline constexpr QRgb kTopRightColour = 0xFF00FF00;     // green
+inline constexpr QRgb kBottomLeftColour = 0xFF0000FF;   // blue
+inline constexpr QRgb kBottomRightColour = 0xFFFFFF00;  // yellow
+
+// An opaque image of `width` x `height` split into four coloured quadrants.
+QImage QuadrantImage(int width, int height);
+
+// Writes `image` as a JPEG file whose EXIF data carries the camera
+// orientation `orientation` (1-8); the pixels are stored as given.
+bool WriteJpegWithOrientation(const QImage& image, const QString& path, int orientation);
+
+// True when every channel of the two colours differs by at most `tolerance`.
+bool ColoursNear(QRgb a, QRgb b, int tolerance);
