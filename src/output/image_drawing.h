@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/pixel_rect.h"
+#include "platform/pixel_rect.h"
 
 #include <QRgb>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "windows/program_bootstrap.h"
 
 #include "data/archive_model.h"
+#include "data/baza_dm.h"
 #include "data/program_settings.h"
 #include "windows/form_ustawienia_programu.h"
 
@@ -31,7 +32,8 @@ void CreateProgramInstances() {
     if (!destroyers().empty()) throw std::logic_error("the program's instances exist already");
 
     // The fixed order. Each instance is added in its place when it exists.
-    //  1. BazaDM                  TBazaDM, the data module (src/data) — first, before any window
+    //  1. BazaDM                  TBazaDM, the data module — first, before any window
+    create(BazaDM);
     //  2. FormMainForm            TFormMainForm, the application's main window
     //  3. FormImageTools          TFormImageTools
     //  4. FormListaTagow          TFormListaTagow

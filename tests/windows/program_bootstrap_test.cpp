@@ -1,6 +1,7 @@
 #include "windows/program_bootstrap.h"
 
 #include "data/archive_model.h"
+#include "data/baza_dm.h"
 #include "data/program_settings.h"
 #include "windows/form_ustawienia_programu.h"
 
@@ -11,8 +12,10 @@
 namespace {
 
 TEST(ProgramBootstrapTest, MakesEachWindowOnceAndTearsEverythingDownToTheStart) {
+    ASSERT_EQ(BazaDM, nullptr);
     ASSERT_EQ(FormUstawieniaProgramu, nullptr);
     CreateProgramInstances();
+    ASSERT_NE(BazaDM, nullptr);
     ASSERT_NE(FormUstawieniaProgramu, nullptr);
     EXPECT_EQ(FormUstawieniaProgramu->objectName(), "FormUstawieniaProgramu");
     EXPECT_THROW(CreateProgramInstances(), std::logic_error);
@@ -25,6 +28,7 @@ TEST(ProgramBootstrapTest, MakesEachWindowOnceAndTearsEverythingDownToTheStart) 
     gModelInstance.DataFolder = "/dane/";
     DestroyProgramInstances();
 
+    EXPECT_EQ(BazaDM, nullptr);
     EXPECT_EQ(FormUstawieniaProgramu, nullptr);
     EXPECT_EQ(gSmtpPort, 0);
     EXPECT_TRUE(gCheckForUpdates);

@@ -1,0 +1,81 @@
+#include "data/baza_dm.h"
+
+#include "lang/lang_admin.h"
+#include "platform/sorted_string_list.h"
+#include "platform/ui.h"
+
+TBazaDM* BazaDM = nullptr;
+
+bool TBazaDM::RunQuery(const QString& statement, bool open, const QVariantList& params) {
+    try {
+        ADOQuery.Close();
+        if (open)
+            ADOQuery.Open(statement, params);
+        else
+            ADOQuery.ExecSQL(statement, params);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TBazaDM::Connect(const QString& path) {
+    try {
+        DatabasePath = path;
+        ADOQuery.Close();
+        if (!ADOConnection.Open(path)) return false;
+        ADOConnectionAfterConnect();
+        return ADOConnection.IsOpen();
+    } catch (...) {
+        ADOQuery.Close();
+        ADOConnection.Close();
+        return false;
+    }
+}
+
+void TBazaDM::AddMissingColumns(const QString& table, const QList<QPair<QString, QString>>& columns) {
+    try {
+        if (!RunQuery(QStringLiteral("select name from pragma_table_info(?)"), true, {table})) return;
+        QStringList present;
+        const DatasetField name = ADOQuery.FieldByName(QStringLiteral("name"));
+        for (; !ADOQuery.Eof(); ADOQuery.Next()) present << name.AsString().toUpper();
+        ADOQuery.Close();
+        if (present.isEmpty()) return;  // no such table: nothing to upgrade
+        for (const auto& [column, type] : columns)
+            if (!present.contains(column.toUpper()))
+                RunQuery(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, type), false);
+    } catch (...) {
+        // The upgrade reports nothing; a column that could not be added is
+        // tried again at the next connect.
+    }
+}
+
+void TBazaDM::ADOConnectionAfterConnect() {
+    AddMissingColumns(QStringLiteral("DOK_OSOBY"), {
+                                                       {QStringLiteral("WLPOLE1_L"), QStringLiteral("VARCHAR(60)")},
+                                                       {QStringLiteral("WLPOLE2_L"), QStringLiteral("VARCHAR(60)")},
+                                                       {QStringLiteral("WLPOLE3_L"), QStringLiteral("VARCHAR(60)")},
+                                                       {QStringLiteral("WLPOLE4_L"), QStringLiteral("VARCHAR(60)")},
+                                                       {QStringLiteral("WLPOLE5_L"), QStringLiteral("VARCHAR(60)")},
+                                                       {QStringLiteral("WLPOLE1_V"), QStringLiteral("VARCHAR(200)")},
+                                                       {QStringLiteral("WLPOLE2_V"), QStringLiteral("VARCHAR(200)")},
+                                                       {QStringLiteral("WLPOLE3_V"), QStringLiteral("VARCHAR(200)")},
+                                                       {QStringLiteral("WLPOLE4_V"), QStringLiteral("VARCHAR(200)")},
+                                                       {QStringLiteral("WLPOLE5_V"), QStringLiteral("VARCHAR(200)")},
+                                                   });
+    // Dates are ISO 8601 text ("yyyy-MM-dd").
+    AddMissingColumns(QStringLiteral("DOK_ITEMS"), {{QStringLiteral("DATE_INSERT"), QStringLiteral("TEXT")}});
+}
+
+int TBazaDM::AskYesNoCancel(const QString& question) {
+    const int answer =
+        ui().AskYesNoCancel(question, gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Pytanie?")));
+    return answer == 1 || answer == 2 ? answer : 0;
+}
+
+void TBazaDM::LoadDistinctValues(SortedStringList& list, const QString& statement, const QVariantList& params) {
+    list.Clear();
+    if (!RunQuery(statement, true, params)) return;
+    const DatasetField value = ADOQuery.Field(0);
+    for (; !ADOQuery.Eof(); ADOQuery.Next()) list.Add(value.AsString());
+}

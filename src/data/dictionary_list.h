@@ -1,0 +1,101 @@
+#pragma once
+
+#include "data/list_row_sink.h"
+#include "platform/wildcard_match.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
+// What NameById gives for an ID that no record has when the caller passes no
+// default: the record was deleted from its dictionary.
+inline const QString kDeletedEntryText = QStringLiteral("~wpis usuniety~");
+
+// The list behind each dictionary (persons, objects, categories): one vector
+// of records held by value, in the order of adding until Sort. Indexes must
+// lie in 0 .. Count() - 1; they are not checked. Pointers handed out stay
+// valid until the list changes (add, delete, clear, sort).
+//
+// Record derives from P_Object; Less is the dictionary's sort order.
+template <class Record, bool (*Less)(const Record&, const Record&)>
+class DictionaryList {
+public:
+    int Count() const { return static_cast<int>(items_.size()); }
+    Record* Item(int index) { return &items_[index]; }
+    const Record* Item(int index) const { return &items_[index]; }
+
+    void Add(Record record) { items_.push_back(std::move(record)); }
+    void Clear() { items_.clear(); }
+
+    // Removes the record only: its photo file and its database row are the
+    // caller's. Returns true.
+    bool Delete(int index) {
+        items_.erase(items_.begin() + index);
+        return true;
+    }
+
+    // Removes the first record with the ID; false when none has it.
+    bool DeleteById(const QString& id) {
+        const int index = IndexOfId(id);
+        if (index < 0) return false;
+        return Delete(index);
+    }
+
+    // Display text of the first record with the ID (even when empty); when
+    // none has it, the default text, or kDeletedEntryText when the default is
+    // empty. An empty ID is looked up like any other.
+    QString NameById(const QString& id, const QString& defaultText) const {
+        const int index = IndexOfId(id);
+        if (index >= 0) return items_[index].DisplayText();
+        return defaultText.isEmpty() ? kDeletedEntryText : defaultText;
+    }
+
+    // Sorts the records in place by the dictionary's order. Not stable:
+    // records with equal keys end in no defined order.
+    void Sort() { std::sort(items_.begin(), items_.end(), Less); }
+
+protected:
+    // Every lookup by ID goes through here (exact, case-sensitive, first
+    // match), so an index can later take its place in one spot.
+    int IndexOfId(const QString& id) const {
+        for (int i = 0; i < Count(); ++i) {
+            if (items_[i].Id == id) return i;
+        }
+        return -1;
+    }
+
+    Record* FindById(const QString& id) {
+        const int index = IndexOfId(id);
+        return index >= 0 ? &items_[index] : nullptr;
+    }
+    const Record* FindById(const QString& id) const {
+        const int index = IndexOfId(id);
+        return index >= 0 ? &items_[index] : nullptr;
+    }
+
+    // Appends one row per record whose filterText(record) matches the filter
+    // as a wildcard pattern with "*" appended (so it matches from the start;
+    // an empty filter shows every record), in list order. A row's sub-items
+    // are its running number from 1 followed by rowTexts(record). The last
+    // shown row whose record has idToSelect is then selected and shown.
+    template <class FilterText, class RowTexts>
+    void FillRows(ListRowSink& view, const QString& filter, const QString& idToSelect, FilterText filterText,
+                  RowTexts rowTexts) {
+        const QString pattern = filter.isEmpty() ? filter : filter + QLatin1Char('*');
+        int shown = 0;
+        int rowToSelect = -1;
+        for (Record& record : items_) {
+            if (!pattern.isEmpty() && !MatchesWildcard(filterText(record), pattern)) continue;
+            QStringList subItems{QString::number(++shown)};
+            subItems += rowTexts(record);
+            const int row = view.AddRow(subItems, &record);
+            if (record.Id == idToSelect) rowToSelect = row;
+        }
+        if (rowToSelect >= 0) view.SelectAndShowRow(rowToSelect);
+    }
+
+private:
+    std::vector<Record> items_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// Helpers for file names and for the files the program copies. Paths use "/";
+// the file name of a path is the part after its last "/".
+
+// The attachment folder of the open archive (gModel->FilesFolder, ending in
+// "/"). gModel must be set.
+QString AttachmentFolder();
+
+// True when the name can be a stored name inside the attachment folder: not
+// empty, not "." or "..", and without "/". Stored names are made by the
+// program (a GUID text and an extension); a name read from a database that is
+// not one is never used to delete a file.
+bool IsStoredFileName(const QString& name);
+
+// The extension of the path's file name: from its last "." on, dot included,
+// letter case kept; "" when the file name has no ".".
+QString FileExtension(const QString& path);
+
+// The text with each "\", "/", ":", "*", "?", '"', "<", ">" and "|" replaced
+// by "_"; nothing else changes (the result may be empty).
+QString SanitizeFileName(const QString& text);
+
+// The path's file name without its extension ("/a/umowa.final.pdf" gives
+// "umowa.final", ".profile" gives "").
+QString FileNameWithoutExt(const QString& path);
+
+// True when the path's extension, ASCII letters upper-cased, is one of .JPG
+// .JPEG .GIF .BMP .PNG .TIFF .TIF.
+bool IsImageFileName(const QString& path);
+
+// Copies the source into gTempFolder as SanitizeFileName(name) + "_" + number
+// + the source's extension in lower case, replacing a file of that name left
+// from before. Returns the target path whether or not the copy succeeded;
+// callers test that the file exists before they use it.
+QString CopyFileToTemp(int number, const QString& name, const QString& sourcePath);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class Dataset;
+
+// One column of a dataset's result, found once by name (Dataset::FieldByName)
+// and then read on whatever row the dataset's cursor stands. Resolve it before
+// a loop over many rows and read it inside: the position is looked up once.
+//
+// Reading at the end of the rows, or a NULL, gives "" and 0. A field is valid
+// until its dataset is next opened, run or closed; reading it after that
+// throws DatabaseError.
+class DatasetField {
+public:
+    // The value as text: stored text unchanged, numbers in decimal.
+    QString AsString() const;
+    // The value as a 32-bit integer. Text must hold a whole number ("2",
+    // " 2 "); any other text, or a number out of range, throws DatabaseError.
+    int AsInteger() const;
+    // The value as a day count from 30 December 1899, the fraction being the
+    // time of day. Dates are stored as ISO 8601 text ("yyyy-MM-dd", optionally
+    // followed by " hh:mm:ss" or "Thh:mm:ss"); a number is taken as a day
+    // count; "" reads as 0; other text throws DatabaseError.
+    double AsDateTime() const;
+    bool IsNull() const;
+
+    int Index() const { return index_; }
+
+private:
+    friend class Dataset;
+    DatasetField(const Dataset* dataset, int index, quint64 run) : dataset_(dataset), index_(index), run_(run) {}
+
+    const Dataset* dataset_ = nullptr;
+    int index_ = -1;
+    quint64 run_ = 0;
+};

@@ -1,0 +1,7 @@
+#include "platform/guid.h"
+
+#include <QUuid>
+
+QString NewGuidString() {
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}

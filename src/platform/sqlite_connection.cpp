@@ -1,0 +1,125 @@
+#include "platform/sqlite_connection.h"
+
+#include "platform/database_error.h"
+#include "platform/unicode_like.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Statements kept per connection. Texts built from a filter can vary, so the
+// cache is bounded; when it is full it starts afresh (statements still in use
+// stay alive with their holders).
+constexpr int kMaxCachedStatements = 64;
+
+constexpr int kBusyTimeoutMs = 2000;
+
+// True when the file starts with the 100-byte SQLite header. Read through
+// plain file access, so a file that is not a database is never handed to
+// SQLite (which would take an empty file for an empty database).
+bool HasSqliteHeader(const QString& path, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Cannot read the file: ") + file.errorString();
+        return false;
+    }
+    const QByteArray header = file.read(100);
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (header.size() < 100 || !header.startsWith(magic)) {
+        error = QStringLiteral("The file is not an SQLite database");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SqliteConnection::~SqliteConnection() {
+    Close();
+}
+
+bool SqliteConnection::Open(const QString& path, QString* error) {
+    Close();
+    QString why;
+    const auto fail = [&] {
+        if (error != nullptr) *error = why;
+        Close();
+        return false;
+    };
+
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        why = QStringLiteral("The file does not exist");
+        return fail();
+    }
+    if (!HasSqliteHeader(path, why)) return fail();
+
+    // Read-write but never create: a file that vanished meanwhile is an error.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        why = QString::fromUtf8(db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        return fail();
+    }
+    ++generation_;
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (!Verify(why)) return fail();
+    RegisterUnicodeLike(db_);
+    if (error != nullptr) error->clear();
+    return true;
+}
+
+bool SqliteConnection::Verify(QString& error) {
+    // Only reads: the schema (a file whose header lies fails here) and a quick
+    // check of every page, so that a damaged file is refused now rather than
+    // at some later query.
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &stmt, nullptr) != SQLITE_OK) {
+        error = QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    const int rc = sqlite3_step(stmt);
+    bool sound = false;
+    if (rc == SQLITE_ROW) {
+        const char* result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sound = result != nullptr && qstrcmp(result, "ok") == 0;
+        if (!sound) error = QStringLiteral("The database is damaged: ") + QString::fromUtf8(result);
+    } else {
+        error = QString::fromUtf8(sqlite3_errmsg(db_));
+    }
+    sqlite3_finalize(stmt);
+    return sound;
+}
+
+void SqliteConnection::Close() {
+    if (db_ == nullptr) return;
+    statements_.clear();
+    // Statements still held elsewhere keep the handle alive until they go;
+    // the changed generation tells their holders not to use them.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    ++generation_;
+}
+
+std::shared_ptr<SqliteStatement> SqliteConnection::Prepare(const QString& sql) {
+    if (db_ == nullptr) throw DatabaseError(QStringLiteral("The database is not open"));
+    const auto found = statements_.constFind(sql);
+    // A cached statement that someone still holds may be in the middle of
+    // its rows; the caller then gets a fresh one instead.
+    if (found != statements_.constEnd() && found.value().use_count() == 1) {
+        found.value()->Reset();
+        return found.value();
+    }
+    auto statement = std::make_shared<SqliteStatement>(db_, sql);
+    if (statements_.size() >= kMaxCachedStatements && found == statements_.constEnd()) statements_.clear();
+    statements_.insert(sql, statement);
+    return statement;
+}
+
+qint64 SqliteConnection::Changes() const {
+    return db_ != nullptr ? sqlite3_changes64(db_) : 0;
+}

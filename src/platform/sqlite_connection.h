@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/sqlite_statement.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+
+// The connection to one SQLite database file (owns the sqlite3 handle).
+//
+// Open reaches only a file that already exists and is a sound SQLite
+// database; it never creates one, and a file it refuses is left exactly as it
+// was (no journal, no WAL, not a byte written). Every open connection has the
+// Unicode case-insensitive LIKE (platform/unicode_like.h).
+//
+// Statements are prepared once per SQL text and kept while the connection is
+// open, so a statement run again (with other bound values) costs no parsing.
+class SqliteConnection {
+public:
+    SqliteConnection() = default;
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    // Closes the current database, then opens the one at path. False (and
+    // closed) when the file is missing, is not an SQLite database, is damaged
+    // or cannot be read; error then says why.
+    bool Open(const QString& path, QString* error = nullptr);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+
+    // Changes with every Open and Close: a holder of a statement compares it
+    // to know whether the connection it used is still the current one.
+    quint64 Generation() const { return generation_; }
+
+    // The prepared statement for the text, from the cache or prepared now,
+    // reset and ready to bind. Throws DatabaseError when the connection is
+    // closed or SQLite refuses the text. The holder keeps it alive; it stays
+    // usable only while Generation() is unchanged.
+    std::shared_ptr<SqliteStatement> Prepare(const QString& sql);
+
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    qint64 Changes() const;
+
+    sqlite3* Handle() const { return db_; }
+
+private:
+    // Reads the schema and runs a quick integrity check; false if damaged.
+    bool Verify(QString& error);
+
+    sqlite3* db_ = nullptr;
+    quint64 generation_ = 0;
+    QHash<QString, std::shared_ptr<SqliteStatement>> statements_;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// second when first is empty; otherwise first + separator + second (an empty
+// second text is joined all the same, so the result then ends with the
+// separator).
+QString JoinWithSeparator(const QString& first, const QString& second, const QString& separator);
+
+// The text without the blanks and control characters (codes up to and
+// including 32) at its start and end. Other white space (a no-break space)
+// stays.
+QString TrimBlanks(const QString& text);

@@ -1,0 +1,82 @@
+#include "support/sqlite_file.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+struct Handle {
+    sqlite3* db = nullptr;
+    ~Handle() { sqlite3_close(db); }
+};
+
+}  // namespace
+
+void CreateDatabaseFile(const QString& path, const QString& script) {
+    QFile::remove(path);
+    Handle handle;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &handle.db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(handle.db, script.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString message = QString::fromUtf8(error);
+    sqlite3_free(error);
+    ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
+}
+
+QList<QVariantList> QueryFile(const QString& path, const QString& sql) {
+    QList<QVariantList> rows;
+    Handle handle;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << path.toStdString();
+        return rows;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(handle.db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(handle.db);
+        return rows;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        QVariantList row;
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_NULL:
+                    row << QVariant();
+                    break;
+                case SQLITE_INTEGER:
+                    row << QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, i)));
+                    break;
+                case SQLITE_FLOAT:
+                    row << QVariant(sqlite3_column_double(stmt, i));
+                    break;
+                default:
+                    row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                                      sqlite3_column_bytes(stmt, i)));
+            }
+        }
+        rows << row;
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+QStringList TableColumns(const QString& path, const QString& table) {
+    QStringList names;
+    for (const QVariantList& row :
+         QueryFile(path, QStringLiteral("select name from pragma_table_info('%1')").arg(table)))
+        names << row[0].toString();
+    return names;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList FolderEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}

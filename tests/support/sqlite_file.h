@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Direct access to SQLite files for tests, through the SQLite API on a
+// connection of their own, independent of the program's dataset layer.
+
+// Creates the database file (replacing any file there) and runs the SQL
+// script in it. Fails the current test when SQLite refuses the script.
+void CreateDatabaseFile(const QString& path, const QString& script);
+
+// The rows of a query on the file, each column as QVariant: invalid for NULL,
+// qint64 for an integer, double for a real, QString for text.
+QList<QVariantList> QueryFile(const QString& path, const QString& sql);
+
+// Names of the table's columns, in order (empty when there is no such table).
+QStringList TableColumns(const QString& path, const QString& table);
+
+// The file's bytes ("" when it cannot be read).
+QByteArray FileBytes(const QString& path);
+
+// Names of the entries of the folder, sorted.
+QStringList FolderEntries(const QString& folder);
