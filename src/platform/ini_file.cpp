@@ -25,10 +25,12 @@ std::optional<QString> sectionOf(const QString& line) {
     return (close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1)).trimmed();
 }
 
-// The file's lines; a missing or unreadable file has none.
-QStringList readLines(const QString& path) {
+// The file's lines; a missing file has none. Nothing when the file exists
+// but cannot be read (a write must then not replace it).
+std::optional<QStringList> readLines(const QString& path) {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+    if (path.isEmpty() || !file.exists()) return QStringList();
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     QByteArray bytes = file.readAll();
     if (bytes.startsWith(kUtf8Signature)) bytes.remove(0, kUtf8Signature.size());
     QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
@@ -109,7 +111,7 @@ QString oneLine(QString value) {
 IniFile::IniFile(QString path) : Path_(std::move(path)) {}
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
-    const QStringList lines = readLines(Path_);
+    const QStringList lines = readLines(Path_).value_or(QStringList());
     const KeyPlace place = findKey(lines, section, key);
     if (place.keyLine < 0) return defaultValue;
     const QString& line = lines[place.keyLine];
@@ -133,7 +135,9 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultV
 }
 
 bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    QStringList lines = readLines(Path_);
+    std::optional<QStringList> read = readLines(Path_);
+    if (!read) return false;
+    QStringList& lines = *read;
     const KeyPlace place = findKey(lines, section, key);
     const QString safeValue = oneLine(value);
     if (place.keyLine >= 0) {

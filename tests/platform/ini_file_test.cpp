@@ -2,6 +2,7 @@
 
 #include "support/private_home.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -111,6 +112,16 @@ TEST_F(IniFileTest, AFileThatCannotBeWrittenReportsFalseAndChangesNothing) {
     IniFile noPath{QString()};
     EXPECT_FALSE(noPath.WriteString("Baza", "Plik", "x"));
     EXPECT_EQ(noPath.ReadString("Baza", "Plik", "d"), "d");
+}
+
+TEST_F(IniFileTest, AnExistingFileThatCannotBeReadIsNeverReplaced) {
+    WriteRaw("[Baza]\nPlik=/dane/a.dkf\n");
+    ASSERT_TRUE(QFile::setPermissions(Path(), QFile::WriteOwner));
+    if (QFile(Path()).open(QIODevice::ReadOnly)) GTEST_SKIP() << "running with rights that ignore file modes";
+    IniFile unreadable(Path());
+    EXPECT_FALSE(unreadable.WriteString("Baza", "BackupFolder", "x"));
+    ASSERT_TRUE(QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(Raw(), "[Baza]\nPlik=/dane/a.dkf\n");
 }
 
 }  // namespace
