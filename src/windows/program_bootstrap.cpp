@@ -3,6 +3,7 @@
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
+#include "output/form_image_tools.h"
 #include "windows/form_ustawienia_programu.h"
 
 #include <functional>
@@ -36,6 +37,7 @@ void CreateProgramInstances() {
     create(BazaDM);
     //  2. FormMainForm            TFormMainForm, the application's main window
     //  3. FormImageTools          TFormImageTools
+    create(FormImageTools);
     //  4. FormListaTagow          TFormListaTagow
     //  5. FormSlownik             TFormSlownik
     //  6. DokariumItemForm        TDokariumItemForm
