@@ -16,8 +16,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
-#include <QScrollArea>
 #include <QRandomGenerator>
+#include <QScrollArea>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -152,8 +152,7 @@ void BM_DrawPreviewUnchanged(benchmark::State& state) {
     PaintBox box(QStringLiteral("preview"));
     box.resize(kPreviewSize);
     const QString path = PhotoList().Item(0)->FullPath();
-    QObject::connect(&box, &PaintBox::paint,
-                     [&] { Tools().DrawPreview(&box, 10, path, kPreviewBackground, true); });
+    QObject::connect(&box, &PaintBox::paint, [&] { Tools().DrawPreview(&box, 10, path, kPreviewBackground, true); });
     QImage target(kPreviewSize, QImage::Format_RGB32);
     box.render(&target);  // the first two paints render and store the file name
     box.render(&target);

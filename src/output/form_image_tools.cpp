@@ -99,7 +99,8 @@ TFormImageTools::TFormImageTools(QWidget* parent) : ModalDialog(parent) {
 
     AdvPanel3 = NewPanel(QStringLiteral("AdvPanel3"), kPreviewBackground, AdvPanel1);
     AdvPanelParentScroll = NewPanel(QStringLiteral("AdvPanelParentScroll"), kCellBackground, AdvPanel3);
-    ScrollBoxPanelZdjecie = NewScrollBox(QStringLiteral("ScrollBoxPanelZdjecie"), kPreviewBackground, AdvPanelParentScroll);
+    ScrollBoxPanelZdjecie =
+        NewScrollBox(QStringLiteral("ScrollBoxPanelZdjecie"), kPreviewBackground, AdvPanelParentScroll);
     AdvPanelWidokZdjecia = NewPanel(QStringLiteral("AdvPanelWidokZdjecia"), kPreviewBackground, nullptr);
     PaintBoxPodglad = new PaintBox(QStringLiteral("PaintBoxPodglad"), AdvPanelWidokZdjecia);
     auto* previewLayout = new QVBoxLayout(AdvPanelWidokZdjecia);
@@ -121,9 +122,9 @@ TFormImageTools::TFormImageTools(QWidget* parent) : ModalDialog(parent) {
     ScrollBar1->hide();
 
     // The wheel over either scroll box is routed by the window.
-    for (QWidget* watched : {ScrollBox2->viewport(), static_cast<QWidget*>(PaintBoxImage),
-                             ScrollBoxPanelZdjecie->viewport(), AdvPanelWidokZdjecia,
-                             static_cast<QWidget*>(PaintBoxPodglad)})
+    for (QWidget* watched :
+         {ScrollBox2->viewport(), static_cast<QWidget*>(PaintBoxImage), ScrollBoxPanelZdjecie->viewport(),
+          AdvPanelWidokZdjecia, static_cast<QWidget*>(PaintBoxPodglad)})
         watched->installEventFilter(this);
 
     connect(PaintBoxImage, &PaintBox::paint, this, &TFormImageTools::PaintBoxImagePaint);
@@ -162,16 +163,14 @@ int TFormImageTools::ListWidth(int listHeight) const {
     return std::max(ScrollBox2->width() - spare, 0);
 }
 
-void TFormImageTools::DrawPreview(PaintBox* box, int margin, const QString& path, quint32 background,
-                                  bool topAlign) {
+void TFormImageTools::DrawPreview(PaintBox* box, int margin, const QString& path, quint32 background, bool topAlign) {
     const bool first = !PreviewBitmap;
     if (first || path != PreviewFileName || path.isEmpty()) {
-        PreviewBitmap = std::make_unique<QImage>(std::max(box->width(), 0), std::max(box->height(), 0),
-                                                 QImage::Format_RGB32);
+        PreviewBitmap =
+            std::make_unique<QImage>(std::max(box->width(), 0), std::max(box->height(), 0), QImage::Format_RGB32);
         if (!PreviewBitmap->isNull()) {
             QPainter canvas(PreviewBitmap.get());
-            DrawImageInCell(canvas, PixelRect{0, 0, box->width(), box->height()}, margin, path, background,
-                            topAlign);
+            DrawImageInCell(canvas, PixelRect{0, 0, box->width(), box->height()}, margin, path, background, topAlign);
         }
         if (!first) PreviewFileName = path;
     }
@@ -301,8 +300,8 @@ void TFormImageTools::SpeedButton1Click() {
 
 void TFormImageTools::SpeedButton2Click() {
     if (!Files || SelectedIndex == -1 || SelectedIndex >= Files->Count()) return;
-    if (BazaDM->AskYesNoCancel(gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Czy usunąć zaznaczoną pozycje?"))) !=
-        1)
+    if (BazaDM->AskYesNoCancel(
+            gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Czy usunąć zaznaczoną pozycje?"))) != 1)
         return;
     Files->Delete(SelectedIndex);  // the stored file stays in the attachment folder
     RenderThumbnailList(*Files, kFirstCellPoint, kFirstCellPoint, true);

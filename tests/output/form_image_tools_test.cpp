@@ -1,6 +1,6 @@
+#include "output/form_image_tools.h"
 #include "data/archive_model.h"
 #include "data/doc_files.h"
-#include "output/form_image_tools.h"
 #include "output/image_drawing.h"
 #include "support/gui/program_fixture.h"
 #include "support/test_images.h"
@@ -181,10 +181,14 @@ TEST_F(ImageTools, StripCellsAndHitTest) {
         int index;
     };
     const Hit hits[] = {
-        {"first cell's top left", 20, 5, 0},      {"first cell's bottom right", 169, 144, 0},
-        {"gap after the first cell", 170, 50, -1}, {"gap's last column", 189, 50, -1},
-        {"second cell", 190, 50, 1},               {"above the cells", 100, 4, -1},
-        {"below the cells", 100, 145, -1},         {"third cell", 400, 100, 2},
+        {"first cell's top left", 20, 5, 0},
+        {"first cell's bottom right", 169, 144, 0},
+        {"gap after the first cell", 170, 50, -1},
+        {"gap's last column", 189, 50, -1},
+        {"second cell", 190, 50, 1},
+        {"above the cells", 100, 4, -1},
+        {"below the cells", 100, 145, -1},
+        {"third cell", 400, 100, 2},
         {"past the strip", 530, 50, -1},
     };
     for (const Hit& h : hits) {
@@ -209,8 +213,7 @@ TEST_F(ImageTools, PreviewIsRenderedOncePerFile) {
     PaintBox box(QStringLiteral("box"));
     box.resize(200, 150);
     QString shownPath = path;
-    QObject::connect(&box, &PaintBox::paint,
-                     [&] { form->DrawPreview(&box, 10, shownPath, kPreviewBackground, true); });
+    QObject::connect(&box, &PaintBox::paint, [&] { form->DrawPreview(&box, 10, shownPath, kPreviewBackground, true); });
     const auto centre = [&box] { return box.grab().toImage().pixel(100, 75); };
 
     EXPECT_TRUE(ColoursNear(centre(), kRed, 16));
@@ -271,9 +274,8 @@ TEST_F(ImageTools, DialogAddsSelectsAndRemovesPhotos) {
     });
     EXPECT_EQ(ui().RunModal(form), kModalClose);
 
-    EXPECT_EQ(Scripted->Questions(),
-              QStringList({QStringLiteral("Czy usunąć zaznaczoną pozycje?"),
-                           QStringLiteral("Czy usunąć zaznaczoną pozycje?")}));
+    EXPECT_EQ(Scripted->Questions(), QStringList({QStringLiteral("Czy usunąć zaznaczoną pozycje?"),
+                                                  QStringLiteral("Czy usunąć zaznaczoną pozycje?")}));
     EXPECT_EQ(photos.Item(0)->StoredName, QStringLiteral("{A}.png"));
     const P_DocFile& added = *photos.Item(1);
     EXPECT_EQ(added.DisplayName, QStringLiteral("zdjęcie pierwsze"));
@@ -282,8 +284,8 @@ TEST_F(ImageTools, DialogAddsSelectsAndRemovesPhotos) {
         << added.StoredName.toStdString();
     EXPECT_TRUE(QFile::exists(added.FullPath()));
     // The removed photo's copy stays in the attachment folder.
-    EXPECT_EQ(QDir(filesFolder).entryList({QStringLiteral("*.PNG"), QStringLiteral("*.png")}, QDir::Files,
-                                         QDir::NoSort)
+    EXPECT_EQ(QDir(filesFolder)
+                  .entryList({QStringLiteral("*.PNG"), QStringLiteral("*.png")}, QDir::Files, QDir::NoSort)
                   .size(),
               3);
     EXPECT_EQ(Scripted->unexpected, 0);
