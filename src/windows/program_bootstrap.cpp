@@ -3,7 +3,9 @@
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
+#include "windows/form_o_programie.h"
 #include "windows/form_ustawienia_programu.h"
+#include "windows/form_zmiana_bazy_danych.h"
 
 #include <functional>
 #include <stdexcept>
@@ -42,7 +44,9 @@ void CreateProgramInstances() {
     //  7. FormObiekt              TFormObiekt
     //  8. FormKategorieMulit      TFormKategorieMulit
     //  9. FormZmianaBazyDanych    TFormZmianaBazyDanych
+    create(FormZmianaBazyDanych);
     // 10. FormOProgramie          TFormOProgramie
+    create(FormOProgramie);
     // 11. FormOsobaFirma          TFormOsobaFirma
     // 12. FormUstawieniaProgramu  TFormUstawieniaProgramu
     create(FormUstawieniaProgramu);
