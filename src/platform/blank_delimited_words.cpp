@@ -1,4 +1,4 @@
-#include "platform/delimited_text.h"
+#include "platform/blank_delimited_words.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ bool IsBlankOrControl(QChar c) {
 
 }  // namespace
 
-QStringList SplitDelimitedText(const QString& text) {
+QStringList SplitBlankDelimitedWords(const QString& text) {
     QStringList words;
     qsizetype end = text.indexOf(QChar(u'\0'));
     if (end < 0) end = text.size();

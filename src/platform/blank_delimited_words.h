@@ -15,4 +15,4 @@
 // - any other word runs to the next blank or control character; a double
 //   quote inside it is an ordinary character;
 // - a character with code 0 ends the text.
-QStringList SplitDelimitedText(const QString& text);
+QStringList SplitBlankDelimitedWords(const QString& text);

@@ -1,10 +1,10 @@
-#include "platform/delimited_text.h"
+#include "platform/blank_delimited_words.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(SplitDelimitedText, FollowsTheDelimitedTextRule) {
+TEST(SplitBlankDelimitedWords, FollowsTheDelimitedTextRule) {
     const struct {
         QString text;
         QStringList words;
@@ -24,7 +24,7 @@ TEST(SplitDelimitedText, FollowsTheDelimitedTextRule) {
         {QStringLiteral("a") + QChar(u'\0') + QStringLiteral(" b"), {"a"}},
         {QStringLiteral("a\u00A0b"), {"a\u00A0b"}},  // a no-break space is no delimiter
     };
-    for (const auto& c : cases) EXPECT_EQ(SplitDelimitedText(c.text), c.words) << c.text.toStdString();
+    for (const auto& c : cases) EXPECT_EQ(SplitBlankDelimitedWords(c.text), c.words) << c.text.toStdString();
 }
 
 }  // namespace
