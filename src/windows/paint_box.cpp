@@ -7,13 +7,24 @@ PaintBox::PaintBox(const QString& objectName, QWidget* parent) : QWidget(parent)
     setObjectName(objectName);
 }
 
+PaintBox::~PaintBox() = default;
+
+QPainter* PaintBox::Canvas() {
+    if (!Painting) return nullptr;
+    if (!Painter) Painter = std::make_unique<QPainter>(this);
+    return Painter.get();
+}
+
 void PaintBox::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    Painter = &painter;
-    struct Reset {
-        QPainter*& painter;
-        ~Reset() { painter = nullptr; }
-    } reset{Painter};
+    Painting = true;
+    struct Finish {
+        PaintBox& box;
+        ~Finish() {
+            box.Painter.reset();
+            box.Painting = false;
+        }
+    } finish{*this};
+    if (OnPaint) OnPaint();
     emit paint();
 }
 
