@@ -6,11 +6,13 @@
 #include "windows/form_kategorie.h"
 #include "windows/form_kategorie_mulit.h"
 #include "windows/form_lista_tagow.h"
+#include "windows/form_o_programie.h"
 #include "windows/form_obiekt.h"
 #include "windows/form_osoba_firma.h"
 #include "windows/form_plik_info.h"
 #include "windows/form_slownik.h"
 #include "windows/form_ustawienia_programu.h"
+#include "windows/form_zmiana_bazy_danych.h"
 
 #include <functional>
 #include <stdexcept>
@@ -53,7 +55,9 @@ void CreateProgramInstances() {
     //  8. FormKategorieMulit      TFormKategorieMulit
     create(FormKategorieMulit);
     //  9. FormZmianaBazyDanych    TFormZmianaBazyDanych
+    create(FormZmianaBazyDanych);
     // 10. FormOProgramie          TFormOProgramie
+    create(FormOProgramie);
     // 11. FormOsobaFirma          TFormOsobaFirma
     create(FormOsobaFirma);
     // 12. FormUstawieniaProgramu  TFormUstawieniaProgramu
