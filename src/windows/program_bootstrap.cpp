@@ -4,6 +4,7 @@
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
 #include "windows/form_kategorie.h"
+#include "windows/form_main_form.h"
 #include "windows/form_kategorie_mulit.h"
 #include "windows/form_lista_tagow.h"
 #include "windows/form_o_programie.h"
@@ -43,6 +44,7 @@ void CreateProgramInstances() {
     //  1. BazaDM                  TBazaDM, the data module — first, before any window
     create(BazaDM);
     //  2. FormMainForm            TFormMainForm, the application's main window
+    create(FormMainForm);
     //  3. FormImageTools          TFormImageTools
     //  4. FormListaTagow          TFormListaTagow
     create(FormListaTagow);
