@@ -11,6 +11,7 @@
 #include "windows/form_obiekt.h"
 #include "windows/form_osoba_firma.h"
 #include "windows/form_plik_info.h"
+#include "windows/form_slownik.h"
 #include "windows/form_ustawienia_programu.h"
 #include "windows/form_zmiana_bazy_danych.h"
 
@@ -49,6 +50,7 @@ void CreateProgramInstances() {
     //  4. FormListaTagow          TFormListaTagow
     create(FormListaTagow);
     //  5. FormSlownik             TFormSlownik
+    create(FormSlownik);
     //  6. DokariumItemForm        TDokariumItemForm
     //  7. FormObiekt              TFormObiekt
     create(FormObiekt);

@@ -1,8 +1,11 @@
 #include "support/gui/archive_program_fixture.h"
 
 #include "data/archive_model.h"
+#include "data/baza_dm.h"
+#include "support/sqlite_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 void ArchiveProgramFixture::SetUp() {
@@ -13,6 +16,14 @@ void ArchiveProgramFixture::SetUp() {
     gModelInstance.FilesFolder = FilesFolder;
     gModelInstance.DataFolder = Root.path() + QLatin1Char('/');
     gModel = &gModelInstance;
+    DatabasePath = Root.path() + QStringLiteral("/archiwum.dkf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DOKARIUM_BIN_DIR "baza.temp"), DatabasePath));
+    QFile::setPermissions(DatabasePath, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(BazaDM->Connect(DatabasePath));
+}
+
+QList<QVariantList> ArchiveProgramFixture::Query(const QString& sql) const {
+    return QueryFile(DatabasePath, sql);
 }
 
 QString ArchiveProgramFixture::SourcePicture(const QString& name, QRgb colour, int width, int height) {
