@@ -288,6 +288,7 @@ void TFormMainForm::BuildDocumentList() {
                      colours.color(QPalette::Active, QPalette::HighlightedText));
     ListViewItems->setPalette(colours);
     ListViewItems->viewport()->installEventFilter(this);
+    ListViewItems->installEventFilter(this);
 }
 
 void TFormMainForm::BuildMainMenu() {
@@ -489,16 +490,6 @@ void TFormMainForm::AcceptDroppedFiles() {
 }
 
 // --- window events ---
-
-void TFormMainForm::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    StretchNameColumn();
-}
-
-void TFormMainForm::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    FormResize();
-}
 
 void TFormMainForm::closeEvent(QCloseEvent* event) {
     FormClose();

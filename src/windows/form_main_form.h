@@ -93,6 +93,7 @@ public:
     void ButtonedEditFiltrRightButtonClick();
     void TimerFiltrTimer();
     void Pomocdowyszukiwania();
+    // Runs whenever the window's size changes the list's width.
     void FormResize();
 
     // The tree entry a node shows (null for a null node).
@@ -197,8 +198,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -243,6 +243,8 @@ void TFormMainForm::SetDeleteCommandsEnabled(bool enabled) {
 }
 
 bool TFormMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // The list's width follows the window through the layout.
+    if (watched == ListViewItems && event->type() == QEvent::Resize) FormResize();
     // Files dragged from the desktop onto the document list.
     if (watched == ListViewItems->viewport()) {
         switch (event->type()) {

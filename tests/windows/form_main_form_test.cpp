@@ -62,7 +62,7 @@ TEST_F(FormMainFormTest, AnExistingDatabaseNamedInTheSettingsOpensWithoutAQuesti
     EXPECT_FALSE(Form->isMaximized());
 
     // Closing writes the settings with the open database.
-    gDatabasePath.clear();
+    WriteSettings("");
     Form->FormClose();
     EXPECT_EQ(IniFile(SettingsFile()).ReadString("Baza", "Plik", ""), archive);
 }
