@@ -287,6 +287,7 @@ void TFormMainForm::BuildDocumentList() {
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      colours.color(QPalette::Active, QPalette::HighlightedText));
     ListViewItems->setPalette(colours);
+    TreeViewKat->setPalette(colours);
     ListViewItems->viewport()->installEventFilter(this);
     ListViewItems->installEventFilter(this);
 }
@@ -380,8 +381,10 @@ void TFormMainForm::BuildMainMenu() {
 
 bool TFormMainForm::event(QEvent* event) {
     // The first activation opens the archive once the window is up and the
-    // message loop runs (it may show the chooser modally).
-    if (event->type() == QEvent::WindowActivate && FirstActivation)
+    // message loop runs (it may show the chooser modally). Showing counts as
+    // well: without a window manager the window is never activated.
+    const bool shown = event->type() == QEvent::Show && !event->spontaneous();
+    if ((event->type() == QEvent::WindowActivate || shown) && FirstActivation)
         QTimer::singleShot(0, this, [this] {
             if (FirstActivation) FormActivate();
         });
