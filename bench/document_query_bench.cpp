@@ -1,10 +1,12 @@
 // The document list's reload (TBazaDM::LoadDocuments) over a generated
 // archive of 100 000 documents, each case beside a plain scan of the same
-// rows through the SQLite API (the same select, every column read as text).
+// rows through the SQLite API (the same select on a connection of its own
+// with the program's page cache, every column read as text).
 
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
 #include "data/document_query.h"
+#include "platform/sqlite_connection.h"
 #include "platform/unicode_like.h"
 #include "support/archive_generator.h"
 
@@ -73,6 +75,7 @@ void ScanRows(benchmark::State& state, Filter filter) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(archive.Path()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     RegisterUnicodeLike(db);
+    sqlite3_exec(db, kCacheSizePragma, nullptr, nullptr, nullptr);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, query.sql.toUtf8().constData(), -1, &stmt, nullptr);
     std::vector<QByteArray> texts;
@@ -127,10 +130,14 @@ int main(int argc, char** argv) {
     };
     for (const auto& c : cases) {
         benchmark::RegisterBenchmark((std::string("BM_Scan/") + c.name).c_str(), ScanRows, c.filter)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->MinWarmUpTime(1)
+            ->MinTime(2);
         benchmark::RegisterBenchmark((std::string("BM_LoadDocuments/") + c.name).c_str(), LoadDocuments, c.filter,
                                      c.reload)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->MinWarmUpTime(1)
+            ->MinTime(2);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
