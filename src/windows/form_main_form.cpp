@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QTableView>
@@ -401,35 +402,31 @@ void TFormMainForm::OnFocusWindowChanged() {
 }
 
 void TFormMainForm::FormActivate() {
-    static bool activating = false;
-    if (activating) return;
-    activating = true;
-    try {
-        if (FirstActivation) {
-            InitPaths();
-            gModel = &gModelInstance;
-            // A failed open (-1) falls back to the chooser, as "Zmień bazę
-            // danych..." does, so an error that recurs with the same file
-            // cannot repeat without end.
-            QString path = gDatabasePath;
-            int result = OpenDatabase(path);
-            while (result != 1 && result != 2) result = OpenDatabase(QString());
-            if (result == 2) {
-                TerminatingFlag = true;
-                QCoreApplication::exit(0);
-            }
+    // A dialog closing during the activation hands the focus back, which
+    // must not start a second activation inside this one.
+    if (Activating) return;
+    Activating = true;
+    const auto done = qScopeGuard([this] { Activating = false; });
+
+    if (FirstActivation) {
+        InitPaths();
+        gModel = &gModelInstance;
+        // A failed open (-1) falls back to the chooser, as "Zmień bazę
+        // danych..." does, so an error that recurs with the same file cannot
+        // repeat without end.
+        int result = OpenDatabase(gDatabasePath);
+        while (result != 1 && result != 2) result = OpenDatabase(QString());
+        if (result == 2) {
+            TerminatingFlag = true;
+            QCoreApplication::exit(0);
         }
-        FirstActivation = false;
-        if (!TerminatingFlag && gMaximizeAtStart) {
-            setWindowState(windowState() | Qt::WindowMaximized);
-            StretchNameColumn();
-        }
-        if (!TerminatingFlag && gCheckForUpdates) Sprawdczyjestnowawersja1Click(false);
-    } catch (...) {
-        activating = false;
-        throw;
     }
-    activating = false;
+    FirstActivation = false;
+    if (!TerminatingFlag && gMaximizeAtStart) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        StretchNameColumn();
+    }
+    if (!TerminatingFlag && gCheckForUpdates) Sprawdczyjestnowawersja1Click(false);
 }
 
 void TFormMainForm::InitPaths() {
