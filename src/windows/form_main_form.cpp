@@ -14,7 +14,6 @@
 #include "windows/update_check.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -37,6 +36,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <stdexcept>
 
 TFormMainForm* FormMainForm = nullptr;
 
@@ -463,7 +463,9 @@ int TFormMainForm::OpenDatabase(QString path) {
         gModel->DatabasePath = path;
         gModel->FilesFolder = gModel->DataFolder + QStringLiteral("DK_Files/");
         if (!QDir().mkpath(gModel->FilesFolder))
-            throw std::runtime_error(QStringLiteral("Nie można utworzyć folderu %1").arg(gModel->FilesFolder).toStdString());
+            throw std::runtime_error((gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można utworzyć folderu")) +
+                                      QLatin1Char(' ') + gModel->FilesFolder)
+                                         .toStdString());
         AcceptDroppedFiles();
         ReloadDocuments(true);
         FillTreeView();
@@ -472,6 +474,12 @@ int TFormMainForm::OpenDatabase(QString path) {
         setWindowTitle(mainCaption() + QStringLiteral(" [") + path + QStringLiteral("]"));
         return 1;
     } catch (const std::exception& error) {
+        // The interrupted load may have rebuilt the filter tree's entries and
+        // emptied the documents: the views show what the model holds now, so
+        // no node or row keeps a pointer to an entry that is gone.
+        Loading = true;
+        FillTreeView();
+        RefreshDocumentList(QString());
         Loading = false;
         ui().ShowMessage(QString::fromUtf8(error.what()));
         return -1;
