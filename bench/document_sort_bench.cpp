@@ -19,13 +19,13 @@
 
 namespace {
 
-GeneratedArchiveSize ArchiveSize() {
+GeneratedArchiveSize BenchArchiveSize() {
     return GeneratedArchiveSize{};
 }
 
 _DA_Baza& Archive() {
     static bool filled = [] {
-        FillGeneratedArchive(gModelInstance, ArchiveSize());
+        FillGeneratedArchive(gModelInstance, BenchArchiveSize());
         return true;
     }();
     (void)filled;
@@ -101,7 +101,7 @@ void BM_LoadedDocumentMemory(benchmark::State& state) {
         auto* loaded = new _DA_Items;
         malloc_trim(0);
         const size_t before = mallinfo2().uordblks;
-        std::vector<_DA_Item> rows = GenerateDocuments(model, ArchiveSize(), 11);
+        std::vector<_DA_Item> rows = GenerateDocuments(model, BenchArchiveSize(), 11);
         qsizetype textBytes = 0;
         for (const _DA_Item& row : rows) textBytes += OwnTextBytes(row);
         state.ResumeTiming();
