@@ -26,6 +26,30 @@ TEST(TextCompare, SortKeysOrderLikeTheComparisons) {
     }
 }
 
+TEST(TextCompare, KeyBytesOrderLikeTheComparisonIgnoringCase) {
+    // Blanks, punctuation, digits, accents, decomposed letters, empty text.
+    const QStringList texts = {"Łoś",    "lis",  "Lis",       "żaba",   "zebra",     "Ala",      "ala",
+                               "",       " ",    "-",         "ZZ",     "ZZZ",       "2017-03-05", "2009-12-31",
+                               "a b",    "ab",   "a | b",     "Nowak x", "Nowak | Adam", "café", "cafe",
+                               "Café",   "cafe\u0301", "Ą",  "a\u0328", "100009 a", "100010 a", "ß", "ss"};
+    const IgnoreCaseSortKeyWriter writer;
+    const auto key = [&writer](const QString& text) {
+        std::string bytes;
+        writer.Append(text, bytes);
+        return bytes;
+    };
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const QString& a : texts) {
+        for (const QString& b : texts) {
+            const std::string keyA = key(a);
+            const std::string keyB = key(b);
+            // std::string compares bytes as unsigned, shorter prefix first.
+            EXPECT_EQ(sign(keyA.compare(keyB)), sign(CompareTextIgnoreCase(a, b)))
+                << a.toStdString() << " / " << b.toStdString();
+        }
+    }
+}
+
 TEST(SortedStringList, KeepsLocaleOrderAndTheFirstOfEqualTexts) {
     SortedStringList list;
     list.Add("Mieszkanie");
@@ -46,5 +70,21 @@ TEST(SortedStringList, NameLookupUsesThePartBeforeTheFirstEquals) {
     EXPECT_EQ(list.ValueFromIndex(list.IndexOfName("KOM_TAK")), "Yes=True");
     EXPECT_EQ(list.IndexOfName("bez znaku"), -1);
 }
+
+TEST(SortedStringList, IndexesStayRightWhenLinesAreInsertedBeforeAKnownText) {
+    SortedStringList list;
+    EXPECT_EQ(list.Add(QStringLiteral("Łódź")), 0);
+    EXPECT_EQ(list.Add(QStringLiteral("łódź")), 0);  // the same apart from case
+    EXPECT_EQ(list.Add(QStringLiteral("Kraków")), 0);
+    EXPECT_EQ(list.Add(QStringLiteral("Łódź")), 1);
+    EXPECT_EQ(list.IndexOf(QStringLiteral("ŁÓDŹ")), 1);
+    EXPECT_EQ(list.Add(QStringLiteral("Gdańsk")), 0);
+    EXPECT_EQ(list.Add(QStringLiteral("łódź")), 2);
+    list.Clear();
+    EXPECT_EQ(list.IndexOf(QStringLiteral("Łódź")), -1);
+    EXPECT_EQ(list.Add(QStringLiteral("Zabrze")), 0);
+    EXPECT_EQ(list.Lines(), QStringList({"Zabrze"}));
+}
+
 
 }  // namespace
