@@ -5,6 +5,7 @@
 #include "data/program_settings.h"
 #include "output/form_image_tools.h"
 #include "windows/form_kategorie.h"
+#include "windows/form_main_form.h"
 #include "windows/form_kategorie_mulit.h"
 #include "windows/form_lista_tagow.h"
 #include "windows/form_o_programie.h"
@@ -45,6 +46,7 @@ void CreateProgramInstances() {
     //  1. BazaDM                  TBazaDM, the data module — first, before any window
     create(BazaDM);
     //  2. FormMainForm            TFormMainForm, the application's main window
+    create(FormMainForm);
     //  3. FormImageTools          TFormImageTools
     create(FormImageTools);
     //  4. FormListaTagow          TFormListaTagow
