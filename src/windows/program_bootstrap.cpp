@@ -3,6 +3,7 @@
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
+#include "windows/dokarium_item_form.h"
 #include "windows/form_ustawienia_programu.h"
 
 #include <functional>
@@ -39,6 +40,7 @@ void CreateProgramInstances() {
     //  4. FormListaTagow          TFormListaTagow
     //  5. FormSlownik             TFormSlownik
     //  6. DokariumItemForm        TDokariumItemForm
+    create(DokariumItemForm);
     //  7. FormObiekt              TFormObiekt
     //  8. FormKategorieMulit      TFormKategorieMulit
     //  9. FormZmianaBazyDanych    TFormZmianaBazyDanych
