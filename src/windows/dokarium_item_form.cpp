@@ -5,6 +5,7 @@
 #include "windows/labelled_combo_box.h"
 #include "windows/labelled_edit.h"
 #include "windows/length_limited_memo.h"
+#include "windows/program_images.h"
 #include "windows/record_look.h"
 
 #include <QAction>
@@ -29,11 +30,17 @@ namespace {
 // Background of the read-only category edits: RGB (243, 243, 243).
 const QColor kReadOnlyBackground(243, 243, 243);
 
-QToolButton* newListButton(const QString& name, int tag, QWidget* parent) {
+// Glyphs of the small buttons, from the program's picture list.
+constexpr int kPersonsImage = 8;
+constexpr int kObjectsImage = 7;
+constexpr int kCategoryImage = 4;
+constexpr int kTagsImage = 9;
+
+QToolButton* newListButton(const QString& name, int tag, int image, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setProperty("Tag", tag);
-    button->setText(QStringLiteral("..."));
+    button->setIcon(ProgramIcon(image));
     button->setFixedSize(22, 22);
     return button;
 }
@@ -145,17 +152,17 @@ QWidget* TDokariumItemForm::BuildUpperPanel() {
     HTMLabelUlubione->SetHTMLText(QStringLiteral(" <IMG src=\"idx:0\">"));
 
     ListViewOsoby = newIdList(QStringLiteral("ListViewOsoby"), QStringLiteral("Dotyczy osób"), panel);
-    SpeedButton3 = newListButton(QStringLiteral("SpeedButton3"), 1, panel);
+    SpeedButton3 = newListButton(QStringLiteral("SpeedButton3"), 1, kPersonsImage, panel);
     ListViewObiekty = newIdList(QStringLiteral("ListViewObiekty"), QStringLiteral("Dotyczy obiektów"), panel);
-    SpeedButton4 = newListButton(QStringLiteral("SpeedButton4"), 2, panel);
+    SpeedButton4 = newListButton(QStringLiteral("SpeedButton4"), 2, kObjectsImage, panel);
 
     AdvComboBoxPriorytet = new LabelledComboBox(QStringLiteral("AdvComboBoxPriorytet"), QStringLiteral("Priorytet"), panel);
     AdvComboBoxPriorytet->addItems({QStringLiteral("wysoki"), QStringLiteral("normalny"), QStringLiteral("niski")});
     AdvComboBoxPriorytet->setCurrentIndex(1);
     AdvEditKat1 = new LabelledEdit(QStringLiteral("AdvEditKat1"), QStringLiteral("Kategoria #1"), panel);
-    SpeedButtonKat1 = newListButton(QStringLiteral("SpeedButtonKat1"), 3, panel);
+    SpeedButtonKat1 = newListButton(QStringLiteral("SpeedButtonKat1"), 3, kCategoryImage, panel);
     AdvEditKat2 = new LabelledEdit(QStringLiteral("AdvEditKat2"), QStringLiteral("Kategoria #2"), panel);
-    SpeedButtonKat2 = newListButton(QStringLiteral("SpeedButtonKat2"), 4, panel);
+    SpeedButtonKat2 = newListButton(QStringLiteral("SpeedButtonKat2"), 4, kCategoryImage, panel);
 
     AdvPanel5 = new QFrame(panel);
     AdvPanel5->setObjectName(QStringLiteral("AdvPanel5"));
@@ -234,7 +241,7 @@ void TDokariumItemForm::BuildGeneralTab() {
     Label2 = newLabel(QStringLiteral("Label2"), QStringLiteral("Słowa kluczowe"), tab);
     MemoTagi = new LengthLimitedMemo(QStringLiteral("MemoTagi"), 200, tab);
     Label2->setBuddy(MemoTagi);
-    SpeedButton2 = newListButton(QStringLiteral("SpeedButton2"), 0, tab);
+    SpeedButton2 = newListButton(QStringLiteral("SpeedButton2"), 0, kTagsImage, tab);
     connect(SpeedButton2, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButton2Click);
     connect(AdvComboBoxDokMiejsce, &LabelledComboBox::DropDown, this,
             &TDokariumItemForm::AdvComboBoxDokMiejsceDropDown);
