@@ -7,6 +7,9 @@
 #include <QVariant>
 
 class SortedStringList;
+class _DA_Kategoria;
+class _DA_Obiekt;
+class _DA_Osoba;
 
 // The data module: the program's only gateway to its archive database (an
 // SQLite file, extension "dkf"). It owns the one connection and the one
@@ -44,6 +47,29 @@ public:
     // empty.
     void LoadDistinctValues(SortedStringList& list, const QString& statement, const QVariantList& params = {});
 
+    // Dictionary storage. A save writes the record's row: a new row when
+    // isNew is true, otherwise the row with the record's ID (inserted again
+    // when it is gone). True when stored; false when the table cannot be
+    // read, with nothing written. A failure while the row is written throws
+    // DatabaseError to the caller.
+    bool SavePerson(_DA_Osoba* record, bool isNew);
+    bool SaveObject(_DA_Obiekt* record, bool isNew);
+    bool SaveCategory(_DA_Kategoria* record, bool isNew);
+
+    // Deletes the row with the ID from its table; true when a row was deleted.
+    bool DeletePerson(const QString& id);
+    bool DeleteObject(const QString& id);
+    bool DeleteCategory(const QString& id);
+
+    // Fill gModel's Persons (ordered by OPIS), Objects (by NAZWA, TYP) or
+    // Categories (by NAZWA) with exactly the table's rows. A failing select
+    // leaves the list empty; a row that cannot be read throws DatabaseError,
+    // the rows before it staying in the list. A row without an ID gets a new
+    // one in memory only.
+    void LoadPersons();
+    void LoadObjects();
+    void LoadCategories();
+
     // Declared in this order: the dataset uses the connection and goes first.
     SqliteConnection ADOConnection;
     Dataset ADOQuery{ADOConnection};
@@ -51,6 +77,13 @@ public:
 private:
     // Adds each of the columns (name, type) the table lacks, one ALTER each.
     void AddMissingColumns(const QString& table, const QList<QPair<QString, QString>>& columns);
+
+    // The first step of every dictionary save: selects the record's row and
+    // leaves ADOQuery appending (new, or the row is gone) or editing it, with
+    // ID set on a new row. False when the select fails.
+    bool BeginDictionarySave(const QString& table, const QString& id, bool isNew);
+    // "delete from <table> where ID=?"; true when a row went.
+    bool DeleteRow(const QString& table, const QString& id);
 
     QString DatabasePath;  // the path given to the last Connect
 };

@@ -3,6 +3,7 @@
 #include "data/list_row_sink.h"
 #include "platform/wildcard_match.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -26,13 +27,20 @@ public:
     Record* Item(int index) { return &items_[index]; }
     const Record* Item(int index) const { return &items_[index]; }
 
-    void Add(Record record) { items_.push_back(std::move(record)); }
-    void Clear() { items_.clear(); }
+    void Add(Record record) {
+        items_.push_back(std::move(record));
+        indexValid_ = false;
+    }
+    void Clear() {
+        items_.clear();
+        indexValid_ = false;
+    }
 
     // Removes the record only: its photo file and its database row are the
     // caller's. Returns true.
     bool Delete(int index) {
         items_.erase(items_.begin() + index);
+        indexValid_ = false;
         return true;
     }
 
@@ -54,14 +62,34 @@ public:
 
     // Sorts the records in place by the dictionary's order. Not stable:
     // records with equal keys end in no defined order.
-    void Sort() { std::sort(items_.begin(), items_.end(), Less); }
+    void Sort() {
+        std::sort(items_.begin(), items_.end(), Less);
+        indexValid_ = false;
+    }
 
 protected:
     // Every lookup by ID goes through here (exact, case-sensitive, first
-    // match), so an index can later take its place in one spot.
+    // match). Building a document's display texts looks up every person and
+    // object it names, so lookups go through a hash of the IDs, built on the
+    // first lookup after the list changed. A caller may change a record's Id
+    // through Item(); a hit is therefore checked against the record, and a
+    // miss confirmed by a scan, which marks the hash stale when it finds the
+    // ID after all.
     int IndexOfId(const QString& id) const {
+        if (!indexValid_) {
+            index_.clear();
+            index_.reserve(Count());
+            // Backwards, so that of equal IDs the first record's index stays.
+            for (int i = Count() - 1; i >= 0; --i) index_.insert(items_[i].Id, i);
+            indexValid_ = true;
+        }
+        const auto found = index_.constFind(id);
+        if (found != index_.constEnd() && items_[*found].Id == id) return *found;
         for (int i = 0; i < Count(); ++i) {
-            if (items_[i].Id == id) return i;
+            if (items_[i].Id == id) {
+                indexValid_ = false;
+                return i;
+            }
         }
         return -1;
     }
@@ -98,4 +126,6 @@ protected:
 
 private:
     std::vector<Record> items_;
+    mutable QHash<QString, int> index_;  // Id -> index of its first record
+    mutable bool indexValid_ = false;
 };

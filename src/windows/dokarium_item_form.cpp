@@ -243,9 +243,8 @@ void TDokariumItemForm::BuildGeneralTab() {
     Label2->setBuddy(MemoTagi);
     SpeedButton2 = newListButton(QStringLiteral("SpeedButton2"), 0, kTagsImage, tab);
     connect(SpeedButton2, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButton2Click);
-    connect(AdvComboBoxDokMiejsce, &LabelledComboBox::DropDown, this,
-            &TDokariumItemForm::AdvComboBoxDokMiejsceDropDown);
-    connect(AdvComboBoxDokAutor, &LabelledComboBox::DropDown, this, &TDokariumItemForm::AdvComboBoxDokAutorDropDown);
+    AdvComboBoxDokMiejsce->OnDropDown = [this] { AdvComboBoxDokMiejsceDropDown(); };
+    AdvComboBoxDokAutor->OnDropDown = [this] { AdvComboBoxDokAutorDropDown(); };
 
     for (QWidget* field : std::initializer_list<QWidget*>{AdvEditDokNumer, AdvEditDokData, AdvComboBoxDokMiejsce,
                                                           AdvComboBoxDokAutor, AdvComboBoxTyp, AdvEditDataWaznosci,

@@ -6,6 +6,8 @@
 #include "data/archive_model.h"
 #include "lang/lang_admin.h"
 #include "platform/ui.h"
+#include "windows/form_lista_tagow.h"
+#include "windows/form_slownik.h"
 #include "windows/labelled_edit.h"
 #include "windows/length_limited_memo.h"
 
@@ -153,12 +155,18 @@ void TDokariumItemForm::AdvEditKat2DblClick() {
     ChooseForTag(4);
 }
 
-P_Object* TDokariumItemForm::ChooseFromDictionary(int /*tag*/) {
-    // The dictionary window is not part of the program yet.
-    return nullptr;
+P_Object* TDokariumItemForm::ChooseFromDictionary(int tag) {
+    FormSlownik->Setup(tag, nullptr, true);
+    if (ui().RunModal(FormSlownik) != kModalConfirm) return nullptr;
+    return FormSlownik->SelectedRecord;
 }
 
 void TDokariumItemForm::SpeedButton2Click() {
-    // The tags dialog is not part of the program yet; the memo keeps its text
-    // as after a cancelled dialog.
+    const _DA_Kategorie& categories = gModel->Categories;
+    FormListaTagow->SetKnownTags(categories.KeywordsById(Category1) + QLatin1Char(';') +
+                                 categories.KeywordsById(Category2));
+    FormListaTagow->LoadTags(MemoTagi->toPlainText());
+    ui().RunModal(FormListaTagow);
+    // Tags holds the loaded text after a cancel: the memo is left as it was.
+    if (FormListaTagow->Tags != MemoTagi->toPlainText()) MemoTagi->setPlainText(FormListaTagow->Tags);
 }

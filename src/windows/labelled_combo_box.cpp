@@ -5,8 +5,7 @@
 #include <QSignalBlocker>
 
 LabelledComboBox::LabelledComboBox(const QString& objectName, const QString& labelText, QWidget* parent)
-    : QComboBox(parent) {
-    setObjectName(objectName);
+    : DropDownComboBox(objectName, parent) {
     // Owned by the combo until a layout gives it its place (and its parent).
     Label = new QLabel(labelText, parent ? parent : this);
     Label->setObjectName(objectName + QStringLiteral("Label"));
@@ -27,11 +26,6 @@ void LabelledComboBox::AssignItems(const QStringList& texts) {
         edit->setText(typed);
         edit->setCursorPosition(cursor);
     }
-}
-
-void LabelledComboBox::showPopup() {
-    emit DropDown();
-    QComboBox::showPopup();
 }
 
 void LabelledComboBox::setVisible(bool visible) {

@@ -4,7 +4,16 @@
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
 #include "windows/dokarium_item_form.h"
+#include "windows/form_kategorie.h"
+#include "windows/form_kategorie_mulit.h"
+#include "windows/form_lista_tagow.h"
+#include "windows/form_o_programie.h"
+#include "windows/form_obiekt.h"
+#include "windows/form_osoba_firma.h"
+#include "windows/form_plik_info.h"
+#include "windows/form_slownik.h"
 #include "windows/form_ustawienia_programu.h"
+#include "windows/form_zmiana_bazy_danych.h"
 
 #include <functional>
 #include <stdexcept>
@@ -38,21 +47,30 @@ void CreateProgramInstances() {
     //  2. FormMainForm            TFormMainForm, the application's main window
     //  3. FormImageTools          TFormImageTools
     //  4. FormListaTagow          TFormListaTagow
+    create(FormListaTagow);
     //  5. FormSlownik             TFormSlownik
+    create(FormSlownik);
     //  6. DokariumItemForm        TDokariumItemForm
     create(DokariumItemForm);
     //  7. FormObiekt              TFormObiekt
+    create(FormObiekt);
     //  8. FormKategorieMulit      TFormKategorieMulit
+    create(FormKategorieMulit);
     //  9. FormZmianaBazyDanych    TFormZmianaBazyDanych
+    create(FormZmianaBazyDanych);
     // 10. FormOProgramie          TFormOProgramie
+    create(FormOProgramie);
     // 11. FormOsobaFirma          TFormOsobaFirma
+    create(FormOsobaFirma);
     // 12. FormUstawieniaProgramu  TFormUstawieniaProgramu
     create(FormUstawieniaProgramu);
     // 13. FormKategorie           TFormKategorie
+    create(FormKategorie);
     // 14. FormBackup              TFormBackup
     // 15. FormDrukuj              TFormDrukuj
     // 16. FormSkanuj              TFormSkanuj
     // 17. FormPlikInfo            TFormPlikInfo
+    create(FormPlikInfo);
     // 18. FormSendMail            TFormSendMail
 }
 

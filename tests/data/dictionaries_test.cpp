@@ -128,6 +128,26 @@ TEST(DictionaryList, AddCopiesDeleteAndLookUpById) {
     EXPECT_FALSE(objects.DeleteById(QStringLiteral("{O}")));
 }
 
+TEST(DictionaryList, LookupsFollowEveryChangeOfTheList) {
+    _DA_Osoby persons;
+    persons.Add(Person("{B}", "Kowalski", "Jan"));
+    persons.Add(Person("{A}", "Nowak", "Anna"));
+    EXPECT_EQ(persons.FindById(QStringLiteral("{A}"))->Surname, "Nowak");
+    persons.Sort();  // Kowalski, Nowak: positions unchanged; then a record before them
+    persons.Add(Person("{C}", "Adamska", "Ewa"));
+    persons.Sort();
+    EXPECT_EQ(persons.FindById(QStringLiteral("{A}"))->Surname, "Nowak");
+    EXPECT_EQ(persons.FindById(QStringLiteral("{C}"))->Surname, "Adamska");
+    // An Id changed in place through Item() is found under its new value only.
+    persons.Item(0)->Id = QStringLiteral("{Z}");
+    EXPECT_EQ(persons.FindById(QStringLiteral("{C}")), nullptr);
+    EXPECT_EQ(persons.FindById(QStringLiteral("{Z}"))->Surname, "Adamska");
+    EXPECT_EQ(persons.NameById(QStringLiteral("{B}"), QString()), "Kowalski Jan");
+    EXPECT_TRUE(persons.DeleteById(QStringLiteral("{B}")));
+    EXPECT_EQ(persons.NameById(QStringLiteral("{B}"), QString()), kDeletedEntryText);
+    EXPECT_EQ(persons.NameById(QStringLiteral("{A}"), QString()), "Nowak Anna");
+}
+
 TEST(DictionaryList, NameByIdFallsBackToTheDefaultOrTheDeletedMark) {
     _DA_Osoby persons;
     persons.Add(Person("{P}", "Nowak", "Anna"));

@@ -28,6 +28,17 @@ void CreateDatabaseFile(const QString& path, const QString& script) {
     ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
 }
 
+void ExecuteInFile(const QString& path, const QString& script) {
+    Handle handle;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &handle.db, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(handle.db, script.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString message = QString::fromUtf8(error);
+    sqlite3_free(error);
+    ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
+}
+
 QList<QVariantList> QueryFile(const QString& path, const QString& sql) {
     QList<QVariantList> rows;
     Handle handle;

@@ -12,6 +12,10 @@
 // script in it. Fails the current test when SQLite refuses the script.
 void CreateDatabaseFile(const QString& path, const QString& script);
 
+// Runs the SQL script in the existing database file. Fails the current test
+// when SQLite refuses it.
+void ExecuteInFile(const QString& path, const QString& script);
+
 // The rows of a query on the file, each column as QVariant: invalid for NULL,
 // qint64 for an integer, double for a real, QString for text.
 QList<QVariantList> QueryFile(const QString& path, const QString& sql);

@@ -385,12 +385,12 @@ TEST_F(DokariumItemFormTest, AddFileByPathCopiesIntoTheAttachmentFolderAndCounts
         EXPECT_TRUE(form.Modified);
         EXPECT_EQ(form.Files.Item(0)->DisplayName, "umowa");
         EXPECT_TRUE(form.Files.Item(0)->StoredName.endsWith(".pdf"));
-        EXPECT_TRUE(QFile::exists(FilesFolder() + form.Photos.Item(0)->StoredName));
+        EXPECT_TRUE(QFile::exists(FilesFolder + form.Photos.Item(0)->StoredName));
         EXPECT_TRUE(document.Files.Count() == 0);  // written back only by a save
         form.Modified = false;
     });
     EXPECT_TRUE(QFile::exists(pdf));
-    EXPECT_EQ(FolderEntries(FilesFolder()).size(), 2);
+    EXPECT_EQ(StoredFiles().size(), 2);
 }
 
 }  // namespace

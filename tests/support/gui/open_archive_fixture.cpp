@@ -8,24 +8,15 @@
 #include <QFile>
 
 void OpenArchiveFixture::SetUp() {
-    ProgramFixture::SetUp();
-    ASSERT_TRUE(Root.isValid());
-    Folder = Root.path() + QStringLiteral("/archiwum/");
-    ASSERT_TRUE(QDir().mkpath(FilesFolder()));
-    ASSERT_TRUE(QDir().mkpath(Root.path() + QStringLiteral("/Temp")));
+    ArchiveProgramFixture::SetUp();
     ASSERT_TRUE(QFile::copy(QStringLiteral(DOKARIUM_BIN_DIR "baza.temp"), DatabasePath()));
     QFile(DatabasePath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(BazaDM->Connect(DatabasePath()));
-    gModelInstance.DataFolder = Folder;
-    gModelInstance.FilesFolder = FilesFolder();
     gModelInstance.DatabasePath = DatabasePath();
-    gModel = &gModelInstance;
     gDatabasePath = DatabasePath();
-    gTempFolder = Root.path() + QStringLiteral("/Temp/");
-}
-
-void OpenArchiveFixture::TearDown() {
-    ProgramFixture::TearDown();
+    const QString temp = Root.path() + QStringLiteral("/Temp/");
+    ASSERT_TRUE(QDir().mkpath(temp));
+    gTempFolder = temp;
 }
 
 QString OpenArchiveFixture::SourceFile(const QString& name, const QByteArray& content) {

@@ -1,0 +1,10 @@
+#include "windows/drop_down_combo_box.h"
+
+DropDownComboBox::DropDownComboBox(const QString& objectName, QWidget* parent) : QComboBox(parent) {
+    setObjectName(objectName);
+}
+
+void DropDownComboBox::showPopup() {
+    if (OnDropDown) OnDropDown();
+    QComboBox::showPopup();
+}

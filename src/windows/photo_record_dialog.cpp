@@ -1,0 +1,113 @@
+#include "windows/photo_record_dialog.h"
+
+#include "output/image_drawing.h"
+#include "platform/pixel_rect.h"
+#include "platform/ui.h"
+#include "windows/paint_box.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPhotoMargin = 10;
+constexpr quint32 kPhotoFrameColour = 13619151;  // RGB (207, 206, 207)
+
+// The single-picture open dialog: one existing picture file, or "" when the
+// user cancels.
+QString PickOnePicture(QWidget* parent) {
+    FileDialogOptions options;
+    options.filter = QStringLiteral("Obrazy (*.jpg *.jpeg *.gif *.bmp *.png *.tiff *.tif *.JPG *.JPEG *.GIF *.BMP "
+                                    "*.PNG *.TIFF *.TIF);;Wszystkie pliki (*)");
+    options.parent = parent;
+    return ui().GetOpenFileName(options);
+}
+
+QToolButton* NewFlatButton(const QString& name, const QString& caption, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+}  // namespace
+
+PhotoRecordDialog::PhotoRecordDialog(int marginWithoutPhoto, QWidget* parent)
+    : ModalDialog(parent), MarginWithoutPhoto(marginWithoutPhoto) {
+    PhotoColumn_ = new QWidget(this);
+    PhotoColumn_->setObjectName(QStringLiteral("PhotoColumn"));
+
+    AdvPanelZdjecie = new QFrame(PhotoColumn_);
+    AdvPanelZdjecie->setObjectName(QStringLiteral("AdvPanelZdjecie"));
+    AdvPanelZdjecie->setStyleSheet(QStringLiteral("#AdvPanelZdjecie { border: 1px solid %1; }")
+                                       .arg(QColor::fromRgb(ColorToArgb(kPhotoFrameColour, 255)).name()));
+    AdvPanel7 = new QWidget(AdvPanelZdjecie);
+    AdvPanel7->setObjectName(QStringLiteral("AdvPanel7"));
+    AdvPanel7->setAutoFillBackground(true);
+    QPalette white = AdvPanel7->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    AdvPanel7->setPalette(white);
+    PaintBoxGlowneZdjecie = new PaintBox(QStringLiteral("PaintBoxGlowneZdjecie"), AdvPanel7);
+    PaintBoxGlowneZdjecie->setFixedSize(150, 158);
+    PaintBoxGlowneZdjecie->OnPaint = [this] { PaintBoxGlowneZdjeciePaint(); };
+
+    auto* inner = new QVBoxLayout(AdvPanel7);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(PaintBoxGlowneZdjecie);
+    auto* frame = new QVBoxLayout(AdvPanelZdjecie);
+    frame->setContentsMargins(1, 1, 1, 1);
+    frame->addWidget(AdvPanel7);
+
+    SpeedButton10 = NewFlatButton(QStringLiteral("SpeedButton10"), QStringLiteral("Wstaw / Zmień"), PhotoColumn_);
+    SpeedButtonUsunZdjecie = NewFlatButton(QStringLiteral("SpeedButtonUsunZdjecie"), QStringLiteral("Usuń"), PhotoColumn_);
+    SpeedButtonUsunZdjecie->setVisible(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(SpeedButton10);
+    buttons->addStretch();
+    buttons->addWidget(SpeedButtonUsunZdjecie);
+    auto* column = new QVBoxLayout(PhotoColumn_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(AdvPanelZdjecie);
+    column->addLayout(buttons);
+    column->addStretch();
+
+    connect(SpeedButton10, &QToolButton::clicked, this, &PhotoRecordDialog::SpeedButton10Click);
+    connect(SpeedButtonUsunZdjecie, &QToolButton::clicked, this, &PhotoRecordDialog::SpeedButtonUsunZdjecieClick);
+}
+
+void PhotoRecordDialog::LoadPhoto(const QString& storedName) {
+    PhotoFile.Clear();
+    PhotoFile.SetFromPath(storedName, false);
+    SpeedButtonUsunZdjecie->setVisible(!storedName.isEmpty());
+    PaintBoxGlowneZdjecie->update();
+}
+
+void PhotoRecordDialog::SpeedButton10Click() {
+    const QString picked = PickOnePicture(this);
+    if (picked.isEmpty()) return;
+    PhotoFile.Clear();
+    if (!PhotoFile.SetFromPath(picked, true)) return;
+    PaintBoxGlowneZdjecie->update();
+    SpeedButtonUsunZdjecie->setVisible(true);
+}
+
+void PhotoRecordDialog::SpeedButtonUsunZdjecieClick() {
+    PhotoFile.Clear();
+    SpeedButtonUsunZdjecie->setVisible(false);
+    PaintBoxGlowneZdjecie->update();
+}
+
+void PhotoRecordDialog::PaintBoxGlowneZdjeciePaint() {
+    const bool hasPhoto = !PhotoFile.FileName().isEmpty();
+    const QString path = hasPhoto ? PhotoFile.FullPath() : QString();
+    QPainter painter(PaintBoxGlowneZdjecie);
+    const PixelRect cell{0, 0, PaintBoxGlowneZdjecie->width(), PaintBoxGlowneZdjecie->height()};
+    DrawImageInCell(painter, cell, hasPhoto ? kPhotoMargin : MarginWithoutPhoto, path, kPreviewBackground, true);
+}

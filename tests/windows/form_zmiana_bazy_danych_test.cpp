@@ -1,0 +1,137 @@
+#include "windows/form_zmiana_bazy_danych.h"
+
+#include "data/program_settings.h"
+#include "support/gui/program_fixture.h"
+#include "support/private_home.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Form = TFormZmianaBazyDanych;
+
+class FormZmianaBazyDanychTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(Folder.isValid());
+        gProgramVersion = "1.1.2.0";
+        gTemplateDatabasePath = QStringLiteral(DOKARIUM_BIN_DIR) + "baza.temp";
+        ASSERT_TRUE(QFile::exists(gTemplateDatabasePath));
+    }
+
+    // One modal run of the chooser with the handler acting on it.
+    void Run(std::function<void(Form&)> handler) {
+        Scripted->OnModal<Form>(std::move(handler));
+        ui().RunModal(FormZmianaBazyDanych);
+    }
+
+    QString PathIn(const QString& name) const { return Folder.path() + "/" + name; }
+
+    QTemporaryDir Folder;
+};
+
+TEST_F(FormZmianaBazyDanychTest, ActivationStartsWithNoChoiceAndEnablesTheSelectedSide) {
+    FormZmianaBazyDanych->Outcome = 1;
+    FormZmianaBazyDanych->DatabasePath = "/stare.dkf";
+    Run([](Form& form) {
+        EXPECT_EQ(form.windowTitle(), "Dokarium - v.1.1.2.0");
+        EXPECT_EQ(form.Outcome, -1);
+        EXPECT_EQ(form.DatabasePath, "");
+        EXPECT_TRUE(form.AdvOfficeRadioButtonDomyslna->isChecked());
+        EXPECT_TRUE(form.AdvEditBazaDanych->isEnabled());
+        EXPECT_TRUE(form.SpeedButtonZmien->isEnabled());
+        EXPECT_FALSE(form.AdvEditIstniejaca->isEnabled());
+        EXPECT_FALSE(form.SpeedButtonWybierz->isEnabled());
+
+        form.AdvOfficeRadioButtonOtworz->click();
+        EXPECT_FALSE(form.AdvEditBazaDanych->isEnabled());
+        EXPECT_FALSE(form.SpeedButtonZmien->isEnabled());
+        EXPECT_TRUE(form.AdvEditIstniejaca->isEnabled());
+        EXPECT_TRUE(form.SpeedButtonWybierz->isEnabled());
+        form.Button1->click();  // "Zamknij": the user gives up
+    });
+    EXPECT_EQ(FormZmianaBazyDanych->Outcome, -1);
+
+    // The next showing keeps the chosen side.
+    Run([](Form& form) {
+        EXPECT_TRUE(form.AdvOfficeRadioButtonOtworz->isChecked());
+        EXPECT_TRUE(form.AdvEditIstniejaca->isEnabled());
+    });
+    EXPECT_EQ(FormZmianaBazyDanych->Outcome, -1);  // closed by its frame
+}
+
+TEST_F(FormZmianaBazyDanychTest, CreateCopiesTheTemplateButNeverOverAnExistingFile) {
+    const QString fresh = PathIn("nowa.dkf");
+    FormZmianaBazyDanych->AdvEditBazaDanych->setText(fresh);
+    Run([](Form& form) { form.Button4->click(); });
+    EXPECT_EQ(FormZmianaBazyDanych->Outcome, 1);
+    EXPECT_EQ(FormZmianaBazyDanych->DatabasePath, fresh);
+    EXPECT_EQ(ReadFileBytes(fresh), ReadFileBytes(gTemplateDatabasePath));
+
+    const QString existing = PathIn("moja.dkf");
+    ASSERT_TRUE(WriteFileBytes(existing, "moje dane"));
+    FormZmianaBazyDanych->AdvEditBazaDanych->setText(existing);
+    Run([](Form& form) { form.Button4->click(); });
+    EXPECT_EQ(FormZmianaBazyDanych->Outcome, 1);
+    EXPECT_EQ(FormZmianaBazyDanych->DatabasePath, existing);
+    EXPECT_EQ(ReadFileBytes(existing), "moje dane");
+
+    // A folder that does not exist: nothing is made, the caller asks again.
+    const QString unreachable = PathIn("brak/nowa.dkf");
+    FormZmianaBazyDanych->AdvEditBazaDanych->setText(unreachable);
+    Run([](Form& form) { form.Button4->click(); });
+    EXPECT_EQ(FormZmianaBazyDanych->DatabasePath, unreachable);
+    EXPECT_FALSE(QFile::exists(unreachable));
+}
+
+TEST_F(FormZmianaBazyDanychTest, OpenFindsTheFileOnlyWhenItExists) {
+    const QString existing = PathIn("archiwum.dkf");
+    ASSERT_TRUE(WriteFileBytes(existing, "x"));
+    struct Case {
+        QString path;
+        int outcome;
+    };
+    for (const Case& c : {Case{existing, 1}, Case{PathIn("brak.dkf"), 2}, Case{QString(), 2}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        Run([&](Form& form) {
+            form.AdvOfficeRadioButtonOtworz->click();
+            form.AdvEditIstniejaca->setText(c.path);
+            form.Button4->click();
+        });
+        EXPECT_EQ(FormZmianaBazyDanych->Outcome, c.outcome);
+        EXPECT_EQ(FormZmianaBazyDanych->DatabasePath, c.path);
+    }
+}
+
+TEST_F(FormZmianaBazyDanychTest, FileButtonsPutTheChosenFileIntoTheirEdit) {
+    const QString picked = PathIn("wybrana.dkf");
+    Scripted->files.push_back({picked});  // "Zmień"
+    Scripted->files.push_back({});        // "Zmień" cancelled
+    Scripted->files.push_back({PathIn("istniejaca.dkf")});
+    Run([&](Form& form) {
+        form.AdvOfficeRadioButtonDomyslna->click();
+        form.AdvEditBazaDanych->setText("/start.dkf");
+        form.SpeedButtonZmien->click();
+        EXPECT_EQ(form.AdvEditBazaDanych->text(), picked);
+        form.SpeedButtonZmien->click();
+        EXPECT_EQ(form.AdvEditBazaDanych->text(), picked);
+        form.AdvOfficeRadioButtonOtworz->click();
+        form.SpeedButtonWybierz->click();
+        EXPECT_EQ(form.AdvEditIstniejaca->text(), PathIn("istniejaca.dkf"));
+    });
+    ASSERT_EQ(Scripted->shown.size(), 4u);  // the modal run and three dialogs
+    EXPECT_EQ(Scripted->shown[1].kind, "save");
+    EXPECT_EQ(Scripted->shown[1].text, "Nowa baza danych");
+    EXPECT_EQ(Scripted->shown[3].kind, "open");
+    EXPECT_EQ(Scripted->shown[3].text, "Wybierz bazę danych");
+}
+
+}  // namespace
