@@ -5,6 +5,8 @@
 #include "platform/dates.h"
 #include "support/gui/open_archive_fixture.h"
 #include "support/sqlite_file.h"
+#include "windows/form_lista_tagow.h"
+#include "windows/form_slownik.h"
 #include "windows/html_image_label.h"
 #include "windows/labelled_combo_box.h"
 #include "windows/labelled_edit.h"
@@ -391,6 +393,88 @@ TEST_F(DokariumItemFormTest, AddFileByPathCopiesIntoTheAttachmentFolderAndCounts
     });
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(StoredFiles().size(), 2);
+}
+
+TEST_F(DokariumItemFormTest, ChoosingFromTheDictionaryAddsPersonsAndSetsCategories) {
+    _DA_Osoba person;
+    person.Id = "{P1}";
+    person.FirstName = "Anna";
+    person.Surname = "Nowak";
+    gModel->Persons.Add(person);
+    _DA_Kategoria category;
+    category.Id = "{K2}";
+    category.Name = "Umowy";
+    gModel->Categories.Add(category);
+
+    // The dictionary window in choose mode: its first row chosen.
+    const auto chooseFirstRow = [this](int expectedKind) {
+        Scripted->OnModal<TFormSlownik>([expectedKind](TFormSlownik& dictionary) {
+            EXPECT_EQ(dictionary.Kind, expectedKind);
+            dictionary.ListViewItems->setCurrentItem(dictionary.ListViewItems->topLevelItem(0));
+            dictionary.ButtonWybierzZListy->click();
+        });
+    };
+    _DA_Item document;
+    document.Name = "Umowa";
+    Edit(document, [&](Form& form) {
+        // From the menu, and again by a double click: the same person twice.
+        chooseFirstRow(1);
+        Scripted->menus.push_back([](QMenu*) { return DokariumItemForm->Dodajdolisty1; });
+        form.SpeedButton3->click();
+        chooseFirstRow(1);
+        form.ListViewOsobyDblClick();
+        ASSERT_EQ(form.ListViewOsoby->topLevelItemCount(), 2);
+        EXPECT_EQ(form.ListViewOsoby->topLevelItem(1)->text(0), "Nowak Anna");
+
+        chooseFirstRow(4);
+        form.AdvEditKat2DblClick();
+        EXPECT_EQ(form.AdvEditKat2->text(), "Umowy");
+        EXPECT_TRUE(form.Modified);
+
+        // A closed dictionary window changes nothing.
+        Scripted->OnModal<TFormSlownik>([](TFormSlownik& dictionary) { dictionary.Button2->click(); });
+        form.AdvEditKat1DblClick();
+        EXPECT_EQ(form.Category1, "");
+        form.ButtonZapiszZamknij->click();
+    });
+    EXPECT_EQ(document.PersonIds.Ids, (std::vector<QString>{"{P1}", "{P1}"}));
+    EXPECT_EQ(document.Category2, "{K2}");
+    EXPECT_EQ(StoredRow(document.Id, "DOTYCZY_OSOBY, Kat2"),
+              QList<QVariantList>({{QString("{P1},{P1},"), QString("{K2}")}}));
+    EXPECT_EQ(Scripted->unexpected, 0);
+}
+
+TEST_F(DokariumItemFormTest, TheTagsDialogOffersTheCategoriesKeywordsAndItsTextReplacesTheMemo) {
+    _DA_Kategoria category;
+    category.Id = "{K1}";
+    category.Name = "Auto";
+    category.Keywords = "OC;przegląd";
+    gModel->Categories.Add(category);
+    _DA_Item document;
+    document.Category1 = "{K1}";
+    document.Tags = "serwis";
+    Edit(document, [this](Form& form) {
+        Scripted->OnModal<TFormListaTagow>([](TFormListaTagow& tags) {
+            EXPECT_EQ(tags.KnownTags, "OC;przegląd;");
+            EXPECT_EQ(tags.MemoTagi->toPlainText(), "serwis");
+            tags.MemoTagi->setPlainText("serwis; OC");
+            tags.Button1->click();
+        });
+        form.SpeedButton2->click();
+        EXPECT_EQ(form.MemoTagi->toPlainText(), "serwis; OC");
+        EXPECT_TRUE(form.Modified);
+
+        // Cancelled: the memo keeps its text.
+        form.SetModified(false);
+        Scripted->OnModal<TFormListaTagow>([](TFormListaTagow& tags) {
+            tags.MemoTagi->setPlainText("inne");
+            tags.Button2->click();
+        });
+        form.SpeedButton2->click();
+        EXPECT_EQ(form.MemoTagi->toPlainText(), "serwis; OC");
+        EXPECT_FALSE(form.Modified);
+    });
+    EXPECT_EQ(Scripted->unexpected, 0);
 }
 
 }  // namespace
