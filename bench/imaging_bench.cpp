@@ -1,13 +1,23 @@
-// Drawing thumbnails of large photos with DrawImageInCell, each figure beside
-// a plain QImageReader decode of the same files at the size drawn.
+// The image tools over large photos: the editor's strip and the dialog's
+// thumbnail list, each beside a plain QImageReader decode of the same files at
+// the size drawn, and the repaint of an unchanged preview beside a plain copy
+// of a picture of its size.
 
+#include "data/archive_model.h"
+#include "data/doc_files.h"
+#include "output/form_image_tools.h"
 #include "output/image_drawing.h"
+#include "output/pixel_math.h"
+#include "output/thumbnail_geometry.h"
+#include "windows/paint_box.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScrollArea>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -55,68 +65,115 @@ const QStringList& Photos() {
     return paths;
 }
 
-struct CellKind {
-    PixelRect cell;
-    int margin;
-    QSize drawn;  // what DrawImageInCell draws a 4000 x 3000 photo as in this cell
-};
-
-// The document editor's strip: 150-pixel cells, margin 10 -> 130 x 97.
-const CellKind kStrip{{0, 0, 150, 150}, 10, {130, 97}};
-// The dialog's thumbnail list: about 200 x 160, margin 5 -> 190 x 142.
-const CellKind kList{{0, 0, 200, 160}, 5, {190, 142}};
-
-void DrawAll(benchmark::State& state, const CellKind& kind) {
-    const QStringList& photos = Photos();
-    QImage canvas(kind.cell.width(), kind.cell.height(), QImage::Format_RGB32);
-    for (auto _ : state) {
-        for (const QString& path : photos) {
-            QPainter painter(&canvas);
-            benchmark::DoNotOptimize(DrawImageInCell(painter, kind.cell, kind.margin, path, kCellBackground, false));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * photos.size());
+// The size DrawImageInCell draws a whole photo as in a cell with the margin.
+QSize DrawnSize(const PixelRect& cell, int margin) {
+    const double innerWidth = cell.width() - 2 * margin;
+    const double innerHeight = cell.height() - 2 * margin;
+    const double sx = innerWidth / kPhotoWidth;
+    const double sy = innerHeight / kPhotoHeight;
+    const double scale = sy >= sx ? sx : sy;
+    return QSize(TruncPixels(kPhotoWidth * scale), TruncPixels(kPhotoHeight * scale));
 }
 
-void DecodeAll(benchmark::State& state, const CellKind& kind) {
+// The photos as the entries of a document's photo list in an attachment
+// folder, as the image tools draw them.
+P_DocFiles& PhotoList() {
+    static P_DocFiles files = [] {
+        P_DocFiles list;
+        const QStringList& photos = Photos();
+        gModelInstance.FilesFolder = QFileInfo(photos.first()).absolutePath() + QLatin1Char('/');
+        gModel = &gModelInstance;
+        for (const QString& path : photos) {
+            P_DocFile file;
+            file.StoredName = QFileInfo(path).fileName();
+            list.Add(file);
+        }
+        return list;
+    }();
+    return files;
+}
+
+TFormImageTools& Tools() {
+    static TFormImageTools form;
+    return form;
+}
+
+// The document editor's strip: 150 high, cells with margin 10.
+constexpr int kStripHeight = 150;
+
+void DecodeAll(benchmark::State& state, QSize drawn) {
     const QStringList& photos = Photos();
     for (auto _ : state) {
         for (const QString& path : photos) {
             QImageReader reader(path);
-            reader.setScaledSize(kind.drawn);
+            reader.setScaledSize(drawn);
             QImage image = reader.read();
             benchmark::DoNotOptimize(image.constBits());
         }
     }
     state.SetItemsProcessed(state.iterations() * photos.size());
+    state.SetLabel(QStringLiteral("%1 x %2").arg(drawn.width()).arg(drawn.height()).toStdString());
 }
 
-void BM_StripDrawImageInCell(benchmark::State& state) {
-    DrawAll(state, kStrip);
-}
 void BM_StripReferenceDecode(benchmark::State& state) {
-    DecodeAll(state, kStrip);
+    DecodeAll(state, DrawnSize(StripCell(0, kStripHeight), 10));
 }
-void BM_ListDrawImageInCell(benchmark::State& state) {
-    DrawAll(state, kList);
+
+void BM_RenderStrip(benchmark::State& state) {
+    QWidget control;
+    for (auto _ : state) Tools().RenderStrip(&control, kStripHeight, PhotoList(), true);
+    state.SetItemsProcessed(state.iterations() * PhotoList().Count());
 }
+
 void BM_ListReferenceDecode(benchmark::State& state) {
-    DecodeAll(state, kList);
+    DecodeAll(state, DrawnSize(ListCell(0, Tools().ScrollBox2->width() - 40), 5));
+}
+
+void BM_RenderThumbnailList(benchmark::State& state) {
+    for (auto _ : state) Tools().RenderThumbnailList(PhotoList(), 30, 30, true);
+    state.SetItemsProcessed(state.iterations() * PhotoList().Count());
+}
+
+// A preview repainted while its file stays the same, beside a paint box that
+// only copies a picture of the same size.
+constexpr QSize kPreviewSize(532, 399);
+
+void BM_PreviewReferenceBlit(benchmark::State& state) {
+    PaintBox box(QStringLiteral("reference"));
+    box.resize(kPreviewSize);
+    QImage picture(kPreviewSize, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QObject::connect(&box, &PaintBox::paint, [&] { box.Canvas()->drawImage(0, 0, picture); });
+    QImage target(kPreviewSize, QImage::Format_RGB32);
+    for (auto _ : state) box.render(&target);
+}
+
+void BM_DrawPreviewUnchanged(benchmark::State& state) {
+    PaintBox box(QStringLiteral("preview"));
+    box.resize(kPreviewSize);
+    const QString path = PhotoList().Item(0)->FullPath();
+    QObject::connect(&box, &PaintBox::paint, [&] { Tools().DrawPreview(&box, 10, path, kPreviewBackground, true); });
+    QImage target(kPreviewSize, QImage::Format_RGB32);
+    box.render(&target);  // the first two paints render and store the file name
+    box.render(&target);
+    for (auto _ : state) box.render(&target);
 }
 
 BENCHMARK(BM_StripReferenceDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StripDrawImageInCell)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderStrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListReferenceDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListDrawImageInCell)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderThumbnailList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewReferenceBlit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawPreviewUnchanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Photos();  // written before any timing starts
+    PhotoList();  // the photos are written before any timing starts
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

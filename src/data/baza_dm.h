@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class SortedStringList;
+class _DA_Item;
 class _DA_Kategoria;
 class _DA_Obiekt;
 class _DA_Osoba;
@@ -69,6 +70,30 @@ public:
     void LoadPersons();
     void LoadObjects();
     void LoadCategories();
+
+    // Writes the document's row: inserted when no row has its ID (DATE_INSERT
+    // and the record's InsertDate become today), otherwise updated. The ID
+    // lists are stored trimmed, NULL when empty. True when stored; false
+    // when the table cannot be read, with nothing written; a failure while
+    // the row is written throws DatabaseError.
+    bool SaveDocument(_DA_Item* record);
+    // Deletes the document's row; true when a row was deleted.
+    bool DeleteDocument(const QString& id);
+
+    // Fills gModel's Documents with the documents that pass its filter
+    // (filter-tree kind and value) and hold every word of its search text in
+    // their name or insert date, by ID descending. With reload, first the
+    // whole model again: dictionaries, filter tree, places and issuers;
+    // without, only the documents are emptied. A failing select leaves the
+    // list empty; a row that cannot be read throws DatabaseError with the
+    // rows before it loaded. Always true.
+    bool LoadDocuments(bool reload);
+
+    // The LIKE pattern of a search word: with wildcards "%" before it and
+    // one after it unless it ends with "%"; without, the word itself. "%" and
+    // "_" in the word stay wildcards. Patterns are bound, never spliced, so
+    // apostrophes need no doubling.
+    static QString LikePattern(const QString& word, bool wildcards);
 
     // Declared in this order: the dataset uses the connection and goes first.
     SqliteConnection ADOConnection;

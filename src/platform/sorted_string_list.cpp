@@ -3,6 +3,19 @@
 #include "platform/text_compare.h"
 
 bool SortedStringList::Find(const QString& text, int& index) const {
+    const auto known = known_.constFind(text);
+    if (known != known_.constEnd()) {
+        index = *known;
+        return true;
+    }
+    if (FindByCollation(text, index)) {
+        known_.insert(text, index);
+        return true;
+    }
+    return false;
+}
+
+bool SortedStringList::FindByCollation(const QString& text, int& index) const {
     int low = 0;
     int high = Count() - 1;
     while (low <= high) {
@@ -23,7 +36,11 @@ bool SortedStringList::Find(const QString& text, int& index) const {
 
 int SortedStringList::Add(const QString& text) {
     int index = 0;
-    if (!Find(text, index)) lines_.insert(index, text);
+    if (!Find(text, index)) {
+        lines_.insert(index, text);
+        known_.clear();
+        known_.insert(text, index);
+    }
     return index;
 }
 

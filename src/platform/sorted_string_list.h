@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -26,12 +27,21 @@ public:
     int Count() const { return static_cast<int>(lines_.size()); }
     const QString& operator[](int index) const { return lines_[index]; }
     const QStringList& Lines() const { return lines_; }
-    void Clear() { lines_.clear(); }
+    void Clear() {
+        lines_.clear();
+        known_.clear();
+    }
 
 private:
     // Binary search: true when an equal text is held; index is where it is,
     // or where it would be inserted.
     bool Find(const QString& text, int& index) const;
+    bool FindByCollation(const QString& text, int& index) const;
 
     QStringList lines_;
+    // Texts already looked up, exactly as given, with the index of the line
+    // equal to them; emptied whenever a line is inserted. Adding the same
+    // few values again and again (a place per loaded document) then costs a
+    // hash lookup instead of a binary search by collation.
+    mutable QHash<QString, int> known_;
 };

@@ -67,6 +67,11 @@ bool SqliteConnection::Open(const QString& path, QString* error) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (!Verify(why)) return fail();
+    // The document list reads the whole archive again on every filter change;
+    // a page cache the size of a large archive (pages are allocated only as
+    // they are read) keeps those reads in memory. Nothing is written to the
+    // file.
+    sqlite3_exec(db_, kCacheSizePragma, nullptr, nullptr, nullptr);
     RegisterUnicodeLike(db_);
     if (error != nullptr) error->clear();
     return true;

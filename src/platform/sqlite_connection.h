@@ -9,6 +9,11 @@
 
 struct sqlite3;
 
+// The page cache every connection sets after opening (128 MiB at most,
+// allocated as pages are read). Benchmarks give their reference connections
+// the same.
+inline constexpr const char* kCacheSizePragma = "PRAGMA cache_size=-131072";
+
 // The connection to one SQLite database file (owns the sqlite3 handle).
 //
 // Open reaches only a file that already exists and is a sound SQLite

@@ -3,6 +3,7 @@
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
+#include "output/form_image_tools.h"
 #include "windows/dokarium_item_form.h"
 #include "windows/form_kategorie.h"
 #include "windows/form_kategorie_mulit.h"
@@ -46,6 +47,7 @@ void CreateProgramInstances() {
     create(BazaDM);
     //  2. FormMainForm            TFormMainForm, the application's main window
     //  3. FormImageTools          TFormImageTools
+    create(FormImageTools);
     //  4. FormListaTagow          TFormListaTagow
     create(FormListaTagow);
     //  5. FormSlownik             TFormSlownik

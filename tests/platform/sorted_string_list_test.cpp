@@ -47,4 +47,20 @@ TEST(SortedStringList, NameLookupUsesThePartBeforeTheFirstEquals) {
     EXPECT_EQ(list.IndexOfName("bez znaku"), -1);
 }
 
+TEST(SortedStringList, IndexesStayRightWhenLinesAreInsertedBeforeAKnownText) {
+    SortedStringList list;
+    EXPECT_EQ(list.Add(QStringLiteral("Łódź")), 0);
+    EXPECT_EQ(list.Add(QStringLiteral("łódź")), 0);  // the same apart from case
+    EXPECT_EQ(list.Add(QStringLiteral("Kraków")), 0);
+    EXPECT_EQ(list.Add(QStringLiteral("Łódź")), 1);
+    EXPECT_EQ(list.IndexOf(QStringLiteral("ŁÓDŹ")), 1);
+    EXPECT_EQ(list.Add(QStringLiteral("Gdańsk")), 0);
+    EXPECT_EQ(list.Add(QStringLiteral("łódź")), 2);
+    list.Clear();
+    EXPECT_EQ(list.IndexOf(QStringLiteral("Łódź")), -1);
+    EXPECT_EQ(list.Add(QStringLiteral("Zabrze")), 0);
+    EXPECT_EQ(list.Lines(), QStringList({"Zabrze"}));
+}
+
+
 }  // namespace

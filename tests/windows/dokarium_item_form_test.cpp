@@ -3,7 +3,7 @@
 #include "data/archive_model.h"
 #include "data/document.h"
 #include "platform/dates.h"
-#include "support/gui/open_archive_fixture.h"
+#include "support/gui/archive_program_fixture.h"
 #include "support/sqlite_file.h"
 #include "windows/form_lista_tagow.h"
 #include "windows/form_slownik.h"
@@ -27,7 +27,7 @@ namespace {
 
 using Form = TDokariumItemForm;
 
-class DokariumItemFormTest : public OpenArchiveFixture {
+class DokariumItemFormTest : public ArchiveProgramFixture {
 protected:
     // The main window's protocol: open, clear Saved, run modally with the
     // handler acting on the editor; returns Saved.
@@ -41,12 +41,11 @@ protected:
 
     // The stored row of the document: the given columns, or none.
     QList<QVariantList> StoredRow(const QString& id, const QString& columns) {
-        return QueryFile(DatabasePath(),
-                         QStringLiteral("select %1 from DOK_ITEMS where ID = '%2'").arg(columns, id));
+        return Query(QStringLiteral("select %1 from DOK_ITEMS where ID = '%2'").arg(columns, id));
     }
 
     int StoredCount() {
-        return QueryFile(DatabasePath(), QStringLiteral("select count(*) from DOK_ITEMS"))[0][0].toInt();
+        return QueryFile(DatabasePath, QStringLiteral("select count(*) from DOK_ITEMS"))[0][0].toInt();
     }
 };
 
@@ -123,6 +122,10 @@ struct ValidationCase {
     const char* message;
     bool switchesToGeneralTab;
 };
+
+void PrintTo(const ValidationCase& c, std::ostream* os) {
+    *os << "name \"" << c.name << "\", validity " << c.validityType << ", date \"" << c.date << '"';
+}
 
 class DokariumItemFormValidationTest : public DokariumItemFormTest,
                                        public ::testing::WithParamInterface<ValidationCase> {};
@@ -202,6 +205,22 @@ TEST_F(DokariumItemFormTest, TheValidityTypeShowsTheDateEditOnlyForADate) {
     Edit(document, [](Form& form) { EXPECT_EQ(form.AdvEditDataWaznosci->text(), ""); });
 }
 
+TEST_F(DokariumItemFormTest, ARefusedSaveIsReportedAndKeepsTheWindowOpenAndModified) {
+    Query("alter table DOK_ITEMS rename to DOK_ITEMS_GDZIE_INDZIEJ");
+    _DA_Item document;
+    Edit(document, [&document](Form& form) {
+        form.AdvEditNazwa->setPlainText("Polisa");
+        form.ButtonZapiszZamknij->click();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(form.Saved);
+        EXPECT_TRUE(form.Modified);
+        EXPECT_TRUE(form.ButtonZapisz->isEnabled());
+        EXPECT_EQ(document.Name, "Polisa");  // already written back
+        form.Modified = false;
+    });
+    EXPECT_EQ(Scripted->Messages(), QStringList{"Wystąpił błąd podczas zapisu do bazy danych"});
+}
+
 TEST_F(DokariumItemFormTest, EditingKeepsPriorityZero) {
     _DA_Item document;
     document.Name = "Akt";
@@ -245,6 +264,10 @@ struct CloseCase {
     bool saved;
     const char* message;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << "answer " << c.answer << ", name \"" << c.name << '"';
+}
 
 class DokariumItemFormCloseTest : public DokariumItemFormTest, public ::testing::WithParamInterface<CloseCase> {};
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class TBazaDM;
+
+// How much a generated archive holds.
+struct ArchiveSize {
+    int documents = 100000;
+    int persons = 2000;
+    int objects = 500;
+    int categories = 50;
+};
+
+// Writes a realistic archive into the connected data module's database
+// through its own save operations, in one transaction: persons, objects and
+// categories, then documents with names of a few Polish words, places and
+// issuers from a few hundred values, validity periods, tags, remarks, custom
+// fields, one to three persons and objects on most documents, and attachment
+// lists of photos and files. Insert dates are spread over 2012 to 2025. The
+// same size always gives the same archive (fixed seed; the IDs alone are new
+// GUIDs).
+void GenerateArchive(TBazaDM& dm, const ArchiveSize& size);
+
+// The ID of the first person saved into the generated archive ("" when it
+// cannot be read), for person-filter benchmarks.
+QString FirstGeneratedPersonId(TBazaDM& dm);

@@ -1,0 +1,154 @@
+#include "data/document.h"
+
+#include "data/archive_model.h"
+#include "data/file_helpers.h"
+#include "platform/dates.h"
+#include "platform/delimited_text.h"
+#include "platform/text_helpers.h"
+
+#include <QDate>
+#include <QFile>
+
+namespace {
+
+const QString kPhotoMarker = QStringLiteral("#ZDJ#");
+const QString kFileMarker = QStringLiteral("#DOK#");
+constexpr QChar kFilesDelimiter = QLatin1Char('$');
+constexpr QChar kIdDelimiter = QLatin1Char(',');
+
+void AppendGroup(QStringList& items, const QString& marker, const P_DocFiles& files) {
+    const QString hash = QStringLiteral("#");
+    for (const P_DocFile& file : files.Items) {
+        items << marker << hash + file.DisplayName << hash + file.DateText << hash + file.StoredName;
+    }
+}
+
+// The item without its first character, whatever that is; "" when missing.
+QString ItemAfterFirst(const QStringList& items, qsizetype index) {
+    return index < items.size() ? items[index].mid(1) : QString();
+}
+
+}  // namespace
+
+_DA_Item::_DA_Item() : Date(ShortDateText(QDate::currentDate())), Priority(QStringLiteral("1")) {
+    AssignId(QString());
+}
+
+void _DA_Item::ResetForNext() {
+    ValidityType = 0;
+    Priority = QStringLiteral("1");
+    Favourite = 0;
+    Photos.Clear();
+    Files.Clear();
+    PersonIds.Clear();
+    ObjectIds.Clear();
+    AssignId(QString());
+}
+
+int _DA_Item::AddFile(const QString& path) {
+    P_DocFile file;
+    file.DisplayName = FileNameWithoutExt(path);
+    file.SetFromPath(path, true);
+    if (IsImageFileName(path)) {
+        Photos.Add(std::move(file));
+        return 1;
+    }
+    Files.Add(std::move(file));
+    return 2;
+}
+
+void _DA_Item::DeleteStoredFiles() const {
+    for (const P_DocFiles* list : {&Photos, &Files}) {
+        for (const P_DocFile& file : list->Items) {
+            // A name read from a database that is not a stored name never
+            // reaches a file outside the attachment folder.
+            if (!IsStoredFileName(file.StoredName)) continue;
+            const QString path = file.FullPath();
+            if (QFile::exists(path)) QFile::remove(path);
+        }
+    }
+}
+
+void _DA_Item::BuildDisplayTexts() {
+    const QString separator = QStringLiteral(" | ");
+    PersonsText.clear();
+    for (const QString& id : PersonIds.Ids) {
+        PersonsText = JoinWithSeparator(PersonsText, gModel->Persons.NameById(id, QString()), separator);
+    }
+    ObjectsText.clear();
+    for (const QString& id : ObjectIds.Ids) {
+        ObjectsText = JoinWithSeparator(ObjectsText, gModel->Objects.NameById(id, QString()), separator);
+    }
+}
+
+QString _DA_Item::CategoryText(int kind) const {
+    const QString blank = QStringLiteral(" ");
+    const QString name1 = TrimBlanks(gModel->Categories.NameById(Category1, blank));
+    const QString name2 = TrimBlanks(gModel->Categories.NameById(Category2, blank));
+    if (kind == 1) return name1;
+    if (kind == 2) return name2;
+    if (name1.isEmpty() || name2.isEmpty()) return name1 + name2;
+    return name1 + QStringLiteral(" | ") + name2;
+}
+
+QString _DA_Item::ValidityText(int form) const {
+    const bool longForm = form == 1;
+    switch (ValidityType) {
+    case 0:
+        return longForm ? QStringLiteral("nie dotyczy") : QStringLiteral("nd.");
+    case 1:
+        return longForm ? QStringLiteral("ważny bezterminowo") : QStringLiteral("~");
+    case 2: {
+        const QString date = ShortDateTextFromDays(ValidityDate);
+        return longForm ? QStringLiteral("ważny do dnia: ") + date + QStringLiteral(" r.") : date;
+    }
+    default:
+        return QString();
+    }
+}
+
+QString _DA_Item::FilesToText() const {
+    QStringList items;
+    AppendGroup(items, kPhotoMarker, Photos);
+    AppendGroup(items, kFileMarker, Files);
+    return JoinQuotedItems(items, kFilesDelimiter);
+}
+
+void _DA_Item::FilesFromText(const QString& text) {
+    Photos.Clear();
+    Files.Clear();
+    if (text.isEmpty()) return;
+    const QStringList items = SplitQuotedItems(text, kFilesDelimiter);
+    for (qsizetype group = 0; group < items.size(); group += 4) {
+        const QString& marker = items[group];
+        P_DocFiles* list = marker == kPhotoMarker ? &Photos : marker == kFileMarker ? &Files : nullptr;
+        if (!list) continue;
+        P_DocFile file;
+        file.DisplayName = ItemAfterFirst(items, group + 1);
+        file.DateText = ItemAfterFirst(items, group + 2);
+        file.SetFromPath(ItemAfterFirst(items, group + 3), false);
+        list->Add(std::move(file));
+    }
+}
+
+QString _DA_Item::IdListToText(int kind) const {
+    const P_ListaID* list = kind == 1 ? &PersonIds : kind == 2 ? &ObjectIds : nullptr;
+    if (!list) return QString();
+    QString text;
+    for (const QString& id : list->Ids) text += id + kIdDelimiter;
+    return text;
+}
+
+void _DA_Item::IdListFromText(int kind, const QString& text) {
+    P_ListaID* list = IdList(kind);
+    if (!list) return;
+    list->Clear();
+    if (text.isEmpty()) return;
+    for (const QString& item : SplitQuotedItems(text, kIdDelimiter)) {
+        if (item.size() > 1) list->Add(TrimBlanks(item));
+    }
+}
+
+P_ListaID* _DA_Item::IdList(int kind) {
+    return kind == 1 ? &PersonIds : kind == 2 ? &ObjectIds : nullptr;
+}

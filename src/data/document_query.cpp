@@ -1,0 +1,115 @@
+#include "data/document_query.h"
+
+#include "data/baza_dm.h"
+#include "data/document_filter.h"
+#include "platform/dates.h"
+#include "platform/blank_delimited_words.h"
+
+namespace {
+
+// The filter-tree entry's clause (kinds 1 to 9 of the filter tree). Values
+// that no entry has add nothing, as does an empty value of kinds 3 to 9.
+void AppendFilterClause(int kind, const QString& value, const QDate& today, DocumentQuery& query) {
+    QString& sql = query.sql;
+    QVariantList& params = query.params;
+    if (kind == 2) {
+        sql += QStringLiteral(" and Ulubione=1");
+        return;
+    }
+    if (value.isEmpty()) return;
+    switch (kind) {
+        case 3:  // category
+            if (value == QLatin1String("-")) {
+                sql += QStringLiteral(" and length(Kat1)=0 and length(Kat2)=0");
+            } else if (value == QLatin1String("*")) {
+                sql += QStringLiteral(" and (length(Kat1)>0 or length(Kat2)>0)");
+            } else {
+                sql += QStringLiteral(" and (Kat1=? or Kat2=?)");
+                params << value << value;
+            }
+            break;
+        case 4:  // priority digit
+            sql += QStringLiteral(" and Priorytet=?");
+            params << value;
+            break;
+        case 5:  // persons
+        case 6: {  // objects
+            const QString column = kind == 5 ? QStringLiteral("DOTYCZY_OSOBY") : QStringLiteral("DOTYCZY_OBIEKTY");
+            if (value == QLatin1String("-")) {
+                sql += QStringLiteral(" and %1 is null").arg(column);
+            } else if (value == QLatin1String("*")) {
+                sql += QStringLiteral(" and %1 is not null").arg(column);
+            } else {
+                // The ID list text holds the ID.
+                sql += QStringLiteral(" and %1 like ?").arg(column);
+                params << QStringLiteral("%") + value + QStringLiteral("%");
+            }
+            break;
+        }
+        case 7: {  // validity; dates are ISO texts, which compare as the days do
+            const QString todayText = IsoDateText(today);
+            int daysAhead = -1;
+            if (value == QLatin1String("0") || value == QLatin1String("1") || value == QLatin1String("2")) {
+                sql += QStringLiteral(" and WAZNOSC_TYP=?");
+                params << value.toInt();
+            } else if (value == QLatin1String("3")) {
+                sql += QStringLiteral(" and WAZNOSC_TYP=2 and WAZNOSC_DATA<?");
+                params << todayText;
+            } else if (value == QLatin1String("4")) {
+                sql += QStringLiteral(" and WAZNOSC_TYP=2 and WAZNOSC_DATA>=?");
+                params << todayText;
+            } else if (value == QLatin1String("5")) {
+                daysAhead = 30;
+            } else if (value == QLatin1String("6")) {
+                daysAhead = 7;
+            } else if (value == QLatin1String("7")) {
+                daysAhead = 1;
+            }
+            if (daysAhead > 0) {
+                sql += QStringLiteral(" and WAZNOSC_TYP=2 and WAZNOSC_DATA<=? and WAZNOSC_DATA>=?");
+                params << IsoDateText(today.addDays(daysAhead)) << todayText;
+            }
+            break;
+        }
+        case 8:  // with or without document files
+        case 9: {  // with or without photos
+            const QString marker = kind == 8 ? QStringLiteral("%#DOK#%") : QStringLiteral("%#ZDJ#%");
+            if (value == QLatin1String("0")) {
+                sql += QStringLiteral(" and DOKUMENTY like ?");
+                params << marker;
+            } else if (value == QLatin1String("1")) {
+                sql += QStringLiteral(" and DOKUMENTY not like ?");
+                params << marker;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+QString TBazaDM::LikePattern(const QString& word, bool wildcards) {
+    if (!wildcards) return word;
+    QString pattern = QStringLiteral("%") + word;
+    if (!pattern.endsWith(QLatin1Char('%'))) pattern += QLatin1Char('%');
+    return pattern;
+}
+
+DocumentQuery BuildDocumentQuery(const _DA_Filtr& filter, const QDate& today) {
+    DocumentQuery query;
+    query.sql = QStringLiteral("select * from DOK_ITEMS where 1=1");
+    AppendFilterClause(filter.Kind, filter.Value, today, query);
+    if (!filter.SearchText.isEmpty()) {
+        // Every word must be in the name or in the insert date as
+        // "yyyy-MM-dd" (the stored text may carry a time after the day).
+        for (const QString& word : SplitBlankDelimitedWords(filter.SearchText)) {
+            const QString pattern = TBazaDM::LikePattern(word, true);
+            query.sql += QStringLiteral(" and (Nazwa like ? or substr(DATE_INSERT,1,10) like ?)");
+            query.params << pattern << pattern;
+        }
+    }
+    query.sql += QStringLiteral(" order by ID desc");
+    return query;
+}

@@ -1,0 +1,54 @@
+#include "data/documents.h"
+
+#include "data/document_sort.h"
+
+QString _DA_Items::Add(_DA_Item item) {
+    item.AssignId(item.Id);
+    Issuers.Add(item.DocIssuer);
+    Places.Add(item.DocPlace);
+    const int index = Count();
+    if (!firstIndexOfId_.contains(item.Id)) firstIndexOfId_.insert(item.Id, index);
+    Items.push_back(std::move(item));
+    return Items.back().Id;
+}
+
+void _DA_Items::Clear() {
+    Items.clear();
+    Order.clear();
+    firstIndexOfId_.clear();
+}
+
+_DA_Item* _DA_Items::Item(int index) {
+    return index >= 0 && index < Count() ? &Items[index] : nullptr;
+}
+
+_DA_Item* _DA_Items::VisibleItem(int position) {
+    return position >= 0 && position < VisibleCount() ? Item(Order[position]) : nullptr;
+}
+
+_DA_Item* _DA_Items::FindById(const QString& id) {
+    const auto hit = firstIndexOfId_.constFind(id);
+    if (hit != firstIndexOfId_.cend() && hit.value() < Count() && Items[hit.value()].Id == id) {
+        return &Items[hit.value()];
+    }
+    // Not indexed, or Items was changed behind the index: scan, and re-index
+    // when the scan finds what the index missed.
+    for (_DA_Item& item : Items) {
+        if (item.Id == id) {
+            RebuildIdIndex();
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+void _DA_Items::RebuildIdIndex() {
+    firstIndexOfId_.clear();
+    for (int i = 0; i < Count(); ++i) {
+        if (!firstIndexOfId_.contains(Items[i].Id)) firstIndexOfId_.insert(Items[i].Id, i);
+    }
+}
+
+void _DA_Items::Sort() {
+    Order = SortedDocumentOrder(Items, Filter.SortKey, Filter.Ascending);
+}

@@ -1,0 +1,160 @@
+#include "archive_database_fixture.h"
+
+#include "data/document_query.h"
+#include "platform/dates.h"
+
+#include <QDate>
+
+namespace {
+
+// Eight documents covering every value of the filter entries, inserted
+// apart from the program's layers. Validity dates count from today.
+class DocumentQueryTest : public ArchiveDatabaseTest {
+protected:
+    void SetUp() override {
+        ArchiveDatabaseTest::SetUp();
+        const QDate today = QDate::currentDate();
+        auto day = [&](int offset) { return QStringLiteral("'%1'").arg(IsoDateText(today.addDays(offset))); };
+        Execute(QStringLiteral(
+                    "insert into DOK_ITEMS (ID, Nazwa, DATE_INSERT, Priorytet, Kat1, Kat2, Ulubione, DOTYCZY_OSOBY,"
+                    " DOTYCZY_OBIEKTY, WAZNOSC_TYP, WAZNOSC_DATA, DOKUMENTY) values"
+                    " ('{D01}', 'Faktura za prąd', '2016-03-05', '0', '{K1}', '', 1, '{P1},{P2},', NULL, 0, NULL,"
+                    "  '#DOK#$#umowa$#$#{G1}.pdf'),"
+                    " ('{D02}', 'Umowa najmu mieszkania', '2016-04-10', '1', '', '{K1}', 0, '{P2},', '{O1},', 2, %1,"
+                    "  '#ZDJ#$#skan$#$#{G2}.jpg'),"
+                    " ('{D03}', 'ŻÓŁTA polisa OC', '2017-03-01', '2', '{K2}', '', 0, NULL, '{O1},{O2},', 2, %2,"
+                    "  '#ZDJ#$#a$#$#{G3}.jpg$#DOK#$#b$#$#{G4}.pdf'),"
+                    " ('{D04}', 'Akt O''Briena 100% zgodny', NULL, '1', '', '', 1, NULL, NULL, 1, NULL, ''),"
+                    " ('{D05}', 'umowa_najmu garażu', '2016-03-31', '0', '{K2}', '{K1}', 0, '{P1},', NULL, 2, %3,"
+                    "  NULL),"
+                    " ('{D06}', 'Gwarancja', '2020-01-01 10:15:00', '1', '', '', 0, NULL, NULL, 2, %4,"
+                    "  '#DOK#$#g$#$#{G5}.pdf'),"
+                    " ('{D07}', 'Rachunek', '2021-01-01', '1', '', '', 0, NULL, NULL, 2, %5, ''),"
+                    " ('{D08}', 'Dyplom', '2022-02-02', '1', '', '', 0, NULL, NULL, 2, %6, '')")
+                    .arg(day(-1), day(0), day(7), day(30), day(31), day(1)));
+    }
+
+    // IDs of the documents the filter gives, in load order, without the
+    // braces and the "D".
+    QStringList Loaded(int kind, const QString& value, const QString& search) {
+        _DA_Filtr& filter = gModel->Documents.Filter;
+        filter.Kind = kind;
+        filter.Value = value;
+        filter.SearchText = search;
+        EXPECT_TRUE(dm_.LoadDocuments(false));
+        QStringList ids;
+        for (const _DA_Item& item : gModel->Documents.Items) ids << item.Id.mid(2, 2);
+        return ids;
+    }
+};
+
+const QStringList kAll = {"08", "07", "06", "05", "04", "03", "02", "01"};
+
+TEST_F(DocumentQueryTest, EveryFilterEntrySelectsItsDocuments) {
+    const struct {
+        int kind;
+        const char* value;
+        QStringList ids;
+    } cases[] = {
+        {1, "", kAll},
+        {1, "x", kAll},
+        {2, "", {"04", "01"}},
+        {2, "x", {"04", "01"}},
+        {3, "-", {"08", "07", "06", "04"}},
+        {3, "*", {"05", "03", "02", "01"}},
+        {3, "{K1}", {"05", "02", "01"}},
+        {3, "{K2}", {"05", "03"}},
+        {3, "{k2}' or 'a'='a", {}},
+        {3, "", kAll},
+        {4, "0", {"05", "01"}},
+        {4, "2", {"03"}},
+        {4, "", kAll},
+        {5, "-", {"08", "07", "06", "04", "03"}},
+        {5, "*", {"05", "02", "01"}},
+        {5, "{P1}", {"05", "01"}},
+        {5, "{P2}", {"02", "01"}},
+        {5, "{P9}", {}},
+        {5, "", kAll},
+        {6, "-", {"08", "07", "06", "05", "04", "01"}},
+        {6, "*", {"03", "02"}},
+        {6, "{O2}", {"03"}},
+        {7, "0", {"01"}},
+        {7, "1", {"04"}},
+        {7, "2", {"08", "07", "06", "05", "03", "02"}},
+        {7, "3", {"02"}},
+        {7, "4", {"08", "07", "06", "05", "03"}},
+        {7, "5", {"08", "06", "05", "03"}},
+        {7, "6", {"08", "05", "03"}},
+        {7, "7", {"08", "03"}},
+        {7, "8", kAll},
+        {7, "", kAll},
+        {8, "0", {"06", "03", "01"}},
+        {8, "1", {"08", "07", "04", "02"}},
+        {8, "2", kAll},
+        {9, "0", {"03", "02"}},
+        {9, "1", {"08", "07", "06", "04", "01"}},
+        {0, "-", kAll},
+        {10, "-", kAll},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Loaded(c.kind, QString::fromUtf8(c.value), QString()), c.ids) << c.kind << " " << c.value;
+}
+
+TEST_F(DocumentQueryTest, EverySearchWordMustBeInTheNameOrTheInsertDate) {
+    const struct {
+        const char* search;
+        QStringList ids;
+    } cases[] = {
+        {"faktura", {"01"}},
+        {"FAKTURA", {"01"}},
+        {"żółta", {"03"}},         // Polish letters without regard to case
+        {"umowa najmu", {"05", "02"}},
+        {"\"umowa najmu\"", {"02"}},  // a phrase is one word
+        {"umowa_najmu", {"05", "02"}},  // "_" stands for any one character
+        {"2016-03", {"05", "01"}},   // the insert date as year-month-day
+        {"2016", {"05", "02", "01"}},
+        {"2020-01-01", {"06"}},
+        {"10:15", {}},               // a stored time of day is no part of the date
+        {"polisa 2017-03", {"03"}},
+        {"faktura 2017", {}},
+        {"o'briena", {"04"}},        // no insert date: found through its name only
+        {"100%", {"04"}},
+        {"%", kAll},
+        {"   ", kAll},
+        {"\"\"", kAll},
+        {"\"najmu m", {"02"}},       // an unclosed phrase takes the rest of the text
+    };
+    for (const auto& c : cases) EXPECT_EQ(Loaded(1, QString(), QString::fromUtf8(c.search)), c.ids) << c.search;
+    // The search and the filter entry together.
+    EXPECT_EQ(Loaded(4, QStringLiteral("0"), QStringLiteral("umowa")), QStringList({"05"}));
+}
+
+TEST(LikePattern, AddsWildcardsAroundTheWord) {
+    EXPECT_EQ(TBazaDM::LikePattern(QStringLiteral("faktura"), true), QStringLiteral("%faktura%"));
+    EXPECT_EQ(TBazaDM::LikePattern(QStringLiteral("100%"), true), QStringLiteral("%100%"));
+    EXPECT_EQ(TBazaDM::LikePattern(QString(), true), QStringLiteral("%"));
+    EXPECT_EQ(TBazaDM::LikePattern(QStringLiteral("O'Brien"), true), QStringLiteral("%O'Brien%"));
+    EXPECT_EQ(TBazaDM::LikePattern(QStringLiteral("a_b"), false), QStringLiteral("a_b"));
+}
+
+TEST(BuildDocumentQuery, BindsEveryValue) {
+    _DA_Filtr filter;
+    filter.Kind = 5;
+    filter.Value = QStringLiteral("{P1}' or 1=1 --");
+    filter.SearchText = QStringLiteral("O'Brien \"a b\"");
+    const DocumentQuery query = BuildDocumentQuery(filter, QDate(2026, 3, 5));
+    EXPECT_FALSE(query.sql.contains(QLatin1Char('\'')));
+    EXPECT_FALSE(query.sql.contains(QStringLiteral("Brien")));
+    EXPECT_EQ(query.params, QVariantList({QStringLiteral("%{P1}' or 1=1 --%"), QStringLiteral("%O'Brien%"),
+                                          QStringLiteral("%O'Brien%"), QStringLiteral("%a b%"),
+                                          QStringLiteral("%a b%")}));
+    EXPECT_TRUE(query.sql.endsWith(QStringLiteral(" order by ID desc")));
+
+    filter = _DA_Filtr();
+    filter.Kind = 7;
+    filter.Value = QStringLiteral("5");
+    EXPECT_EQ(BuildDocumentQuery(filter, QDate(2026, 3, 5)).params,
+              QVariantList({QStringLiteral("2026-04-04"), QStringLiteral("2026-03-05")}));
+}
+
+}  // namespace

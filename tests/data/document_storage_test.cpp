@@ -1,0 +1,172 @@
+#include "archive_database_fixture.h"
+
+#include "data/document.h"
+#include "platform/database_error.h"
+#include "platform/dates.h"
+
+#include <QDate>
+
+namespace {
+
+const QString kAwkward = QStringLiteral("O'Brien \"Żółć\" 100% _x_ ĄĘŚ [a] $#,");
+
+P_DocFile Attachment(const QString& displayName, const QString& date, const QString& stored) {
+    P_DocFile file;
+    file.DisplayName = displayName;
+    file.DateText = date;
+    file.StoredName = stored;
+    return file;
+}
+
+_DA_Item SampleDocument() {
+    _DA_Item item;
+    item.Id = QStringLiteral("{DOC-1}");
+    item.Name = kAwkward;
+    item.Date = QStringLiteral("05-03-2016");
+    item.Priority = QStringLiteral("0");
+    item.Category1 = QStringLiteral("{K1}");
+    item.Category2 = QStringLiteral("{K2}");
+    item.Favourite = 1;
+    item.DocNumber = QStringLiteral("FV 1/'03'/2016");
+    item.DocDate = QStringLiteral("04-03-2016");
+    item.DocPlace = QStringLiteral("Łódź");
+    item.DocIssuer = QStringLiteral("Zakład \"Energia\"");
+    item.ValidityType = 2;
+    item.ValidityDate = DateToDays(QDate(2027, 1, 31));
+    item.Tags = QStringLiteral("prąd;dom;'x'");
+    item.Remarks = QStringLiteral("uwagi\nw dwóch liniach; -- %");
+    for (int i = 0; i < 5; ++i) {
+        item.CustomLabels[i] = QStringLiteral("Pole %1'").arg(i + 1);
+        item.CustomValues[i] = QStringLiteral("Wartość \"%1\"").arg(i + 1);
+    }
+    item.PersonIds.Add(QStringLiteral("{P1}"));
+    item.PersonIds.Add(QStringLiteral("{P2}"));
+    item.ObjectIds.Add(QStringLiteral("{O1}"));
+    item.Photos.Add(Attachment(QStringLiteral("Skan 1"), QString(), QStringLiteral("{G1}.jpg")));
+    item.Files.Add(Attachment(QStringLiteral("umowa \"A\""), QStringLiteral("05-03-2017"), QStringLiteral("{G2}.pdf")));
+    item.Photo = QStringLiteral("{G1}.jpg");
+    return item;
+}
+
+using DocumentStorageTest = ArchiveDatabaseTest;
+
+TEST_F(DocumentStorageTest, ANewDocumentIsInsertedTodayThenUpdatedInPlace) {
+    _DA_Item item = SampleDocument();
+    ASSERT_TRUE(dm_.SaveDocument(&item));
+    const QString today = IsoDateText(QDate::currentDate());
+    EXPECT_EQ(item.InsertDate, today);
+    EXPECT_EQ(Query(QStringLiteral("select ID, DATE_INSERT, Nazwa, Priorytet, Ulubione, WAZNOSC_TYP, WAZNOSC_DATA,"
+                                   " DOTYCZY_OSOBY, DOTYCZY_OBIEKTY, DOKUMENTY, ZDJECIE_DOM from DOK_ITEMS")),
+              QList<QVariantList>({{QStringLiteral("{DOC-1}"), today, kAwkward, QStringLiteral("0"), qint64(1),
+                                    qint64(2), QStringLiteral("2027-01-31"), QStringLiteral("{P1},{P2},"),
+                                    QStringLiteral("{O1},"), item.FilesToText(), QStringLiteral("{G1}.jpg")}}));
+
+    // Saved again: the one row changes, its insert date stays.
+    Execute(QStringLiteral("update DOK_ITEMS set DATE_INSERT='2016-03-05'"));
+    item.Name = QStringLiteral("Faktura");
+    item.PersonIds.Clear();
+    item.ObjectIds.Clear();
+    ASSERT_TRUE(dm_.SaveDocument(&item));
+    EXPECT_EQ(item.InsertDate, today);
+    EXPECT_EQ(Query(QStringLiteral("select ID, DATE_INSERT, Nazwa, DOTYCZY_OSOBY, DOTYCZY_OBIEKTY from DOK_ITEMS")),
+              QList<QVariantList>({{QStringLiteral("{DOC-1}"), QStringLiteral("2016-03-05"),
+                                    QStringLiteral("Faktura"), QVariant(), QVariant()}}));
+}
+
+TEST_F(DocumentStorageTest, ADocumentWhoseRowWasDeletedIsInsertedAgain) {
+    _DA_Item item = SampleDocument();
+    ASSERT_TRUE(dm_.SaveDocument(&item));
+    item.InsertDate = QStringLiteral("2016-03-05");
+    Execute(QStringLiteral("delete from DOK_ITEMS"));
+    ASSERT_TRUE(dm_.SaveDocument(&item));
+    const QString today = IsoDateText(QDate::currentDate());
+    EXPECT_EQ(item.InsertDate, today);
+    EXPECT_EQ(Query(QStringLiteral("select ID, DATE_INSERT from DOK_ITEMS")),
+              QList<QVariantList>({{QStringLiteral("{DOC-1}"), today}}));
+}
+
+TEST_F(DocumentStorageTest, DeleteRemovesOnlyThatDocument) {
+    _DA_Item first = SampleDocument();
+    _DA_Item second = SampleDocument();
+    second.Id = QStringLiteral("{DOC-2}");
+    ASSERT_TRUE(dm_.SaveDocument(&first));
+    ASSERT_TRUE(dm_.SaveDocument(&second));
+    EXPECT_TRUE(dm_.DeleteDocument(QStringLiteral("{DOC-1}")));
+    EXPECT_FALSE(dm_.DeleteDocument(QStringLiteral("{DOC-1}")));
+    EXPECT_FALSE(dm_.DeleteDocument(QStringLiteral("x' or '1'='1")));
+    EXPECT_EQ(Query(QStringLiteral("select ID from DOK_ITEMS")), QList<QVariantList>({{QStringLiteral("{DOC-2}")}}));
+}
+
+TEST_F(DocumentStorageTest, AStoredDocumentLoadsBackUnchanged) {
+    Execute(QStringLiteral("insert into DOK_OSOBY (ID, IMIE, NAZWISKO, FIRMA, OPIS) values"
+                           " ('{P1}', 'Anna', 'Nowak', 0, 'Nowak Anna');"
+                           "insert into DOK_OBIEKTY (ID, NAZWA) values ('{O1}', 'Mieszkanie')"));
+    dm_.LoadPersons();
+    dm_.LoadObjects();
+    _DA_Item item = SampleDocument();
+    ASSERT_TRUE(dm_.SaveDocument(&item));
+    ASSERT_TRUE(dm_.LoadDocuments(false));
+    ASSERT_EQ(gModel->Documents.Count(), 1);
+    const _DA_Item& loaded = *gModel->Documents.Item(0);
+    EXPECT_EQ(loaded.Id, item.Id);
+    EXPECT_EQ(loaded.Name, item.Name);
+    EXPECT_EQ(loaded.Date, item.Date);
+    EXPECT_EQ(loaded.Priority, item.Priority);
+    EXPECT_EQ(loaded.InsertDate, item.InsertDate);
+    EXPECT_EQ(loaded.Category1, item.Category1);
+    EXPECT_EQ(loaded.Category2, item.Category2);
+    EXPECT_EQ(loaded.Favourite, item.Favourite);
+    EXPECT_EQ(loaded.DocNumber, item.DocNumber);
+    EXPECT_EQ(loaded.DocDate, item.DocDate);
+    EXPECT_EQ(loaded.DocPlace, item.DocPlace);
+    EXPECT_EQ(loaded.DocIssuer, item.DocIssuer);
+    EXPECT_EQ(loaded.ValidityType, item.ValidityType);
+    EXPECT_EQ(loaded.ValidityDate, item.ValidityDate);
+    EXPECT_EQ(loaded.Tags, item.Tags);
+    EXPECT_EQ(loaded.Remarks, item.Remarks);
+    EXPECT_EQ(loaded.CustomLabels, item.CustomLabels);
+    EXPECT_EQ(loaded.CustomValues, item.CustomValues);
+    EXPECT_EQ(loaded.PersonIds.Ids, item.PersonIds.Ids);
+    EXPECT_EQ(loaded.ObjectIds.Ids, item.ObjectIds.Ids);
+    EXPECT_EQ(loaded.FilesToText(), item.FilesToText());
+    EXPECT_EQ(loaded.Photo, item.Photo);
+    // Display texts from the dictionaries as loaded; {P2} has no record.
+    EXPECT_EQ(loaded.PersonsText, QStringLiteral("Nowak Anna | ~wpis usuniety~"));
+    EXPECT_EQ(loaded.ObjectsText, QStringLiteral("Mieszkanie"));
+}
+
+TEST_F(DocumentStorageTest, RowsWithoutIdOrInsertDateLoadWithDefaults) {
+    Execute(QStringLiteral("insert into DOK_ITEMS (ID, Nazwa, Priorytet, DATE_INSERT) values"
+                           " ('', 'bez ID', '2', '2016-03-05'), ('{B}', 'bez daty', NULL, NULL)"));
+    ASSERT_TRUE(dm_.LoadDocuments(false));
+    ASSERT_EQ(gModel->Documents.Count(), 2);
+    const _DA_Item& noDate = *gModel->Documents.Item(0);
+    EXPECT_EQ(noDate.Id, QStringLiteral("{B}"));
+    EXPECT_EQ(noDate.InsertDate, QString());
+    EXPECT_EQ(noDate.Priority, QStringLiteral("0"));  // NULL reads as 0
+    const _DA_Item& noId = *gModel->Documents.Item(1);
+    EXPECT_TRUE(noId.Id.startsWith(QLatin1Char('{')));
+    EXPECT_EQ(noId.InsertDate, QStringLiteral("2016-03-05"));
+    EXPECT_EQ(Query(QStringLiteral("select count(*) from DOK_ITEMS where ID=''")), QList<QVariantList>({{qint64(1)}}));
+}
+
+TEST_F(DocumentStorageTest, AnUnreadableRowStopsTheLoadWhereItIs) {
+    Execute(QStringLiteral("insert into DOK_ITEMS (ID, Nazwa, Priorytet) values ('{C}', 'c', '1'), ('{B}', 'b', 'x'),"
+                           " ('{A}', 'a', '1')"));
+    EXPECT_THROW(dm_.LoadDocuments(false), DatabaseError);
+    ASSERT_EQ(gModel->Documents.Count(), 1);
+    EXPECT_EQ(gModel->Documents.Item(0)->Id, QStringLiteral("{C}"));
+}
+
+TEST_F(DocumentStorageTest, AFailingSelectLoadsNothingAndStoresNothing) {
+    _DA_Item item = SampleDocument();
+    ASSERT_TRUE(dm_.SaveDocument(&item));
+    Execute(QStringLiteral("alter table DOK_ITEMS rename to STARE"));
+    gModel->Documents.Add(SampleDocument());
+    EXPECT_TRUE(dm_.LoadDocuments(false));
+    EXPECT_EQ(gModel->Documents.Count(), 0);
+    EXPECT_FALSE(dm_.SaveDocument(&item));
+    EXPECT_FALSE(dm_.DeleteDocument(item.Id));
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include "data/archive_model.h"
+#include "data/documents.h"
+#include "platform/dates.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+_DA_Item Document(const char* id, const char* name) {
+    _DA_Item item;
+    item.Id = QString::fromUtf8(id);
+    item.Name = QString::fromUtf8(name);
+    return item;
+}
+
+std::vector<std::string> VisibleIds(_DA_Items& items) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < items.VisibleCount(); ++i) ids.push_back(items.VisibleItem(i)->Id.toStdString());
+    return ids;
+}
+
+std::vector<std::string> Reversed(std::vector<std::string> ids) {
+    std::reverse(ids.begin(), ids.end());
+    return ids;
+}
+
+TEST(_DA_Items, StartsEmptyWithTheInitialFilter) {
+    const _DA_Items items;
+    EXPECT_EQ(items.Count(), 0);
+    EXPECT_EQ(items.VisibleCount(), 0);
+    EXPECT_EQ(items.Filter.Kind, 1);
+    EXPECT_EQ(items.Filter.Value, "");
+    EXPECT_EQ(items.Filter.SearchText, "");
+    EXPECT_EQ(items.Filter.SortKey, 1);
+    EXPECT_TRUE(items.Filter.Ascending);
+    EXPECT_EQ(items.Issuers.Count() + items.Places.Count(), 0);
+}
+
+TEST(_DA_Items, AddCollectsIssuersAndPlacesAndClearKeepsThem) {
+    _DA_Items items;
+    _DA_Item first = Document("{1}", "a");
+    first.DocIssuer = "Urząd Skarbowy";
+    first.DocPlace = "Łódź";
+    EXPECT_EQ(items.Add(first), "{1}");
+    _DA_Item second = Document("", "b");
+    second.DocIssuer = "urząd skarbowy";  // equal apart from case: the first stays
+    second.DocPlace = "Kraków";
+    const QString newId = items.Add(second);
+    EXPECT_TRUE(newId.startsWith('{'));
+    EXPECT_EQ(items.Item(1)->Id, newId);
+    items.Add(Document("{3}", "c"));
+    EXPECT_EQ(items.Issuers.Lines(), QStringList({"", "Urząd Skarbowy"}));  // the empty value counts too
+    EXPECT_EQ(items.Places.Lines(), QStringList({"", "Kraków", "Łódź"}));
+    EXPECT_EQ(items.VisibleCount(), 0);  // Add leaves the order to Sort
+
+    items.Filter.SortKey = 3;
+    items.Sort();
+    items.Clear();
+    EXPECT_EQ(items.Count(), 0);
+    EXPECT_EQ(items.VisibleCount(), 0);
+    EXPECT_EQ(items.Issuers.Count(), 2);
+    EXPECT_EQ(items.Filter.SortKey, 3);
+}
+
+TEST(_DA_Items, LookupsOutsideTheListGiveNull) {
+    _DA_Items items;
+    items.Add(Document("{1}", "a"));
+    items.Add(Document("{2}", "b"));
+    items.Sort();
+    EXPECT_EQ(items.Item(-1), nullptr);
+    EXPECT_EQ(items.Item(2), nullptr);
+    EXPECT_EQ(items.VisibleItem(-1), nullptr);
+    EXPECT_EQ(items.VisibleItem(items.VisibleCount()), nullptr);
+    EXPECT_EQ(items.VisibleItem(0), items.Item(0));
+}
+
+TEST(_DA_Items, FindByIdGivesTheFirstDocumentWithTheId) {
+    _DA_Items items;
+    items.Add(Document("{1}", "first"));
+    items.Add(Document("{2}", "x"));
+    items.Add(Document("{1}", "second"));
+    EXPECT_EQ(items.FindById("{1}")->Name, "first");
+    EXPECT_EQ(items.FindById("{2}"), items.Item(1));
+    EXPECT_EQ(items.FindById("{3}"), nullptr);
+    items.Add(Document("{AB}", "upper"));
+    EXPECT_EQ(items.FindById("{ab}"), nullptr);  // exact text
+
+    // Documents edited in place are still found by their current Id.
+    items.Items[0].Id = "{9}";
+    EXPECT_EQ(items.FindById("{1}")->Name, "second");
+    EXPECT_EQ(items.FindById("{9}")->Name, "first");
+    items.Items[2].Id = "{0}";
+    EXPECT_EQ(items.FindById("{1}"), nullptr);
+
+    items.Clear();
+    EXPECT_EQ(items.FindById("{9}"), nullptr);
+    items.Add(Document("{9}", "new"));
+    EXPECT_EQ(items.FindById("{9}")->Name, "new");
+}
+
+// Every sort key orders as its key text under the locale's collation with
+// letter case ignored; equal keys come later-loaded first ascending and in
+// load order descending.
+class DocumentSortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gModel = &gModelInstance;
+        _DA_Kategoria category;
+        category.Id = "{KA}";
+        category.Name = "Auto";
+        gModel->Categories.Add(category);
+        category.Id = "{KZ}";
+        category.Name = "Zdrowie";
+        gModel->Categories.Add(category);
+    }
+    void TearDown() override { ResetArchiveModel(); }
+
+    // Loads the documents, sorts both ways and checks the orders.
+    void ExpectOrder(int sortKey, const std::vector<_DA_Item>& documents, const std::vector<std::string>& ascending) {
+        _DA_Items items;
+        for (const _DA_Item& document : documents) items.Add(document);
+        items.Filter.SortKey = sortKey;
+        items.Filter.Ascending = true;
+        items.Sort();
+        EXPECT_EQ(VisibleIds(items), ascending) << "key " << sortKey << " ascending";
+        items.Filter.Ascending = false;
+        items.Sort();
+        EXPECT_EQ(VisibleIds(items), Reversed(ascending)) << "key " << sortKey << " descending";
+    }
+};
+
+TEST_F(DocumentSortTest, ByNameEqualNamesIgnoringCaseComeLaterLoadedFirst) {
+    ExpectOrder(1,
+                {Document("{1}", "Umowa"), Document("{2}", "Umowa"), Document("{3}", "aneks"),
+                 Document("{4}", "umowa"), Document("{5}", "Łódź"), Document("{6}", "Lody"), Document("{7}", "Zeszyt"),
+                 Document("{8}", "")},
+                {"{8}", "{3}", "{6}", "{5}", "{4}", "{2}", "{1}", "{7}"});
+}
+
+TEST_F(DocumentSortTest, ByCategoryThenName) {
+    auto withCategories = [](const char* id, const char* name, const char* first, const char* second) {
+        _DA_Item item = Document(id, name);
+        item.Category1 = first;
+        item.Category2 = second;
+        return item;
+    };
+    // Keys: " b", "Auto a", "Auto | Zdrowie a" (before "Auto a": "|" sorts before
+    // letters), "Zdrowie a", " B" (a deleted category gives ""), "Zdrowie A".
+    ExpectOrder(2,
+                {withCategories("{1}", "b", "", ""), withCategories("{2}", "a", "{KA}", ""),
+                 withCategories("{3}", "a", "{KA}", "{KZ}"), withCategories("{4}", "a", "", "{KZ}"),
+                 withCategories("{5}", "B", "{gone}", ""), withCategories("{6}", "A", "{gone}", "{KZ}")},
+                {"{5}", "{1}", "{3}", "{2}", "{6}", "{4}"});
+}
+
+TEST_F(DocumentSortTest, ByPersonsOrObjectsTextThenName) {
+    for (int sortKey : {3, 4}) {
+        auto withText = [sortKey](const char* id, const char* name, const char* text) {
+            _DA_Item item = Document(id, name);
+            (sortKey == 3 ? item.PersonsText : item.ObjectsText) = text;
+            return item;
+        };
+        ExpectOrder(sortKey,
+                    {withText("{1}", "x", "Nowak"), withText("{2}", "a", "Żak"), withText("{3}", "b", ""),
+                     withText("{4}", "X", "nowak"), withText("{5}", "a", "Nowak | Adam")},
+                    {"{3}", "{5}", "{4}", "{1}", "{2}"});  // "|" sorts before letters
+    }
+}
+
+TEST_F(DocumentSortTest, ByValidityWithoutFirstThenDatesThenWithoutEnd) {
+    auto withValidity = [](const char* id, const char* name, int type, QDate date) {
+        _DA_Item item = Document(id, name);
+        item.ValidityType = type;
+        item.ValidityDate = DateToDays(date);
+        return item;
+    };
+    const QDate any(2020, 1, 1);
+    // The name is not part of the key: documents of one validity keep the tie order.
+    ExpectOrder(5,
+                {withValidity("{1}", "b", 1, any), withValidity("{2}", "a", 2, QDate(2017, 3, 5)),
+                 withValidity("{3}", "z", 0, any), withValidity("{4}", "a", 2, QDate(2009, 12, 31)),
+                 withValidity("{5}", "a", 0, any), withValidity("{6}", "a", 7, any),
+                 withValidity("{7}", "a", 1, any), withValidity("{8}", "a", 2, QDate(2017, 3, 5))},
+                {"{5}", "{3}", "{4}", "{8}", "{2}", "{7}", "{1}", "{6}"});
+}
+
+TEST_F(DocumentSortTest, ByFileOrPhotoCountAsNumbersThenName) {
+    for (int sortKey : {6, 7}) {
+        auto withCount = [sortKey](const char* id, const char* name, int count) {
+            _DA_Item item = Document(id, name);
+            for (int i = 0; i < count; ++i) (sortKey == 6 ? item.Files : item.Photos).Add(P_DocFile());
+            return item;
+        };
+        ExpectOrder(sortKey,
+                    {withCount("{1}", "a", 10), withCount("{2}", "b", 9), withCount("{3}", "a", 0),
+                     withCount("{4}", "A", 9), withCount("{5}", "a", 9)},
+                    {"{3}", "{5}", "{4}", "{2}", "{1}"});
+    }
+}
+
+TEST_F(DocumentSortTest, ByInsertDateThenNameWithoutDateFirst) {
+    auto inserted = [](const char* id, const char* name, const char* date) {
+        _DA_Item item = Document(id, name);
+        item.InsertDate = date;
+        return item;
+    };
+    ExpectOrder(8,
+                {inserted("{1}", "a", "2017-03-05"), inserted("{2}", "b", ""), inserted("{3}", "a", "2009-12-31"),
+                 inserted("{4}", "a", "2017-03-05"), inserted("{5}", "B", "")},
+                {"{5}", "{2}", "{3}", "{4}", "{1}"});
+}
+
+}  // namespace
