@@ -206,7 +206,7 @@ TEST_F(DokariumItemFormTest, TheValidityTypeShowsTheDateEditOnlyForADate) {
 }
 
 TEST_F(DokariumItemFormTest, ARefusedSaveIsReportedAndKeepsTheWindowOpenAndModified) {
-    Query("alter table DOK_ITEMS rename to DOK_ITEMS_GDZIE_INDZIEJ");
+    ExecuteInFile(DatabasePath, "alter table DOK_ITEMS rename to DOK_ITEMS_GDZIE_INDZIEJ");
     _DA_Item document;
     Edit(document, [&document](Form& form) {
         form.AdvEditNazwa->setPlainText("Polisa");
