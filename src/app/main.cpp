@@ -1,8 +1,8 @@
 #include "windows/dokarium_application.h"
+#include "windows/form_main_form.h"
 #include "windows/program_bootstrap.h"
 #include "windows/qt_ui.h"
 
-#include <QMainWindow>
 
 #include <exception>
 
@@ -15,11 +15,8 @@ int main(int argc, char** argv) {
     try {
         CreateProgramInstances();
 
-        // Stands in for the main window until it exists.
-        QMainWindow window;
-        window.setWindowTitle(QStringLiteral("Dokarium"));
-        window.resize(1008, 613);
-        window.show();
+        // Its first activation opens the archive or ends the program.
+        FormMainForm->show();
         result = app.exec();
     } catch (const std::exception& error) {
         ShowUncaughtException(QString::fromUtf8(error.what()));

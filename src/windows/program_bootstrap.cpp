@@ -6,6 +6,7 @@
 #include "output/form_image_tools.h"
 #include "windows/dokarium_item_form.h"
 #include "windows/form_kategorie.h"
+#include "windows/form_main_form.h"
 #include "windows/form_kategorie_mulit.h"
 #include "windows/form_lista_tagow.h"
 #include "windows/form_o_programie.h"
@@ -46,6 +47,7 @@ void CreateProgramInstances() {
     //  1. BazaDM                  TBazaDM, the data module — first, before any window
     create(BazaDM);
     //  2. FormMainForm            TFormMainForm, the application's main window
+    create(FormMainForm);
     //  3. FormImageTools          TFormImageTools
     create(FormImageTools);
     //  4. FormListaTagow          TFormListaTagow

@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPolygonF>
+#include <QTextDocument>
+#include <QUrl>
 #include <QtMath>
 
 #include <array>
@@ -282,4 +284,20 @@ QPixmap ProgramLogo(int size) {
     p.setBrush(QColor(245, 190, 60));
     p.drawPolygon(QPolygonF({{4, 22}, {18, 22}, {21, 26}, {44, 26}, {44, 44}, {4, 44}}));
     return QPixmap::fromImage(image);
+}
+
+void InstallProgramImageProvider() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    const QTextDocument::ResourceProvider before = QTextDocument::defaultResourceProvider();
+    QTextDocument::setDefaultResourceProvider([before](const QUrl& url) -> QVariant {
+        const QString name = url.toString();
+        if (name.startsWith(QLatin1String("idx:"), Qt::CaseInsensitive)) {
+            bool isNumber = false;
+            const int index = name.mid(4).toInt(&isNumber);
+            if (isNumber && index >= 0 && index < kProgramImageCount) return ProgramImage(index);
+        }
+        return before ? before(url) : QVariant();
+    });
 }

@@ -39,3 +39,8 @@ QIcon ProgramIcon(int index);
 // The program's logo for the main window's banner and the about box, drawn at
 // size x size pixels.
 QPixmap ProgramLogo(int size);
+
+// Lets rich text anywhere in the program show these pictures as
+// <IMG src="idx:N"> (the breadcrumb's markers). Installed once by the main
+// window; other image names go on to the provider installed before.
+void InstallProgramImageProvider();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/filter_tree_sink.h"
+
+class QTreeWidget;
+
+// The main window's filter tree as the place the archive model puts its
+// entries: each node carries its entry as data (Qt::UserRole) and the
+// picture of its image index from the program's image list.
+class FilterTreeWidgetSink : public FilterTreeSink {
+public:
+    explicit FilterTreeWidgetSink(QTreeWidget* view) : View(view) {}
+
+    void BeginUpdate() override;
+    void EndUpdate() override;
+    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& text, _DA_Kategory* entry,
+                             int imageIndex) override;
+
+    // The entry a node shows; null for a null node.
+    static _DA_Kategory* EntryOf(const QTreeWidgetItem* node);
+
+private:
+    QTreeWidget* View;
+};

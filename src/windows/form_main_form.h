@@ -1,0 +1,227 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class DocumentListModel;
+class FilterTreeWidgetSink;
+class QAction;
+class QFrame;
+class QItemSelection;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QSplitter;
+class QTableView;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class UpdateCheck;
+class _DA_Item;
+class _DA_Kategory;
+
+// The main window: banner, filter tree, breadcrumb, toolbar, search box and
+// the virtual document list, with the main menu. Its first activation works
+// out the folders, loads the settings and opens the archive (or lets the user
+// create or choose one); the program ends when the user gives up.
+//
+// The code is split by concern:
+//   form_main_form.cpp                 layout, menu, activation, database opening
+//   main_form_browsing.cpp             filter tree, breadcrumb, list, sorting, search
+//   main_form_document_commands.cpp   add, edit, delete, dropped files, closing
+//   main_form_tool_commands.cpp       scan, PDF, mail, dictionaries, settings,
+//                                      backup, help, about, update check
+class TFormMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormMainForm(QWidget* parent = nullptr);
+    ~TFormMainForm() override;
+
+    // --- start and database (form_main_form.cpp) ---
+
+    // The activation handler. The first time: folders and settings, gModel,
+    // then the database (or the chooser; giving up ends the program). Every
+    // time: maximise when the settings ask for it and run the automatic
+    // update check when they ask for that.
+    void FormActivate();
+    // 1 the database is open and loaded, 2 the user gave up in the chooser,
+    // -1 an error was raised while opening (its message has been shown).
+    // An empty or missing path goes straight to the chooser.
+    int OpenDatabase(QString path);
+    // "Zmień bazę danych...": the chooser until an archive opens or the user
+    // gives up (the archive on screen then stays).
+    void Otwrz1Click();
+    void InitPaths();
+    void LoadSaveSettings(bool load);
+
+    // True once the user gave up at the start: the program is ending.
+    bool Terminating() const { return TerminatingFlag; }
+
+    // --- filter tree, list and search (main_form_browsing.cpp) ---
+
+    // Reloads the documents with the current filter (full: dictionaries and
+    // the filter tree's entries too), sorts them, shows them without
+    // reselecting.
+    void ReloadDocuments(bool full);
+    // Shows the current display order again and selects the document with
+    // the ID ("" selects nothing). Disables the commands that need a
+    // selection until a row is selected.
+    void RefreshDocumentList(const QString& id);
+    // The selected tree entry's value when it is a category entry (level 2,
+    // kind 3, a value longer than 10 characters: a category's ID), else "".
+    QString SelectedCategoryId() const;
+    void ShowHomeLabel(int entryId);
+    // The name column takes the list's free width, at least 100 pixels.
+    void StretchNameColumn();
+
+    // Handlers of the window's controls.
+    bool TreeViewKatChanging(QTreeWidgetItem* node);
+    void TreeViewKatChange(QTreeWidgetItem* node);
+    void SpeedButton2Click();
+    void HTMLabelHomeLabelAnchorClick(const QString& anchor);
+    void WybranoKategorie(QAction* item);
+    void ListViewItemsColumnClick(int column);
+    void ListViewItemsSelectItem(bool selected);
+    void ListViewItemsChange();
+    void ButtonedEditFiltrChange();
+    void ButtonedEditFiltrRightButtonClick();
+    void TimerFiltrTimer();
+    void Pomocdowyszukiwania();
+    // Runs whenever the window's size changes the list's width.
+    void FormResize();
+
+    // The tree entry a node shows (null for a null node).
+    static _DA_Kategory* EntryOfNode(const QTreeWidgetItem* node);
+    // The documents of the selected rows, in list order.
+    QList<_DA_Item*> SelectedDocuments() const;
+
+    // --- document commands (main_form_document_commands.cpp) ---
+    void SpeedButtonDodajClick();
+    void EdycjaDokumentu();
+    void SpeedButtonUsunClick();
+    void Koniec1Click();
+    void FormClose();
+    // Files dropped on the document list (or on the open editor), as local
+    // paths in drop order.
+    void ApplicationEvents1Message(const QStringList& droppedFiles);
+
+    // --- tool commands (main_form_tool_commands.cpp) ---
+    void SpeedButton1Click();
+    void EksportDoPDF();
+    void SpeedButton3Click();
+    void Wylijemail1Click();
+    void Wylijzaznaczonydokumentpocztemail1Click();
+    void Utwrzkopi1Click();
+    void Wczytajdanezkopii1Click();
+    void SownikOsoby1Click();
+    void SownikObiekty1Click();
+    void SownikKategorie1Click();
+    void Ustawieniaprogramu1Click();
+    void Pomocdoprogramu1Click();
+    void PomocformatPDF1Click();
+    void Oprogramie1Click();
+    // From the menu (fromMenu) opens the update page; otherwise the
+    // automatic check, which asks the maker's host only when it is due.
+    void Sprawdczyjestnowawersja1Click(bool fromMenu);
+    UpdateCheck& Updates() { return *UpdateChecker; }
+
+    bool FirstActivation = true;
+    bool Loading = false;
+
+    // Banner.
+    QWidget* AdvPanel1 = nullptr;
+    QLabel* HTMLabel1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QWidget* AdvPanel6 = nullptr;  // language switch, hidden
+    QLabel* Image2 = nullptr;
+    QLabel* Image3 = nullptr;
+
+    QWidget* AdvPanel2 = nullptr;
+    QSplitter* AdvSplitter1 = nullptr;
+    // Filter tree side.
+    QWidget* AdvPanelKategorie = nullptr;
+    QTreeWidget* TreeViewKat = nullptr;
+    QWidget* AdvPanel3 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    // Document side.
+    QWidget* AdvPanelItems = nullptr;
+    QWidget* AdvPanelItemsHeader = nullptr;
+    QLabel* HTMLabelHomeLabel = nullptr;
+    QWidget* PanelItemsMenuRight = nullptr;
+    QToolButton* SpeedButtonDodaj = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButtonEdytuj = nullptr;
+    QToolButton* SpeedButtonUsun = nullptr;
+    QToolButton* SpeedButtonPDF = nullptr;
+    QToolButton* SpeedButtonPDFZdjecia = nullptr;
+    QLineEdit* ButtonedEditFiltr = nullptr;
+    QAction* ButtonedEditFiltrRightButton = nullptr;  // the box's right button
+    QToolButton* SpeedButton3 = nullptr;
+    QTableView* ListViewItems = nullptr;
+    DocumentListModel* ListViewItemsModel = nullptr;
+
+    QMenu* PopupMenuListaKategorii = nullptr;
+    QTimer* TimerFiltr = nullptr;
+
+    // MainMenu1.
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* Plik1 = nullptr;
+    QAction* Otwrz1 = nullptr;
+    QMenu* Backup1 = nullptr;
+    QAction* Utwrzkopi1 = nullptr;
+    QAction* Wczytajdanezkopii1 = nullptr;
+    QAction* Wylijemail1 = nullptr;
+    QAction* Wylijzaznaczonydokumentpocztemail1 = nullptr;
+    QAction* Koniec1 = nullptr;
+    QMenu* Edycja1 = nullptr;
+    QAction* SpeedButtonDodajM = nullptr;
+    QAction* SpeedButtonEdytujM = nullptr;
+    QAction* SpeedButtonUsunM = nullptr;
+    QAction* SpeedButtonPDFM = nullptr;
+    QMenu* Sowniki1 = nullptr;
+    QAction* SownikOsoby1 = nullptr;
+    QAction* SownikObiekty1 = nullptr;
+    QAction* SownikKategorie1 = nullptr;
+    QMenu* Ustawienia2 = nullptr;
+    QAction* Ustawieniaprogramu1 = nullptr;
+    QMenu* Pomoc1 = nullptr;
+    QAction* Pomocdoprogramu1 = nullptr;
+    QAction* PomocformatPDF1 = nullptr;
+    QAction* Sprawdczyjestnowawersja1 = nullptr;
+    QAction* Oprogramie1 = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildBanner();
+    void BuildFilterPanel();
+    void BuildDocumentPanel();
+    void BuildToolbar();
+    void BuildDocumentList();
+    void BuildMainMenu();
+    void ConnectBrowsing();
+    void FillTreeView();
+    void SetSelectionCommandsEnabled(bool enabled);
+    void SetDeleteCommandsEnabled(bool enabled);
+    void OnListSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void OnTreeCurrentChanged(QTreeWidgetItem* current);
+    void OnFocusWindowChanged();
+    void AcceptDroppedFiles();
+
+    std::unique_ptr<FilterTreeWidgetSink> TreeSink;
+    std::unique_ptr<UpdateCheck> UpdateChecker;
+    bool TerminatingFlag = false;
+    bool HadFocusInside = false;  // one of the program's windows held the focus
+};
+
+// The one main window of the run (created by the program's bootstrap).
+extern TFormMainForm* FormMainForm;

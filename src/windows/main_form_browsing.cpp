@@ -1,0 +1,303 @@
+// The main window's browsing side: the filter tree, the breadcrumb and its
+// pop-up menu, the virtual document list with its sorting and selection, and
+// the search box.
+
+#include "windows/form_main_form.h"
+
+#include "data/archive_model.h"
+#include "data/baza_dm.h"
+#include "data/program_settings.h"
+#include "platform/ui.h"
+#include "windows/document_list_model.h"
+#include "windows/filter_tree_widget_sink.h"
+#include "windows/program_images.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+// The breadcrumb's links are "open_" followed by an entry id.
+constexpr int kAnchorPrefixLength = 5;
+constexpr int kAnchorMaxDigits = 200;
+
+// Picture of the search box's right button: magnifier while empty, cross
+// while it holds text.
+constexpr int kSearchPicture = 11;
+constexpr int kClearPicture = 12;
+
+}  // namespace
+
+void TFormMainForm::ConnectBrowsing() {
+    connect(TreeViewKat, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current) { OnTreeCurrentChanged(current); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(HTMLabelHomeLabel, &QLabel::linkActivated, this,
+            [this](const QString& anchor) { HTMLabelHomeLabelAnchorClick(anchor); });
+    connect(ListViewItems->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { ListViewItemsColumnClick(column); });
+    connect(ListViewItems->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TFormMainForm::OnListSelectionChanged);
+    connect(ButtonedEditFiltr, &QLineEdit::textChanged, this, [this] { ButtonedEditFiltrChange(); });
+    connect(ButtonedEditFiltrRightButton, &QAction::triggered, this, [this] { ButtonedEditFiltrRightButtonClick(); });
+    connect(TimerFiltr, &QTimer::timeout, this, [this] { TimerFiltrTimer(); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { Pomocdowyszukiwania(); });
+    SetSelectionCommandsEnabled(false);
+    SetDeleteCommandsEnabled(false);
+}
+
+// --- reloading and showing ---
+
+void TFormMainForm::ReloadDocuments(bool full) {
+    BazaDM->LoadDocuments(full);
+    gModel->Documents.Sort();
+    RefreshDocumentList(QString());
+}
+
+void TFormMainForm::RefreshDocumentList(const QString& id) {
+    SetSelectionCommandsEnabled(false);
+    SetDeleteCommandsEnabled(false);
+
+    _DA_Items* documents = gModel ? &gModel->Documents : nullptr;
+    ListViewItemsModel->SetDocuments(documents);
+    if (documents) ListViewItemsModel->SetSortMark(documents->Filter.SortKey, documents->Filter.Ascending);
+    // One reset: the view drops its rows and selection and asks for the
+    // visible rows of the new count only.
+    ListViewItemsModel->SetRowCount(documents ? documents->VisibleCount() : 0);
+
+    if (id.isEmpty() || !documents) return;
+    for (int row = 0; row < documents->VisibleCount(); ++row) {
+        const _DA_Item* item = documents->VisibleItem(row);
+        if (item && item->GetId() == id) {
+            const QModelIndex index = ListViewItemsModel->index(row, 2);
+            ListViewItems->selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            ListViewItems->scrollTo(index, QAbstractItemView::EnsureVisible);
+            break;
+        }
+    }
+}
+
+QList<_DA_Item*> TFormMainForm::SelectedDocuments() const {
+    QList<_DA_Item*> result;
+    const QModelIndexList rows = ListViewItems->selectionModel()->selectedRows();
+    QList<int> positions;
+    for (const QModelIndex& index : rows) positions.append(index.row());
+    std::sort(positions.begin(), positions.end());
+    for (int row : positions)
+        if (_DA_Item* item = ListViewItemsModel->ItemAt(row)) result.append(item);
+    return result;
+}
+
+QString TFormMainForm::SelectedCategoryId() const {
+    const _DA_Kategory* entry = EntryOfNode(TreeViewKat->currentItem());
+    if (entry && entry->Level == 2 && entry->Kind == 3 && entry->Value.length() > 10) return entry->Value;
+    return QString();
+}
+
+void TFormMainForm::ShowHomeLabel(int entryId) {
+    HTMLabelHomeLabel->setText(gModel->FilterPathText(entryId, true, gBreadcrumbSeparator));
+}
+
+void TFormMainForm::StretchNameColumn() {
+    int others = 0;
+    for (int column = 1; column < DocumentListModel::kColumnCount; ++column)
+        if (column != 2) others += ListViewItems->columnWidth(column);
+    ListViewItems->setColumnWidth(2, std::max(100, ListViewItems->width() - 30 - others));
+}
+
+void TFormMainForm::FormResize() {
+    StretchNameColumn();
+}
+
+// --- filter tree ---
+
+_DA_Kategory* TFormMainForm::EntryOfNode(const QTreeWidgetItem* node) {
+    return FilterTreeWidgetSink::EntryOf(node);
+}
+
+void TFormMainForm::FillTreeView() {
+    TreeViewKat->clear();
+    gModel->FillFilterTreeView(*TreeSink, nullptr, 0);
+    TreeViewKat->setCurrentItem(nullptr);
+}
+
+void TFormMainForm::OnTreeCurrentChanged(QTreeWidgetItem* current) {
+    if (!current || Loading) return;
+    if (TreeViewKatChanging(current)) TreeViewKatChange(current);
+}
+
+bool TFormMainForm::TreeViewKatChanging(QTreeWidgetItem* node) {
+    const _DA_Kategory* entry = EntryOfNode(node);
+    if (entry && entry->ParentId == 0 && node->childCount() > 0) {
+        // A group hands the selection to its first entry.
+        TreeViewKat->setCurrentItem(node->child(0));
+        return false;
+    }
+    return true;
+}
+
+void TFormMainForm::TreeViewKatChange(QTreeWidgetItem* node) {
+    if (Loading) return;
+    const _DA_Kategory* entry = EntryOfNode(node);
+    if (!entry) return;
+    ShowHomeLabel(entry->Id);
+    gModel->Documents.Filter.Kind = entry->Kind;
+    gModel->Documents.Filter.Value = entry->Value;
+    ReloadDocuments(false);
+}
+
+void TFormMainForm::SpeedButton2Click() {
+    Loading = true;
+    TreeViewKat->clear();
+    gModel->BuildFilterTree();
+    FillTreeView();
+    Loading = false;
+}
+
+// --- breadcrumb ---
+
+void TFormMainForm::HTMLabelHomeLabelAnchorClick(const QString& anchor) {
+    bool isNumber = false;
+    int id = anchor.mid(kAnchorPrefixLength, kAnchorMaxDigits).toInt(&isNumber);
+    if (!isNumber) id = -1;
+
+    PopupMenuListaKategorii->clear();
+    const _DA_KategoryList& tree = gModel->Tree;
+    for (int i = 0; i < tree.Count(); ++i) {
+        const _DA_Kategory* entry = tree.Item(i);
+        if (entry->ParentId != id) continue;
+        QAction* item = PopupMenuListaKategorii->addAction(entry->Caption);
+        item->setData(entry->Id);
+        connect(item, &QAction::triggered, this, [this, item] { WybranoKategorie(item); });
+    }
+    ui().PopupMenu(PopupMenuListaKategorii, QCursor::pos());
+}
+
+void TFormMainForm::WybranoKategorie(QAction* item) {
+    const _DA_Kategory* entry = gModel->Tree.FindById(item->data().toInt());
+    if (!entry || !entry->Node) return;
+    TreeViewKat->setCurrentItem(entry->Node);
+    TreeViewKat->setFocus();
+    TreeViewKat->scrollToItem(entry->Node);
+}
+
+// --- document list ---
+
+void TFormMainForm::ListViewItemsColumnClick(int column) {
+    const int tag = DocumentListModel::ColumnTag(column);
+    if (tag < 1) return;
+    const QList<_DA_Item*> selected = SelectedDocuments();
+    const QString id = selected.isEmpty() ? QString() : selected.first()->GetId();
+
+    _DA_Filtr& filter = gModel->Documents.Filter;
+    if (filter.SortKey == tag) {
+        filter.Ascending = !filter.Ascending;
+    } else {
+        filter.SortKey = tag;
+        filter.Ascending = true;
+    }
+    gModel->Documents.Sort();
+    RefreshDocumentList(id);
+}
+
+void TFormMainForm::OnListSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    Q_UNUSED(deselected);
+    // A row that became selected reports "selected"; a change that only
+    // deselects (Ctrl+click, a click beside the rows) reports "deselected".
+    ListViewItemsSelectItem(!selected.isEmpty());
+    ListViewItemsChange();
+}
+
+void TFormMainForm::ListViewItemsSelectItem(bool selected) {
+    SetSelectionCommandsEnabled(selected);
+    SetDeleteCommandsEnabled(ListViewItems->selectionModel()->hasSelection());
+}
+
+void TFormMainForm::ListViewItemsChange() {
+    SetDeleteCommandsEnabled(ListViewItems->selectionModel()->hasSelection());
+}
+
+void TFormMainForm::SetSelectionCommandsEnabled(bool enabled) {
+    for (QToolButton* button : {SpeedButtonEdytuj, SpeedButtonPDF, SpeedButtonPDFZdjecia}) button->setEnabled(enabled);
+    for (QAction* item : {SpeedButtonEdytujM, SpeedButtonPDFM}) item->setEnabled(enabled);
+}
+
+void TFormMainForm::SetDeleteCommandsEnabled(bool enabled) {
+    SpeedButtonUsun->setEnabled(enabled);
+    SpeedButtonUsunM->setEnabled(enabled);
+}
+
+bool TFormMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // The list's width follows the window through the layout.
+    if (watched == ListViewItems && event->type() == QEvent::Resize) FormResize();
+    // Files dragged from the desktop onto the document list.
+    if (watched == ListViewItems->viewport()) {
+        switch (event->type()) {
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* drag = static_cast<QDropEvent*>(event);
+                if (drag->mimeData()->hasUrls()) {
+                    drag->acceptProposedAction();
+                    return true;
+                }
+                break;
+            }
+            case QEvent::Drop: {
+                auto* drop = static_cast<QDropEvent*>(event);
+                QStringList paths;
+                for (const QUrl& url : drop->mimeData()->urls())
+                    if (url.isLocalFile()) paths.append(url.toLocalFile());
+                drop->acceptProposedAction();
+                if (!paths.isEmpty()) ApplicationEvents1Message(paths);
+                return true;
+            }
+            default: break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- search ---
+
+void TFormMainForm::ButtonedEditFiltrChange() {
+    TimerFiltr->stop();
+    ButtonedEditFiltrRightButton->setIcon(
+        ProgramIcon(ButtonedEditFiltr->text().isEmpty() ? kSearchPicture : kClearPicture));
+    TimerFiltr->start();
+}
+
+void TFormMainForm::ButtonedEditFiltrRightButtonClick() {
+    ButtonedEditFiltr->clear();
+    _DA_Filtr& filter = gModel->Documents.Filter;
+    if (filter.SearchText.isEmpty()) return;
+    filter.SearchText.clear();
+    ReloadDocuments(false);
+}
+
+void TFormMainForm::TimerFiltrTimer() {
+    TimerFiltr->stop();
+    gModel->Documents.Filter.SearchText = ButtonedEditFiltr->text();
+    ReloadDocuments(false);
+}
+
+void TFormMainForm::Pomocdowyszukiwania() {
+    ui().ShowMessage(QStringLiteral(
+        "Wyszukiwanie odbywa się jednocześnie w polach Nazwa oraz Data.\n\nWpisując np. polisa 2015\n\n"
+        "program wyszuka każdej frazy (polisa i 2015) w atrybutach Nazwa i Data. Wyszuka więc np. dokumenty "
+        "zawierające w nazwie wyraz polisa z datą wprowadzenia 2015."));
+}

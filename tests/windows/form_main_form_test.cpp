@@ -1,0 +1,181 @@
+#include "windows/form_main_form.h"
+
+#include "data/archive_model.h"
+#include "main_form_fixture.h"
+#include "platform/ini_file.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormMainFormTest : public MainFormFixture {};
+
+const char kOneDocument[] =
+    "INSERT INTO DOK_ITEMS (ID, Nazwa, Data, Priorytet, Ulubione, WAZNOSC_TYP, DATE_INSERT) "
+    "VALUES ('{A}', 'Polisa OC', '2015-03-01', '0', 0, 0, '2015-03-02');";
+
+TEST_F(FormMainFormTest, FirstStartWithoutSettingsCreatesTheArchiveFromTheTemplate) {
+    QString preset;
+    bool createSelected = false;
+    Scripted->OnModal<TFormZmianaBazyDanych>([&](TFormZmianaBazyDanych& chooser) {
+        preset = chooser.AdvEditBazaDanych->text();
+        createSelected = chooser.AdvOfficeRadioButtonDomyslna->isChecked();
+        chooser.Button4->click();
+    });
+    EXPECT_EQ(Form->windowTitle(), "Dokarium");
+    Form->FormActivate();
+
+    EXPECT_EQ(preset, DefaultArchive());
+    EXPECT_TRUE(createSelected);
+    EXPECT_TRUE(Scripted->Messages().isEmpty());
+    EXPECT_TRUE(QFileInfo(DefaultArchive()).isFile());
+    EXPECT_TRUE(QFileInfo(Home.Documents() + "Dokarium/DK_Files").isDir());
+    EXPECT_EQ(Form->windowTitle(), "Dokarium [" + DefaultArchive() + "]");
+    EXPECT_EQ(gModel, &gModelInstance);
+    EXPECT_EQ(gModel->DatabasePath, DefaultArchive());
+    EXPECT_EQ(gModel->FilesFolder, Home.Documents() + "Dokarium/DK_Files/");
+    EXPECT_EQ(gDatabasePath, DefaultArchive());
+    EXPECT_FALSE(Form->FirstActivation);
+    EXPECT_FALSE(Form->Loading);
+    EXPECT_FALSE(Form->Terminating());
+    EXPECT_EQ(Form->TreeViewKat->topLevelItemCount(), 9);
+    EXPECT_EQ(Form->TreeViewKat->currentItem(), nullptr);
+}
+
+TEST_F(FormMainFormTest, AnExistingDatabaseNamedInTheSettingsOpensWithoutAQuestion) {
+    const QString archive = MakeArchive("moje.dkf", kOneDocument);
+    WriteSettings(archive);
+    Form->FormActivate();
+
+    EXPECT_TRUE(Scripted->shown.empty());
+    EXPECT_EQ(Form->windowTitle(), "Dokarium [" + archive + "]");
+    EXPECT_EQ(Form->ListViewItems->model()->rowCount(), 1);
+    EXPECT_EQ(Form->ListViewItems->model()->index(0, 2).data().toString(), "Polisa OC");
+    EXPECT_TRUE(QFileInfo(Home.Path() + "DK_Files").isDir());
+    EXPECT_FALSE(Form->isMaximized());
+
+    // Closing writes the settings with the open database.
+    WriteSettings("");
+    Form->FormClose();
+    EXPECT_EQ(IniFile(SettingsFile()).ReadString("Baza", "Plik", ""), archive);
+}
+
+TEST_F(FormMainFormTest, AFileThatIsNotADatabaseIsReportedAndTheChooserComesUp) {
+    const QString notDatabase = Home.Path() + "notatki.dkf";
+    ASSERT_TRUE(WriteFileBytes(notDatabase, "to nie jest baza danych"));
+    const QString archive = MakeArchive("dobra.dkf", kOneDocument);
+    WriteSettings(notDatabase);
+    ChooserOpens(archive);
+    Form->FormActivate();
+
+    ASSERT_EQ(Scripted->Messages().size(), 1);
+    EXPECT_EQ(Scripted->Messages()[0], "Nie można połączyć się z bazą:\n\n" + notDatabase);
+    EXPECT_EQ(ReadFileBytes(notDatabase), "to nie jest baza danych");
+    EXPECT_EQ(Form->windowTitle(), "Dokarium [" + archive + "]");
+    EXPECT_EQ(Form->ListViewItems->model()->rowCount(), 1);
+}
+
+TEST_F(FormMainFormTest, GivingUpAtTheStartEndsTheProgramWithoutMaximisingOrCheckingForUpdates) {
+    WriteSettings(Home.Path() + "zniknela.dkf", /*maximize=*/true, /*checkUpdates=*/true);
+    ChooserGivesUp();
+    Form->FormActivate();
+
+    EXPECT_TRUE(Form->Terminating());
+    EXPECT_TRUE(Scripted->Messages().isEmpty());  // a missing file needs no message
+    EXPECT_FALSE(Form->windowState() & Qt::WindowMaximized);
+    // The automatic check would have kept its day in the settings file.
+    EXPECT_EQ(IniFile(SettingsFile()).ReadString("Aktualizacja", "Sprawdz", "none"), "none");
+    EXPECT_EQ(Form->windowTitle(), "Dokarium");
+    // Nor are the settings written when the program ends this way.
+    Form->FormClose();
+    EXPECT_EQ(IniFile(SettingsFile()).ReadString("Baza", "Plik", ""), Home.Path() + "zniknela.dkf");
+}
+
+TEST_F(FormMainFormTest, EachActivationMaximisesAndChecksWhenTheSettingsAskForIt) {
+    const QString archive = MakeArchive("moje.dkf");
+    WriteSettings(archive, /*maximize=*/true, /*checkUpdates=*/true);
+    Form->FormActivate();
+    EXPECT_TRUE(Form->windowState() & Qt::WindowMaximized);
+    EXPECT_NE(IniFile(SettingsFile()).ReadString("Aktualizacja", "Sprawdz", "none"), "none");
+
+    Form->setWindowState(Qt::WindowNoState);
+    Form->FormActivate();
+    EXPECT_TRUE(Form->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(Scripted->shown.empty());  // nothing opened again
+}
+
+TEST_F(FormMainFormTest, AnErrorWhileOpeningFallsBackToTheChooserInsteadOfRepeating) {
+    const QString archive = MakeArchive("moje.dkf");
+    // The attachment folder cannot be made: a file stands in its place.
+    ASSERT_TRUE(WriteFileBytes(Home.Path() + "DK_Files", "x"));
+    WriteSettings(archive);
+    ChooserGivesUp();
+    Form->FormActivate();
+
+    ASSERT_EQ(Scripted->Messages().size(), 1);
+    EXPECT_TRUE(Scripted->Messages()[0].contains("DK_Files"));
+    EXPECT_FALSE(Form->Loading);
+    EXPECT_TRUE(Form->Terminating());
+    EXPECT_EQ(Scripted->unexpected, 0);
+}
+
+TEST_F(FormMainFormTest, ChangingTheDatabaseKeepsTheOpenArchiveWhenTheUserGivesUp) {
+    const QString first = MakeArchive("pierwsza.dkf", kOneDocument);
+    StartWith(first);
+
+    ChooserGivesUp();
+    Form->Otwrz1->trigger();
+    EXPECT_EQ(Form->windowTitle(), "Dokarium [" + first + "]");
+    EXPECT_EQ(gModel->DatabasePath, first);
+    EXPECT_EQ(Form->ListViewItems->model()->rowCount(), 1);
+
+    const QString second = MakeArchive("druga.dkf");
+    ChooserOpens(Home.Path() + "brak.dkf");  // no file there: asked again
+    ChooserOpens(second);
+    Form->Otwrz1->trigger();
+    EXPECT_EQ(Form->windowTitle(), "Dokarium [" + second + "]");
+    EXPECT_EQ(gDatabasePath, second);
+    EXPECT_EQ(Form->ListViewItems->model()->rowCount(), 0);
+    EXPECT_EQ(Scripted->unexpected, 0);
+}
+
+TEST_F(FormMainFormTest, TheMenuHoldsEveryItemInItsPlace) {
+    auto captions = [](QMenu* menu) {
+        QStringList list;
+        for (QAction* action : menu->actions())
+            list << (action->isSeparator() ? "-" : action->menu() ? action->text() + ">" : action->text());
+        return list;
+    };
+    QStringList bar;
+    for (QAction* action : Form->MainMenu1->actions()) bar << action->text();
+    EXPECT_EQ(bar, QStringList({"Plik", "Dokumenty", "Ustawienia", "Pomoc"}));
+    EXPECT_EQ(captions(Form->Plik1),
+              QStringList({"Zmień bazę danych...", "-", "Kopia danych>", "-", "Wyślij e-mail...",
+                           "Wyślij zaznaczony dokument pocztą e-mail...", "-", "Zakończ"}));
+    EXPECT_EQ(captions(Form->Backup1), QStringList({"Utwórz kopię...", "-", "Odtwórz dane z kopii..."}));
+    EXPECT_EQ(captions(Form->Edycja1),
+              QStringList({"Dodaj...", "Edytuj...", "-", "Usuń", "-", "Wydruk...", "-", "Słowniki>"}));
+    EXPECT_EQ(captions(Form->Sowniki1), QStringList({"Osoby...", "Obiekty...", "Kategorie..."}));
+    EXPECT_EQ(captions(Form->Ustawienia2), QStringList({"Ustawienia programu..."}));
+    EXPECT_EQ(captions(Form->Pomoc1), QStringList({"Pomoc do programu", "Pomoc [format PDF]", "-",
+                                                   "Sprawdź czy jest nowa wersja", "-", "O programie ..."}));
+    for (const char* name : {"Otwrz1", "Utwrzkopi1", "Koniec1", "SpeedButtonDodajM", "SownikKategorie1",
+                             "Oprogramie1", "Sprawdczyjestnowawersja1"})
+        EXPECT_NE(Form->findChild<QAction*>(name), nullptr) << name;
+}
+
+TEST_F(FormMainFormTest, TheAboutBoxOpensFromTheMenu) {
+    Scripted->OnModal<QDialog>([](QDialog& box) { EXPECT_EQ(box.objectName(), "FormOProgramie"); });
+    Form->Oprogramie1->trigger();
+    ASSERT_EQ(Scripted->shown.size(), 1u);
+    EXPECT_EQ(Scripted->shown[0].text, "FormOProgramie");
+}
+
+}  // namespace

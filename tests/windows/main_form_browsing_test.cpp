@@ -1,0 +1,304 @@
+#include "windows/form_main_form.h"
+
+#include "data/archive_model.h"
+#include "main_form_fixture.h"
+#include "windows/document_list_model.h"
+#include "windows/program_images.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCategoryId = "{C0000000-0000-0000-0000-000000000001}";
+
+// Four documents (by name: Akt, Faktura, Polisa, Umowa) and one category.
+QString archiveRows() {
+    return QStringLiteral(
+               "INSERT INTO DOK_KATEGORIE (ID, NAZWA, SLOWA_KLUCZOWE) VALUES ('%1', 'Dom', '');"
+               "INSERT INTO DOK_ITEMS (ID, Nazwa, Data, Priorytet, Kat1, Ulubione, WAZNOSC_TYP, DATE_INSERT) VALUES "
+               "('{D1}', 'Umowa najmu', '2020-01-05', '1', '%1', 0, 0, '2020-01-05'),"
+               "('{D2}', 'Polisa OC', '2015-03-01', '0', '', 0, 0, '2015-03-02'),"
+               "('{D3}', 'Faktura prąd', '2019-07-01', '0', '', 0, 0, '2019-07-01'),"
+               "('{D4}', 'Akt notarialny', '2010-01-01', '2', '', 1, 0, '2010-01-01');")
+        .arg(kCategoryId);
+}
+
+class MainFormBrowsingTest : public MainFormFixture {
+protected:
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        Archive = MakeArchive("archiwum.dkf", archiveRows());
+        StartWith(Archive);
+        Model = Form->ListViewItems->model();
+    }
+
+    // The names shown, in list order.
+    QStringList Names() const {
+        QStringList names;
+        for (int row = 0; row < Model->rowCount(); ++row) names << Model->index(row, 2).data().toString();
+        return names;
+    }
+    QList<int> SelectedRows() const {
+        QList<int> rows;
+        for (const QModelIndex& index : Form->ListViewItems->selectionModel()->selectedRows()) rows << index.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    void Select(int row, QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect) {
+        Form->ListViewItems->selectionModel()->select(Model->index(row, 0), how | QItemSelectionModel::Rows);
+    }
+    QTreeWidgetItem* Node(const QString& caption) const {
+        const auto found = Form->TreeViewKat->findItems(caption + " ", Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    // The header picture of a column, as an image (null when none).
+    QImage HeaderPicture(int column) const {
+        const QIcon icon = Model->headerData(column, Qt::Horizontal, Qt::DecorationRole).value<QIcon>();
+        return icon.isNull() ? QImage() : icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+    static QImage Picture(int index) {
+        return ProgramImage(index).toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+    bool SelectionCommandsEnabled() const {
+        return Form->SpeedButtonEdytuj->isEnabled() && Form->SpeedButtonPDF->isEnabled() &&
+               Form->SpeedButtonPDFZdjecia->isEnabled() && Form->SpeedButtonEdytujM->isEnabled() &&
+               Form->SpeedButtonPDFM->isEnabled();
+    }
+    bool SelectionCommandsDisabled() const {
+        return !Form->SpeedButtonEdytuj->isEnabled() && !Form->SpeedButtonPDF->isEnabled() &&
+               !Form->SpeedButtonPDFZdjecia->isEnabled() && !Form->SpeedButtonEdytujM->isEnabled() &&
+               !Form->SpeedButtonPDFM->isEnabled();
+    }
+    bool DeleteEnabled() const { return Form->SpeedButtonUsun->isEnabled() && Form->SpeedButtonUsunM->isEnabled(); }
+
+    QString Archive;
+    QAbstractItemModel* Model = nullptr;
+};
+
+TEST_F(MainFormBrowsingTest, StartShowsEveryDocumentByNameWithNothingSelected) {
+    EXPECT_EQ(Names(), QStringList({"Akt notarialny", "Faktura prąd", "Polisa OC", "Umowa najmu"}));
+    EXPECT_EQ(HeaderPicture(2), Picture(13));
+    for (int column : {0, 1, 3, 9}) EXPECT_TRUE(HeaderPicture(column).isNull()) << column;
+    EXPECT_TRUE(SelectedRows().isEmpty());
+    EXPECT_EQ(Form->TreeViewKat->currentItem(), nullptr);
+    EXPECT_EQ(Form->HTMLabelHomeLabel->text(), "");
+    EXPECT_TRUE(SelectionCommandsDisabled());
+    EXPECT_FALSE(DeleteEnabled());
+    EXPECT_TRUE(Form->ListViewItems->viewport()->acceptDrops());
+}
+
+TEST_F(MainFormBrowsingTest, RowsShowTheirColumnsAlignedAndInAlternatingColours) {
+    const QStringList headers = {"", "LP", "Nazwa", "Kategoria", "Dotyczy osób", "Dotyczy obiektów",
+                                 "Ważność", "Pliki", "Zdjęcia", "Data wpisu"};
+    const QList<int> widths = {0, 40, -1, 140, 140, 140, 95, 60, 70, 100};
+    ASSERT_EQ(Model->columnCount(), 10);
+    for (int column = 0; column < 10; ++column) {
+        EXPECT_EQ(Model->headerData(column, Qt::Horizontal).toString(), headers[column]);
+        if (widths[column] > 0) EXPECT_EQ(Form->ListViewItems->columnWidth(column), widths[column]) << column;
+    }
+    EXPECT_TRUE(Form->ListViewItems->isColumnHidden(0));
+
+    // Row 3: "Umowa najmu" in the category "Dom".
+    const QStringList cells = {"", "4", "Umowa najmu", "Dom", "", "", "nd.", "0", "0", "2020-01-05"};
+    for (int column = 0; column < 10; ++column)
+        EXPECT_EQ(Model->index(3, column).data().toString(), cells[column]) << column;
+    auto alignment = [&](int column) {
+        return Qt::Alignment(Model->index(0, column).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(alignment(1), Qt::AlignRight);
+    EXPECT_EQ(alignment(2), Qt::AlignLeft);
+    EXPECT_EQ(alignment(7), Qt::AlignHCenter);
+    EXPECT_EQ(alignment(9), Qt::AlignRight);
+    EXPECT_EQ(Model->index(0, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 253));
+    EXPECT_EQ(Model->index(1, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 225));
+}
+
+TEST_F(MainFormBrowsingTest, AGroupHandsTheSelectionToItsFirstEntryAndFiltersTheList) {
+    Select(0);
+    Form->TreeViewKat->setCurrentItem(Node("Priorytet"));
+    EXPECT_EQ(Form->TreeViewKat->currentItem(), Node("Wysoki"));
+    EXPECT_EQ(Names(), QStringList({"Faktura prąd", "Polisa OC"}));
+    const int priorityId = gModel->Tree.FindById(Form->EntryOfNode(Node("Priorytet"))->Id)->Id;
+    EXPECT_EQ(Form->HTMLabelHomeLabel->text(),
+              QString("<a href=\"open_0\">[Wybierz]</a> | Priorytet <a href=\"open_%1\"><IMG src=\"idx:0\"></a> | "
+                      "Wysoki")
+                  .arg(priorityId));
+    EXPECT_TRUE(SelectedRows().isEmpty());
+    EXPECT_TRUE(SelectionCommandsDisabled());
+
+    // Groups without entries are selected themselves.
+    Form->TreeViewKat->setCurrentItem(Node("Ulubione"));
+    EXPECT_EQ(Form->TreeViewKat->currentItem(), Node("Ulubione"));
+    EXPECT_EQ(Names(), QStringList({"Akt notarialny"}));
+
+    Form->TreeViewKat->setCurrentItem(Node("Kategoria"));
+    EXPECT_EQ(Form->TreeViewKat->currentItem(), Node("- dowolna kategoria -"));
+    EXPECT_EQ(Form->SelectedCategoryId(), "");
+    Form->TreeViewKat->setCurrentItem(Node("Dom"));
+    EXPECT_EQ(Names(), QStringList({"Umowa najmu"}));
+    EXPECT_EQ(Form->SelectedCategoryId(), kCategoryId);
+}
+
+TEST_F(MainFormBrowsingTest, BreadcrumbLinksOpenTheEntriesOfTheirGroupAsAMenu) {
+    Form->TreeViewKat->setCurrentItem(Node("Wysoki"));
+
+    QStringList offered;
+    Scripted->menus.push_back([&](QMenu* menu) -> QAction* {
+        for (QAction* action : menu->actions()) offered << action->text();
+        return menu->actions().at(1);  // "Ulubione"
+    });
+    Form->HTMLabelHomeLabel->linkActivated("open_0");
+    EXPECT_EQ(offered, QStringList({"Wszystkie dokumenty", "Ulubione", "Kategoria", "Priorytet", "Pliki",
+                                    "Zdjęcia/Skany", "Osoby", "Obiekty", "Ważność"}));
+    EXPECT_EQ(Form->TreeViewKat->currentItem(), Node("Ulubione"));
+    EXPECT_EQ(Names(), QStringList({"Akt notarialny"}));
+
+    // A group's marker offers its entries; choosing one selects it.
+    const int priorityId = Form->EntryOfNode(Node("Priorytet"))->Id;
+    offered.clear();
+    Scripted->menus.push_back([&](QMenu* menu) -> QAction* {
+        for (QAction* action : menu->actions()) offered << action->text();
+        return menu->actions().at(2);  // "Niski"
+    });
+    Form->HTMLabelHomeLabelAnchorClick(QString("open_%1").arg(priorityId));
+    EXPECT_EQ(offered, QStringList({"Wysoki", "Normalny", "Niski"}));
+    EXPECT_EQ(Form->TreeViewKat->currentItem(), Node("Niski"));
+
+    // An id that is not a number: an empty menu.
+    Scripted->menus.push_back([&](QMenu* menu) -> QAction* {
+        EXPECT_TRUE(menu->actions().isEmpty());
+        return nullptr;
+    });
+    Form->HTMLabelHomeLabelAnchorClick("open_x");
+    EXPECT_EQ(Scripted->unexpected, 0);
+}
+
+TEST_F(MainFormBrowsingTest, HeaderClicksSortKeepTheSelectedDocumentAndIgnoreLp) {
+    QHeaderView* header = Form->ListViewItems->horizontalHeader();
+    Select(1);  // "Faktura prąd"
+    emit header->sectionClicked(2);
+    EXPECT_EQ(Names(), QStringList({"Umowa najmu", "Polisa OC", "Faktura prąd", "Akt notarialny"}));
+    EXPECT_EQ(HeaderPicture(2), Picture(14));
+    EXPECT_EQ(SelectedRows(), QList<int>({2}));
+    EXPECT_TRUE(SelectionCommandsEnabled());
+
+    emit header->sectionClicked(2);
+    EXPECT_EQ(Names(), QStringList({"Akt notarialny", "Faktura prąd", "Polisa OC", "Umowa najmu"}));
+    EXPECT_EQ(HeaderPicture(2), Picture(13));
+    EXPECT_EQ(SelectedRows(), QList<int>({1}));
+
+    emit header->sectionClicked(9);  // "Data wpisu"
+    EXPECT_EQ(Names(), QStringList({"Akt notarialny", "Polisa OC", "Faktura prąd", "Umowa najmu"}));
+    EXPECT_EQ(HeaderPicture(9), Picture(13));
+    EXPECT_TRUE(HeaderPicture(2).isNull());
+    EXPECT_EQ(gModel->Documents.Filter.SortKey, 8);
+
+    QSignalSpy resets(Model, &QAbstractItemModel::modelReset);
+    emit header->sectionClicked(1);  // "LP"
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(gModel->Documents.Filter.SortKey, 8);
+    EXPECT_EQ(SelectedRows(), QList<int>({2}));
+}
+
+TEST_F(MainFormBrowsingTest, CommandsFollowTheSelection) {
+    Select(0);
+    EXPECT_TRUE(SelectionCommandsEnabled());
+    EXPECT_TRUE(DeleteEnabled());
+    Select(2, QItemSelectionModel::Select);
+    EXPECT_TRUE(SelectionCommandsEnabled());
+    // Deselecting one of two: a row stays selected, but only "Usuń" stays on.
+    Select(0, QItemSelectionModel::Deselect);
+    EXPECT_TRUE(SelectionCommandsDisabled());
+    EXPECT_TRUE(DeleteEnabled());
+    Select(2, QItemSelectionModel::Deselect);
+    EXPECT_FALSE(DeleteEnabled());
+}
+
+TEST_F(MainFormBrowsingTest, QuickTypingReloadsOnceAfterThePause) {
+    QSignalSpy resets(Model, &QAbstractItemModel::modelReset);
+    for (const char* letter : {"p", "o", "l"}) {
+        QTest::keyClicks(Form->ButtonedEditFiltr, letter);
+        QTest::qWait(150);
+    }
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_TRUE(Form->TimerFiltr->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(resets.count(), 1, 2000);
+    QTest::qWait(600);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(gModel->Documents.Filter.SearchText, "pol");
+    EXPECT_EQ(Names(), QStringList({"Polisa OC"}));
+    EXPECT_EQ(Form->ButtonedEditFiltrRightButton->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
+              Picture(12));
+}
+
+TEST_F(MainFormBrowsingTest, TheClearButtonEmptiesTheBoxAndReloadsAtOnce) {
+    Form->ButtonedEditFiltr->setText("polisa");
+    Form->TimerFiltrTimer();
+    ASSERT_EQ(Names(), QStringList({"Polisa OC"}));
+
+    QSignalSpy resets(Model, &QAbstractItemModel::modelReset);
+    Form->ButtonedEditFiltrRightButton->trigger();
+    EXPECT_EQ(Form->ButtonedEditFiltr->text(), "");
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(Names().size(), 4);
+    EXPECT_EQ(Form->ButtonedEditFiltrRightButton->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
+              Picture(11));
+    // The emptied box still counts as a change: the timer reloads once more.
+    QTRY_COMPARE_WITH_TIMEOUT(resets.count(), 2, 2000);
+
+    // With the search text already empty, the button reloads nothing.
+    Form->TimerFiltr->stop();
+    Form->ButtonedEditFiltrRightButton->trigger();
+    Form->TimerFiltr->stop();
+    EXPECT_EQ(resets.count(), 2);
+}
+
+TEST_F(MainFormBrowsingTest, SearchHelpShowsItsFixedText) {
+    Form->SpeedButton3->click();
+    ASSERT_EQ(Scripted->Messages().size(), 1);
+    EXPECT_TRUE(Scripted->Messages()[0].startsWith(
+        "Wyszukiwanie odbywa się jednocześnie w polach Nazwa oraz Data.\n\nWpisując np. polisa 2015\n\n"));
+}
+
+TEST_F(MainFormBrowsingTest, RefreshingTheFilterListRebuildsTheTreeAndKeepsTheList) {
+    Form->TreeViewKat->setCurrentItem(Node("Wysoki"));
+    const QString breadcrumb = Form->HTMLabelHomeLabel->text();
+    // A category added meanwhile (as the dictionary window adds one).
+    _DA_Kategoria added;
+    added.AssignId("{C0000000-0000-0000-0000-000000000002}");
+    added.Name = "Auto";
+    gModel->Categories.Add(added);
+    QSignalSpy resets(Model, &QAbstractItemModel::modelReset);
+    Form->SpeedButton2->click();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(Names(), QStringList({"Faktura prąd", "Polisa OC"}));
+    EXPECT_EQ(Form->TreeViewKat->currentItem(), nullptr);
+    EXPECT_NE(Node("Auto"), nullptr);
+    EXPECT_EQ(Form->HTMLabelHomeLabel->text(), breadcrumb);
+    EXPECT_EQ(gModel->Documents.Filter.Value, "0");
+    EXPECT_FALSE(Form->Loading);
+}
+
+TEST_F(MainFormBrowsingTest, TheNameColumnTakesTheFreeWidthButNoLessThan100) {
+    Form->ListViewItems->resize(1200, 400);
+    Form->StretchNameColumn();
+    EXPECT_EQ(Form->ListViewItems->columnWidth(2), 1200 - 30 - (40 + 140 * 3 + 95 + 60 + 70 + 100));
+    Form->ListViewItems->resize(300, 400);
+    Form->StretchNameColumn();
+    EXPECT_EQ(Form->ListViewItems->columnWidth(2), 100);
+}
+
+}  // namespace
