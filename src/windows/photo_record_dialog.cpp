@@ -1,13 +1,11 @@
 #include "windows/photo_record_dialog.h"
 
+#include "output/form_image_tools.h"
 #include "output/image_drawing.h"
-#include "platform/pixel_rect.h"
-#include "platform/ui.h"
 #include "windows/paint_box.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -15,16 +13,6 @@ namespace {
 
 constexpr int kPhotoMargin = 10;
 constexpr quint32 kPhotoFrameColour = 13619151;  // RGB (207, 206, 207)
-
-// The single-picture open dialog: one existing picture file, or "" when the
-// user cancels.
-QString PickOnePicture(QWidget* parent) {
-    FileDialogOptions options;
-    options.filter = QStringLiteral("Obrazy (*.jpg *.jpeg *.gif *.bmp *.png *.tiff *.tif *.JPG *.JPEG *.GIF *.BMP "
-                                    "*.PNG *.TIFF *.TIF);;Wszystkie pliki (*)");
-    options.parent = parent;
-    return ui().GetOpenFileName(options);
-}
 
 QToolButton* NewFlatButton(const QString& name, const QString& caption, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -90,10 +78,10 @@ void PhotoRecordDialog::LoadPhoto(const QString& storedName) {
 }
 
 void PhotoRecordDialog::SpeedButton10Click() {
-    const QString picked = PickOnePicture(this);
-    if (picked.isEmpty()) return;
+    PictureOpenDialog& dialog = FormImageTools->OpenPictureDialogSingle;
+    if (!dialog.Execute()) return;
     PhotoFile.Clear();
-    if (!PhotoFile.SetFromPath(picked, true)) return;
+    if (!PhotoFile.SetFromPath(dialog.FileName, true)) return;
     PaintBoxGlowneZdjecie->update();
     SpeedButtonUsunZdjecie->setVisible(true);
 }
@@ -107,7 +95,6 @@ void PhotoRecordDialog::SpeedButtonUsunZdjecieClick() {
 void PhotoRecordDialog::PaintBoxGlowneZdjeciePaint() {
     const bool hasPhoto = !PhotoFile.FileName().isEmpty();
     const QString path = hasPhoto ? PhotoFile.FullPath() : QString();
-    QPainter painter(PaintBoxGlowneZdjecie);
-    const PixelRect cell{0, 0, PaintBoxGlowneZdjecie->width(), PaintBoxGlowneZdjecie->height()};
-    DrawImageInCell(painter, cell, hasPhoto ? kPhotoMargin : MarginWithoutPhoto, path, kPreviewBackground, true);
+    FormImageTools->DrawPreview(PaintBoxGlowneZdjecie, hasPhoto ? kPhotoMargin : MarginWithoutPhoto, path,
+                                kPreviewBackground, true);
 }
