@@ -4,6 +4,7 @@
 #include "platform/wildcard_match.h"
 
 #include <QHash>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 

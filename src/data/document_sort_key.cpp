@@ -4,10 +4,6 @@
 
 namespace {
 
-QString WithName(const QString& prefix, const _DA_Item& item) {
-    return prefix + QLatin1Char(' ') + item.Name;
-}
-
 QString ValidityKey(const _DA_Item& item) {
     switch (item.ValidityType) {
     case 0:
@@ -21,29 +17,47 @@ QString ValidityKey(const _DA_Item& item) {
     }
 }
 
-QString CountKey(int count) {
-    return QString::number(count + 100000);
+// The part before " " + Name.
+QString Prefix(const _DA_Item& item, int sortKey) {
+    switch (sortKey) {
+    case 2:
+        return item.CategoryText(0);
+    case 3:
+        return item.PersonsText;
+    case 4:
+        return item.ObjectsText;
+    case 6:
+        return QString::number(item.Files.Count() + 100000);
+    case 7:
+        return QString::number(item.Photos.Count() + 100000);
+    case 8:
+        return item.InsertDate;
+    default:
+        return QString();
+    }
+}
+
+bool HasNameAfterPrefix(int sortKey) {
+    return sortKey >= 2 && sortKey <= 8 && sortKey != 5;
 }
 
 }  // namespace
 
-QString DocumentSortKeyText(const _DA_Item& item, int sortKey) {
-    switch (sortKey) {
-    case 2:
-        return WithName(item.CategoryText(0), item);
-    case 3:
-        return WithName(item.PersonsText, item);
-    case 4:
-        return WithName(item.ObjectsText, item);
-    case 5:
-        return ValidityKey(item);
-    case 6:
-        return WithName(CountKey(item.Files.Count()), item);
-    case 7:
-        return WithName(CountKey(item.Photos.Count()), item);
-    case 8:
-        return WithName(item.InsertDate, item);
-    default:
-        return item.Name;
+void AppendDocumentSortKeyText(const _DA_Item& item, int sortKey, QString& out) {
+    out.resize(0);  // keeps the room it has
+    if (sortKey == 5) {
+        out += ValidityKey(item);
+        return;
     }
+    if (HasNameAfterPrefix(sortKey)) {
+        out += Prefix(item, sortKey);
+        out += QLatin1Char(' ');
+    }
+    out += item.Name;
+}
+
+QString DocumentSortKeyText(const _DA_Item& item, int sortKey) {
+    QString text;
+    AppendDocumentSortKeyText(item, sortKey, text);
+    return text;
 }

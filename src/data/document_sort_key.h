@@ -15,3 +15,7 @@
 // "ZZZ", so such documents sort after those valid without end. An unknown
 // sort key sorts by Name.
 QString DocumentSortKeyText(const _DA_Item& item, int sortKey);
+
+// The same text into out (replacing what it held), reusing its room: for
+// making the keys of many documents in a row.
+void AppendDocumentSortKeyText(const _DA_Item& item, int sortKey, QString& out);

@@ -1,5 +1,8 @@
 #include "data/archive_model.h"
+#include "data/document_sort.h"
+#include "data/document_sort_key.h"
 #include "data/documents.h"
+#include "platform/text_compare.h"
 #include "platform/dates.h"
 
 #include <QDate>
@@ -212,6 +215,28 @@ TEST_F(DocumentSortTest, ByInsertDateThenNameWithoutDateFirst) {
                 {inserted("{1}", "a", "2017-03-05"), inserted("{2}", "b", ""), inserted("{3}", "a", "2009-12-31"),
                  inserted("{4}", "a", "2017-03-05"), inserted("{5}", "B", "")},
                 {"{5}", "{2}", "{3}", "{4}", "{1}"});
+}
+
+TEST_F(DocumentSortTest, LargeListsOrderAsThePlainComparisonDoes) {
+    // Enough documents for the keys to be made in several slices; few
+    // distinct names, so that many keys are equal.
+    const char* const words[] = {"umowa", "Umowa", "UMOWA", "faktura", "Łódź", "lody", "aneks", "żuraw", "Zebra"};
+    std::vector<_DA_Item> documents(40000);
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        documents[i].Name = QString::fromUtf8(words[(i * 7919) % 9]) + QString::number(i % 13);
+        documents[i].InsertDate = i % 5 ? QStringLiteral("2017-03-0%1").arg(i % 3) : QString();
+    }
+    for (int sortKey : {1, 8}) {
+        std::vector<QString> texts;
+        for (const _DA_Item& document : documents) texts.push_back(DocumentSortKeyText(document, sortKey));
+        std::vector<int> expected(documents.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(expected.size() - 1 - i);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&texts](int a, int b) { return CompareTextIgnoreCase(texts[a], texts[b]) < 0; });
+        EXPECT_EQ(SortedDocumentOrder(documents, sortKey, true), expected) << "key " << sortKey;
+        std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(SortedDocumentOrder(documents, sortKey, false), expected) << "key " << sortKey;
+    }
 }
 
 }  // namespace

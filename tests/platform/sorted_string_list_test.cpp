@@ -26,6 +26,30 @@ TEST(TextCompare, SortKeysOrderLikeTheComparisons) {
     }
 }
 
+TEST(TextCompare, KeyBytesOrderLikeTheComparisonIgnoringCase) {
+    // Blanks, punctuation, digits, accents, decomposed letters, empty text.
+    const QStringList texts = {"Łoś",    "lis",  "Lis",       "żaba",   "zebra",     "Ala",      "ala",
+                               "",       " ",    "-",         "ZZ",     "ZZZ",       "2017-03-05", "2009-12-31",
+                               "a b",    "ab",   "a | b",     "Nowak x", "Nowak | Adam", "café", "cafe",
+                               "Café",   "cafe\u0301", "Ą",  "a\u0328", "100009 a", "100010 a", "ß", "ss"};
+    const IgnoreCaseSortKeyWriter writer;
+    const auto key = [&writer](const QString& text) {
+        std::string bytes;
+        writer.Append(text, bytes);
+        return bytes;
+    };
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const QString& a : texts) {
+        for (const QString& b : texts) {
+            const std::string keyA = key(a);
+            const std::string keyB = key(b);
+            // std::string compares bytes as unsigned, shorter prefix first.
+            EXPECT_EQ(sign(keyA.compare(keyB)), sign(CompareTextIgnoreCase(a, b)))
+                << a.toStdString() << " / " << b.toStdString();
+        }
+    }
+}
+
 TEST(SortedStringList, KeepsLocaleOrderAndTheFirstOfEqualTexts) {
     SortedStringList list;
     list.Add("Mieszkanie");

@@ -1,0 +1,134 @@
+// Sorting the document list of a generated archive (100 000 documents with
+// two files, two photos and two persons each) by every sort key, both
+// directions, beside a plain std::sort of the same documents' precomputed
+// collation keys; and the memory a loaded document takes, beside the size of
+// its own texts.
+
+#include "data/archive_model.h"
+#include "data/document_sort.h"
+#include "support/generated_archive.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+GeneratedArchiveSize BenchArchiveSize() {
+    return GeneratedArchiveSize{};
+}
+
+_DA_Baza& Archive() {
+    static bool filled = [] {
+        FillGeneratedArchive(gModelInstance, BenchArchiveSize());
+        return true;
+    }();
+    (void)filled;
+    return gModelInstance;
+}
+
+void BM_Sort(benchmark::State& state) {
+    _DA_Items& documents = Archive().Documents;
+    documents.Filter.SortKey = static_cast<int>(state.range(0));
+    documents.Filter.Ascending = state.range(1) != 0;
+    for (auto _ : state) {
+        documents.Sort();
+        benchmark::DoNotOptimize(documents.Order.data());
+    }
+    state.SetLabel(documents.Filter.Ascending ? "ascending" : "descending");
+}
+BENCHMARK(BM_Sort)
+    ->ArgsProduct({{1, 2, 3, 4, 5, 6, 7, 8}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->ArgNames({"key", "asc"});
+
+// Part of the sort: making the keys alone.
+void BM_MakeKeys(benchmark::State& state) {
+    for (auto _ : state) {
+        const DocumentSortKeys keys(Archive().Documents.Items, static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(&keys);
+    }
+}
+BENCHMARK(BM_MakeKeys)->DenseRange(1, 8)->Unit(benchmark::kMillisecond)->ArgNames({"key"});
+
+// Reference: std::sort of document indexes by the same collation keys, made
+// before timing.
+void BM_StdSortReference(benchmark::State& state) {
+    const DocumentSortKeys keys(Archive().Documents.Items, static_cast<int>(state.range(0)));
+    std::vector<int> order(keys.Count());
+    for (auto _ : state) {
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&keys](int a, int b) { return keys.Less(a, b); });
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+BENCHMARK(BM_StdSortReference)->DenseRange(1, 8)->Unit(benchmark::kMillisecond)->ArgNames({"key"});
+
+qsizetype TextBytes(const QString& text) {
+    return text.size() * qsizetype(sizeof(QChar));
+}
+
+// The UTF-16 bytes of every text a document holds.
+qsizetype OwnTextBytes(const _DA_Item& document) {
+    qsizetype bytes = 0;
+    for (const QString* text : {&document.Id, &document.Photo, &document.Name, &document.Date, &document.Priority,
+                                &document.InsertDate, &document.PersonsText, &document.ObjectsText,
+                                &document.Category1, &document.Category2, &document.DocNumber, &document.DocDate,
+                                &document.DocPlace, &document.DocIssuer, &document.Tags, &document.Remarks})
+        bytes += TextBytes(*text);
+    for (const P_DocFiles* files : {&document.Photos, &document.Files})
+        for (const P_DocFile& file : files->Items)
+            bytes += TextBytes(file.DisplayName) + TextBytes(file.DateText) + TextBytes(file.StoredName);
+    for (const P_ListaID* ids : {&document.PersonIds, &document.ObjectIds})
+        for (const QString& id : ids->Ids) bytes += TextBytes(id);
+    return bytes;
+}
+
+// Heap bytes held by the document list per document after loading the
+// generated documents (as rows read from a database: every text its own
+// copy), beside the bytes of the documents' own texts.
+void BM_LoadedDocumentMemory(benchmark::State& state) {
+    _DA_Baza& model = Archive();
+    double perDocument = 0;
+    double textPerDocument = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* loaded = new _DA_Items;
+        malloc_trim(0);
+        const size_t before = mallinfo2().uordblks;
+        std::vector<_DA_Item> rows = GenerateDocuments(model, BenchArchiveSize(), 11);
+        qsizetype textBytes = 0;
+        for (const _DA_Item& row : rows) textBytes += OwnTextBytes(row);
+        state.ResumeTiming();
+        for (_DA_Item& row : rows) {
+            row.BuildDisplayTexts();
+            loaded->Add(std::move(row));
+        }
+        state.PauseTiming();
+        rows = {};  // what was moved out of stays with the list
+        const size_t after = mallinfo2().uordblks;
+        perDocument = double(after - before) / double(loaded->Count());
+        textPerDocument = double(textBytes) / double(loaded->Count());
+        delete loaded;
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_document"] = perDocument;
+    state.counters["ref_text_bytes_per_document"] = textPerDocument;
+}
+BENCHMARK(BM_LoadedDocumentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QStringLiteral("pl_PL")));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

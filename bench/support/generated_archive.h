@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/archive_model.h"
+#include "data/document.h"
+
+#include <vector>
+
+// A generated archive for benchmarks: dictionaries of realistic Polish
+// records and documents that refer to them. The same seed gives the same
+// archive. Texts of generated documents are fresh copies each, as rows read
+// from a database would be.
+struct GeneratedArchiveSize {
+    int documents = 100000;
+    int persons = 2000;
+    int objects = 500;
+    int categories = 50;
+    int filesPerDocument = 2;   // -1: 0 to 4 at random
+    int photosPerDocument = 2;  // -1: 0 to 4 at random
+    int personsPerDocument = 2;
+};
+
+// Persons, objects and categories into the model's dictionaries (emptied
+// first).
+void GenerateDictionaries(_DA_Baza& model, const GeneratedArchiveSize& size, unsigned seed = 42);
+
+// Documents referring to the model's dictionaries, in load order. Names repeat
+// across documents, some differing only in letter case.
+std::vector<_DA_Item> GenerateDocuments(const _DA_Baza& model, const GeneratedArchiveSize& size,
+                                        unsigned seed = 7);
+
+// The model filled: dictionaries, documents added to Documents with their
+// display texts built, and gModel pointed at the model.
+void FillGeneratedArchive(_DA_Baza& model, const GeneratedArchiveSize& size);
