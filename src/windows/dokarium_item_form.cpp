@@ -106,6 +106,7 @@ TDokariumItemForm::TDokariumItemForm(QWidget* parent) : ModalDialog(parent) {
     BuildPhotosTab();
     BuildCustomFieldsTab();
     QWidget* bottom = BuildBottomBar();
+    BuildMailMenu();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 0);
@@ -376,6 +377,7 @@ LabelledEdit* TDokariumItemForm::CustomValueEdit(int number) const {
 }
 
 bool TDokariumItemForm::eventFilter(QObject* watched, QEvent* event) {
+    if (PhotoStripEvent(watched, event)) return true;
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == AdvEditKat1) AdvEditKat1DblClick();
         if (watched == AdvEditKat2) AdvEditKat2DblClick();
