@@ -2,7 +2,7 @@
 
 #include "data/document.h"
 #include "data/program_settings.h"
-#include "support/gui/open_archive_fixture.h"
+#include "support/gui/archive_program_fixture.h"
 #include "support/stand_in_opener.h"
 #include "windows/form_plik_info.h"
 #include "windows/labelled_edit.h"
@@ -23,7 +23,7 @@ namespace {
 
 using Form = TDokariumItemForm;
 
-class EditorFilesTest : public OpenArchiveFixture {
+class EditorFilesTest : public ArchiveProgramFixture {
 protected:
     void Edit(_DA_Item& document, std::function<void(Form&)> handler) {
         DokariumItemForm->OpenDocument(&document);

@@ -3,7 +3,7 @@
 #include "data/document.h"
 #include "output/form_image_tools.h"
 #include "output/thumbnail_geometry.h"
-#include "support/gui/open_archive_fixture.h"
+#include "support/gui/archive_program_fixture.h"
 #include "support/sqlite_file.h"
 #include "support/test_images.h"
 #include "windows/paint_box.h"
@@ -29,7 +29,7 @@ constexpr QRgb kGreen = 0xFF00FF00;
 constexpr QRgb kBlue = 0xFF0000FF;
 const QString kRemoveQuestion = QStringLiteral("Czy usunąć zaznaczoną pozycje?");
 
-class EditorPhotosTest : public OpenArchiveFixture {
+class EditorPhotosTest : public ArchiveProgramFixture {
 protected:
     // The main window's protocol with the photos tab showing: open, run
     // modally with the handler acting on the editor.
@@ -268,7 +268,7 @@ TEST_F(EditorPhotosTest, SavingStoresTheAttachmentListThatReadsBackTheSame) {
         form.SpeedButtonDokDodaj->click();
         form.ButtonZapisz->click();
     });
-    const auto rows = QueryFile(DatabasePath(), QStringLiteral("select DOKUMENTY, ZDJECIE_DOM from DOK_ITEMS"));
+    const auto rows = QueryFile(DatabasePath, QStringLiteral("select DOKUMENTY, ZDJECIE_DOM from DOK_ITEMS"));
     ASSERT_EQ(rows.size(), 1);
     const QString stored = rows[0][0].toString();
     EXPECT_EQ(stored, document.FilesToText());
