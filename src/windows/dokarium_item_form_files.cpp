@@ -11,11 +11,14 @@
 #include "windows/form_plik_info.h"
 
 #include <QDate>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -204,4 +207,15 @@ void TDokariumItemForm::AddFileByPath(const QString& path) {
     }
     UpdateTabCaptions();
     SetModified(true);
+}
+
+void TDokariumItemForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TDokariumItemForm::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    for (const QUrl& url : urls)
+        if (url.isLocalFile()) AddFileByPath(url.toLocalFile());
 }

@@ -9,13 +9,17 @@
 #include "windows/paint_box.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
+#include <QDropEvent>
 #include <QFile>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -129,13 +133,21 @@ TEST_F(EditorFilesTest, DroppedFilesGoToTheirTabs) {
     _DA_Item document;
     Scripted->answers = {2};
     Edit(document, [&](Form& form) {
-        form.AddFileByPath(SourceFile("skan.PNG", QByteArray()));
-        form.AddFileByPath(SourceFile("faktura.pdf"));
+        QMimeData dropped;
+        dropped.setUrls({QUrl::fromLocalFile(SourcePicture("skan.PNG", 0xFF336699)),
+                         QUrl::fromLocalFile(SourceFile("faktura.pdf"))});
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &drop);
         ASSERT_EQ(form.Photos.Count(), 1);
         ASSERT_EQ(form.AdvListViewDokumenty->rowCount(), 1);
         EXPECT_EQ(Row(form, 0)[0], "");
         EXPECT_EQ(Row(form, 0)[1], "faktura");
         EXPECT_EQ(form.PaintBoxImage->width(), 2 * 20 + form.StripHeight());
+        EXPECT_EQ(form.PageControl1->tabText(1), "Pliki (1)");
+        EXPECT_EQ(form.PageControl1->tabText(2), "Skany i zdjęcia (1)");
     });
 }
 
