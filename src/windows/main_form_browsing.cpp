@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
