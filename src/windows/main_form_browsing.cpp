@@ -14,13 +14,11 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
