@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
