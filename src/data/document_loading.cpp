@@ -5,10 +5,12 @@
 #include "data/baza_dm.h"
 #include "data/document_query.h"
 #include "platform/dates.h"
+#include "platform/text_pool.h"
 
 #include <QDate>
 
 #include <array>
+#include <unordered_map>
 
 namespace {
 
@@ -51,37 +53,72 @@ struct DocumentColumns {
     DatasetField files, photo;
 };
 
-// The document of the current row. blank is a newly constructed document;
-// starting from a copy of it gives each row the constructor's defaults
-// without paying for them per row.
-_DA_Item ReadDocument(const DocumentColumns& column, const _DA_Item& blank) {
-    _DA_Item item = blank;
-    item.AssignId(column.id.AsString());  // a row without an ID gets a new one in memory
-    item.Name = column.name.AsString();
-    item.Date = column.date.AsString();
-    item.Priority = QString::number(column.priority.AsInteger());
-    item.Category1 = column.category1.AsString();
-    item.Category2 = column.category2.AsString();
-    item.Favourite = column.favourite.AsInteger();
-    item.IdListFromText(1, column.persons.AsString());
-    item.IdListFromText(2, column.objects.AsString());
-    item.DocNumber = column.docNumber.AsString();
-    item.DocDate = column.docDate.AsString();
-    item.DocPlace = column.docPlace.AsString();
-    item.DocIssuer = column.docIssuer.AsString();
-    item.ValidityType = column.validityType.AsInteger();
-    item.ValidityDate = column.validityDate.AsDateTime();
-    const double inserted = column.insertDate.AsDateTime();
-    if (static_cast<long long>(inserted) > 10) item.InsertDate = IsoDateText(DaysToDate(inserted));
-    item.Tags = column.tags.AsString();
-    item.Remarks = column.remarks.AsString();
-    for (size_t i = 0; i < column.labels.size(); ++i) item.CustomLabels[i] = column.labels[i].AsString();
-    for (size_t i = 0; i < column.values.size(); ++i) item.CustomValues[i] = column.values[i].AsString();
-    item.BuildDisplayTexts();
-    item.FilesFromText(column.files.AsString());
-    item.SetPhoto(column.photo.AsString());
-    return item;
-}
+// Reads the rows into documents. Texts that repeat over many rows (dates,
+// categories, places, issuers, tags, labels) are shared between the
+// documents rather than allocated for each.
+class DocumentReader {
+public:
+    explicit DocumentReader(const Dataset& rows) : column_(rows) {}
+
+    // The document of the current row, starting from a copy of a newly
+    // constructed one: every row gets the constructor's defaults without
+    // paying for them per row.
+    _DA_Item Read() {
+        const DocumentColumns& column = column_;
+        _DA_Item item = blank_;
+        item.AssignId(column.id.AsString());  // a row without an ID gets a new one in memory
+        item.Name = column.name.AsString();
+        item.Date = column.date.AsString(dates_);
+        item.Priority = PriorityText(column.priority.AsInteger());
+        item.Category1 = column.category1.AsString(categories_);
+        item.Category2 = column.category2.AsString(categories_);
+        item.Favourite = column.favourite.AsInteger();
+        item.IdListFromText(1, column.persons.AsString());
+        item.IdListFromText(2, column.objects.AsString());
+        item.DocNumber = column.docNumber.AsString();
+        item.DocDate = column.docDate.AsString(dates_);
+        item.DocPlace = column.docPlace.AsString(places_);
+        item.DocIssuer = column.docIssuer.AsString(issuers_);
+        item.ValidityType = column.validityType.AsInteger();
+        item.ValidityDate = column.validityDate.AsDateTime();
+        const double inserted = column.insertDate.AsDateTime();
+        const long long insertDay = static_cast<long long>(inserted);  // whole days, cut toward zero
+        if (insertDay > 10) item.InsertDate = InsertDateText(insertDay);
+        item.Tags = column.tags.AsString(tags_);
+        item.Remarks = column.remarks.AsString();
+        for (size_t i = 0; i < column.labels.size(); ++i) item.CustomLabels[i] = column.labels[i].AsString(labels_);
+        for (size_t i = 0; i < column.values.size(); ++i) item.CustomValues[i] = column.values[i].AsString();
+        item.BuildDisplayTexts();
+        column.files.ReadString(files_);
+        item.FilesFromText(files_);
+        item.SetPhoto(column.photo.AsString());
+        return item;
+    }
+
+private:
+    QString PriorityText(int priority) {
+        if (priority >= 0 && priority < static_cast<int>(digits_.size())) {
+            QString& text = digits_[priority];
+            if (text.isEmpty()) text = QString::number(priority);
+            return text;
+        }
+        return QString::number(priority);
+    }
+
+    QString InsertDateText(long long day) {
+        auto found = insertDates_.find(day);
+        if (found == insertDates_.end())
+            found = insertDates_.emplace(day, IsoDateText(DaysToDate(static_cast<double>(day)))).first;
+        return found->second;
+    }
+
+    const DocumentColumns column_;
+    const _DA_Item blank_;
+    TextPool dates_, categories_, places_, issuers_, tags_, labels_;
+    std::array<QString, 10> digits_;
+    QString files_;  // the attachment-list text, its memory reused from row to row
+    std::unordered_map<long long, QString> insertDates_;
+};
 
 }  // namespace
 
@@ -104,8 +141,7 @@ bool TBazaDM::LoadDocuments(bool reload) {
     const DocumentQuery query = BuildDocumentQuery(documents.Filter, QDate::currentDate());
     if (!RunQuery(query.sql, true, query.params)) return true;  // nothing loaded, nothing reported
     if (ADOQuery.Eof()) return true;
-    const DocumentColumns columns(ADOQuery);
-    const _DA_Item blank;
-    for (; !ADOQuery.Eof(); ADOQuery.Next()) documents.Add(ReadDocument(columns, blank));
+    DocumentReader reader(ADOQuery);
+    for (; !ADOQuery.Eof(); ADOQuery.Next()) documents.Add(reader.Read());
     return true;
 }

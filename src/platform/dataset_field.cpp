@@ -4,8 +4,10 @@
 #include "platform/dataset.h"
 #include "platform/dates.h"
 #include "platform/sqlite_statement.h"
+#include "platform/text_pool.h"
 
 #include <QDate>
+#include <QStringDecoder>
 
 #include <sqlite3.h>
 
@@ -82,6 +84,31 @@ QString DatasetField::AsString() const {
             return QString::fromUtf8(text, sqlite3_column_bytes(stmt, index_));
         }
     }
+}
+
+QString DatasetField::AsString(TextPool& pool) const {
+    SqliteStatement* row = dataset_->RowFor(run_);
+    if (row == nullptr) return {};
+    sqlite3_stmt* stmt = row->Handle();
+    if (sqlite3_column_type(stmt, index_) != SQLITE_TEXT) return AsString();  // NULL, numbers
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index_));
+    return pool.Text(std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt, index_))));
+}
+
+void DatasetField::ReadString(QString& into) const {
+    SqliteStatement* row = dataset_->RowFor(run_);
+    if (row == nullptr || sqlite3_column_type(row->Handle(), index_) != SQLITE_TEXT) {
+        into = AsString();
+        return;
+    }
+    sqlite3_stmt* stmt = row->Handle();
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index_));
+    const qsizetype bytes = sqlite3_column_bytes(stmt, index_);
+    // UTF-16 never needs more code units than UTF-8 has bytes.
+    into.resize(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QChar* end = decoder.appendToBuffer(into.data(), QByteArrayView(text, bytes));
+    into.resize(end - into.constData());
 }
 
 int DatasetField::AsInteger() const {

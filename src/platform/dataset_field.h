@@ -3,6 +3,7 @@
 #include <QString>
 
 class Dataset;
+class TextPool;
 
 // One column of a dataset's result, found once by name (Dataset::FieldByName)
 // and then read on whatever row the dataset's cursor stands. Resolve it before
@@ -15,6 +16,12 @@ class DatasetField {
 public:
     // The value as text: stored text unchanged, numbers in decimal.
     QString AsString() const;
+    // The same, sharing the text with earlier rows through the pool (for
+    // columns whose values repeat).
+    QString AsString(TextPool& pool) const;
+    // The same into a string the caller keeps from row to row: its memory is
+    // reused, so long texts read from many rows cost no allocation each.
+    void ReadString(QString& into) const;
     // The value as a 32-bit integer. Text must hold a whole number ("2",
     // " 2 "); any other text, or a number out of range, throws DatabaseError.
     int AsInteger() const;

@@ -14,7 +14,6 @@
 #include "windows/update_check.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QTableView>
@@ -36,6 +36,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <stdexcept>
 
 TFormMainForm* FormMainForm = nullptr;
 
@@ -401,35 +402,31 @@ void TFormMainForm::OnFocusWindowChanged() {
 }
 
 void TFormMainForm::FormActivate() {
-    static bool activating = false;
-    if (activating) return;
-    activating = true;
-    try {
-        if (FirstActivation) {
-            InitPaths();
-            gModel = &gModelInstance;
-            // A failed open (-1) falls back to the chooser, as "Zmień bazę
-            // danych..." does, so an error that recurs with the same file
-            // cannot repeat without end.
-            QString path = gDatabasePath;
-            int result = OpenDatabase(path);
-            while (result != 1 && result != 2) result = OpenDatabase(QString());
-            if (result == 2) {
-                TerminatingFlag = true;
-                QCoreApplication::exit(0);
-            }
+    // A dialog closing during the activation hands the focus back, which
+    // must not start a second activation inside this one.
+    if (Activating) return;
+    Activating = true;
+    const auto done = qScopeGuard([this] { Activating = false; });
+
+    if (FirstActivation) {
+        InitPaths();
+        gModel = &gModelInstance;
+        // A failed open (-1) falls back to the chooser, as "Zmień bazę
+        // danych..." does, so an error that recurs with the same file cannot
+        // repeat without end.
+        int result = OpenDatabase(gDatabasePath);
+        while (result != 1 && result != 2) result = OpenDatabase(QString());
+        if (result == 2) {
+            TerminatingFlag = true;
+            QCoreApplication::exit(0);
         }
-        FirstActivation = false;
-        if (!TerminatingFlag && gMaximizeAtStart) {
-            setWindowState(windowState() | Qt::WindowMaximized);
-            StretchNameColumn();
-        }
-        if (!TerminatingFlag && gCheckForUpdates) Sprawdczyjestnowawersja1Click(false);
-    } catch (...) {
-        activating = false;
-        throw;
     }
-    activating = false;
+    FirstActivation = false;
+    if (!TerminatingFlag && gMaximizeAtStart) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        StretchNameColumn();
+    }
+    if (!TerminatingFlag && gCheckForUpdates) Sprawdczyjestnowawersja1Click(false);
 }
 
 void TFormMainForm::InitPaths() {
@@ -466,7 +463,9 @@ int TFormMainForm::OpenDatabase(QString path) {
         gModel->DatabasePath = path;
         gModel->FilesFolder = gModel->DataFolder + QStringLiteral("DK_Files/");
         if (!QDir().mkpath(gModel->FilesFolder))
-            throw std::runtime_error(QStringLiteral("Nie można utworzyć folderu %1").arg(gModel->FilesFolder).toStdString());
+            throw std::runtime_error((gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można utworzyć folderu")) +
+                                      QLatin1Char(' ') + gModel->FilesFolder)
+                                         .toStdString());
         AcceptDroppedFiles();
         ReloadDocuments(true);
         FillTreeView();
@@ -475,6 +474,12 @@ int TFormMainForm::OpenDatabase(QString path) {
         setWindowTitle(mainCaption() + QStringLiteral(" [") + path + QStringLiteral("]"));
         return 1;
     } catch (const std::exception& error) {
+        // The interrupted load may have rebuilt the filter tree's entries and
+        // emptied the documents: the views show what the model holds now, so
+        // no node or row keeps a pointer to an entry that is gone.
+        Loading = true;
+        FillTreeView();
+        RefreshDocumentList(QString());
         Loading = false;
         ui().ShowMessage(QString::fromUtf8(error.what()));
         return -1;

@@ -220,6 +220,7 @@ private:
     std::unique_ptr<FilterTreeWidgetSink> TreeSink;
     std::unique_ptr<UpdateCheck> UpdateChecker;
     bool TerminatingFlag = false;
+    bool Activating = false;
     bool HadFocusInside = false;  // one of the program's windows held the focus
 };
 

@@ -4,6 +4,7 @@
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
 #include "output/form_image_tools.h"
+#include "windows/dokarium_item_form.h"
 #include "windows/form_kategorie.h"
 #include "windows/form_main_form.h"
 #include "windows/form_kategorie_mulit.h"
@@ -54,6 +55,7 @@ void CreateProgramInstances() {
     //  5. FormSlownik             TFormSlownik
     create(FormSlownik);
     //  6. DokariumItemForm        TDokariumItemForm
+    create(DokariumItemForm);
     //  7. FormObiekt              TFormObiekt
     create(FormObiekt);
     //  8. FormKategorieMulit      TFormKategorieMulit

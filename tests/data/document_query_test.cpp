@@ -157,4 +157,46 @@ TEST(BuildDocumentQuery, BindsEveryValue) {
               QVariantList({QStringLiteral("2026-04-04"), QStringLiteral("2026-03-05")}));
 }
 
+using DocumentReloadTest = ArchiveDatabaseTest;
+
+TEST_F(DocumentReloadTest, AFullReloadRenewsTheModelAPlainOneOnlyTheDocuments) {
+    Execute(QStringLiteral(
+        "insert into DOK_OSOBY (ID, NAZWISKO, IMIE, FIRMA, OPIS) values ('{P2}', 'Nowak', 'Anna', 0, 'Nowak Anna'),"
+        " ('{P1}', 'Adamska', 'Ewa', 0, 'Adamska Ewa');"
+        "insert into DOK_OBIEKTY (ID, NAZWA) values ('{O1}', 'Mieszkanie');"
+        "insert into DOK_KATEGORIE (ID, NAZWA, STATUS) values ('{K1}', 'Umowy', 1);"
+        "insert into DOK_ITEMS (ID, Nazwa, Priorytet, DOK_MIEJSCE, DOK_WYSTAWCA, DOTYCZY_OSOBY) values"
+        " ('{D1}', 'a', '1', 'Kraków', 'PZU', '{P1},{P2},'), ('{D2}', 'b', '1', 'kraków', NULL, NULL),"
+        " ('{D3}', 'c', '1', 'Łódź', 'Warta', '{P9},')"));
+    gModel->Documents.Filter.Kind = 3;
+    gModel->Documents.Filter.Value = QStringLiteral("{K1}");
+    ASSERT_TRUE(dm_.LoadDocuments(true));
+    EXPECT_EQ(gModel->Documents.Count(), 0);  // the filter stays as it was
+    gModel->Documents.Filter.Kind = 1;
+    ASSERT_TRUE(dm_.LoadDocuments(true));
+
+    ASSERT_EQ(gModel->Persons.Count(), 2);
+    EXPECT_EQ(gModel->Persons.Item(0)->Surname, QStringLiteral("Adamska"));
+    EXPECT_EQ(gModel->Objects.Count(), 1);
+    EXPECT_EQ(gModel->Categories.Count(), 1);
+    EXPECT_GT(gModel->Tree.Count(), 0);
+    EXPECT_EQ(gModel->Documents.Places.Lines(), QStringList({"Kraków", "Łódź"}));
+    EXPECT_EQ(gModel->Documents.Issuers.Lines(), QStringList({"", "PZU", "Warta"}));
+    ASSERT_EQ(gModel->Documents.Count(), 3);
+    EXPECT_EQ(gModel->Documents.Item(2)->PersonsText, QStringLiteral("Adamska Ewa | Nowak Anna"));
+    EXPECT_EQ(gModel->Documents.Item(0)->PersonsText, kDeletedEntryText);
+
+    // A plain reload keeps the dictionaries and the values of documents gone.
+    ASSERT_TRUE(dm_.DeleteDocument(QStringLiteral("{D3}")));
+    Execute(QStringLiteral("insert into DOK_OSOBY (ID, OPIS) values ('{P3}', 'Zieliński')"));
+    ASSERT_TRUE(dm_.LoadDocuments(false));
+    EXPECT_EQ(gModel->Documents.Count(), 2);
+    EXPECT_EQ(gModel->Persons.Count(), 2);
+    EXPECT_EQ(gModel->Documents.Places.Lines(), QStringList({"Kraków", "Łódź"}));
+    ASSERT_TRUE(dm_.LoadDocuments(true));
+    EXPECT_EQ(gModel->Persons.Count(), 3);
+    EXPECT_EQ(gModel->Documents.Places.Lines(), QStringList({"Kraków"}));
+    EXPECT_EQ(gModel->Documents.Issuers.Lines(), QStringList({"", "PZU"}));
+}
+
 }  // namespace

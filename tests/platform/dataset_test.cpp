@@ -2,6 +2,7 @@
 #include "platform/database_error.h"
 #include "platform/dates.h"
 #include "platform/sqlite_connection.h"
+#include "platform/text_pool.h"
 #include "support/sqlite_file.h"
 
 #include <QTemporaryDir>
@@ -181,6 +182,43 @@ TEST_F(DatasetTest, TwoDatasetsRunningOneStatementKeepTheirOwnRows) {
     other.Open(sql);
     EXPECT_EQ(query_.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("1"));
     EXPECT_EQ(other.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("0"));
+}
+
+TEST_F(DatasetTest, SharedAndReusedReadsGiveTheSameTexts) {
+    const QString longText = QStringLiteral("Zażółć gęślą jaźń ").repeated(20);
+    query_.Insert(QStringLiteral("DOK"));
+    query_.SetAsString(QStringLiteral("ID"), QStringLiteral("1"));
+    query_.SetAsString(QStringLiteral("Nazwa"), longText);
+    query_.SetAsInteger(QStringLiteral("Ulubione"), 7);
+    query_.Post();
+    for (const char* id : {"2", "3"}) {
+        query_.Insert(QStringLiteral("DOK"));
+        query_.SetAsString(QStringLiteral("ID"), QString::fromLatin1(id));
+        query_.SetAsString(QStringLiteral("Nazwa"), QStringLiteral("Łódź"));
+        query_.Post();
+    }
+    query_.Insert(QStringLiteral("DOK"));
+    query_.SetAsString(QStringLiteral("ID"), QStringLiteral("4"));
+    query_.Post();
+
+    query_.Open(QStringLiteral("select Nazwa, Ulubione from DOK order by ID"));
+    const DatasetField name = query_.FieldByName(QStringLiteral("Nazwa"));
+    const DatasetField favourite = query_.FieldByName(QStringLiteral("Ulubione"));
+    TextPool pool;
+    QString reused;
+    QStringList pooled, read;
+    std::vector<const QChar*> data;
+    for (; !query_.Eof(); query_.Next()) {
+        pooled << name.AsString(pool);
+        data.push_back(pooled.back().constData());
+        name.ReadString(reused);
+        read << reused;
+        EXPECT_EQ(favourite.AsString(pool), favourite.AsString());
+    }
+    const QStringList expected = {longText, QStringLiteral("Łódź"), QStringLiteral("Łódź"), QString()};
+    EXPECT_EQ(pooled, expected);
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(data[1], data[2]);  // one text for the repeated value
 }
 
 }  // namespace

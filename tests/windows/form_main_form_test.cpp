@@ -30,6 +30,7 @@ TEST_F(FormMainFormTest, FirstStartWithoutSettingsCreatesTheArchiveFromTheTempla
         chooser.Button4->click();
     });
     EXPECT_EQ(Form->windowTitle(), "Dokarium");
+    EXPECT_FALSE(Form->ListViewItems->viewport()->acceptDrops());
     Form->FormActivate();
 
     EXPECT_EQ(preset, DefaultArchive());

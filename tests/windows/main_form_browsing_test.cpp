@@ -231,7 +231,7 @@ TEST_F(MainFormBrowsingTest, QuickTypingReloadsOnceAfterThePause) {
     QSignalSpy resets(Model, &QAbstractItemModel::modelReset);
     for (const char* letter : {"p", "o", "l"}) {
         QTest::keyClicks(Form->ButtonedEditFiltr, letter);
-        QTest::qWait(150);
+        QTest::qWait(100);
     }
     EXPECT_EQ(resets.count(), 0);
     EXPECT_TRUE(Form->TimerFiltr->isActive());

@@ -36,6 +36,15 @@ QString ArchiveProgramFixture::SourcePicture(const QString& name, QRgb colour, i
     return path;
 }
 
+QString ArchiveProgramFixture::SourceFile(const QString& name, const QByteArray& content) {
+    const QString folder = Root.path() + QStringLiteral("/zrodla/");
+    QDir().mkpath(folder);
+    QFile file(folder + name);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return folder + name;
+}
+
 QStringList ArchiveProgramFixture::StoredFiles() const {
     return QDir(FilesFolder).entryList(QDir::Files, QDir::Name);
 }

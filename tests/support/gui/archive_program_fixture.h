@@ -19,6 +19,9 @@ protected:
     // single-colour PNG of 40 x 30 (or `width` x `height`).
     QString SourcePicture(const QString& name, QRgb colour, int width = 40, int height = 30);
 
+    // Any file outside the archive, as the user would pick or drop one.
+    QString SourceFile(const QString& name, const QByteArray& content = QByteArray("zawartość"));
+
     // Names of the files now in the attachment folder.
     QStringList StoredFiles() const;
 
