@@ -4,12 +4,21 @@
 #include "data/baza_dm.h"
 #include "data/document.h"
 #include "data/file_helpers.h"
+#include "platform/database_error.h"
 
 namespace {
 
+bool store(_DA_Item& document) {
+    try {
+        return BazaDM->SaveDocument(&document);
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
 // Stores the document and lists a copy; a refused one leaves nothing behind.
 void storeAndList(_DA_Item& document, DroppedFilesOutcome& outcome) {
-    if (BazaDM->SaveDocument(&document)) {
+    if (store(document)) {
         outcome.LastStoredId = gModel->Documents.Add(document);
     } else {
         document.DeleteStoredFiles();

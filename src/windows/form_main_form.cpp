@@ -6,6 +6,7 @@
 #include "lang/lang_admin.h"
 #include "platform/ui.h"
 #include "windows/document_list_model.h"
+#include "windows/dropped_files_hook.h"
 #include "windows/filter_tree_widget_sink.h"
 #include "windows/form_zmiana_bazy_danych.h"
 #include "windows/program_images.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -289,8 +291,9 @@ void TFormMainForm::BuildDocumentList() {
                      colours.color(QPalette::Active, QPalette::HighlightedText));
     ListViewItems->setPalette(colours);
     TreeViewKat->setPalette(colours);
-    ListViewItems->viewport()->installEventFilter(this);
     ListViewItems->installEventFilter(this);
+    // Files dropped on the list or on the open editor.
+    QCoreApplication::instance()->installEventFilter(new DroppedFilesHook(this));
 }
 
 void TFormMainForm::BuildMainMenu() {

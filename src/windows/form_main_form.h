@@ -107,9 +107,10 @@ public:
     void SpeedButtonUsunClick();
     void Koniec1Click();
     void FormClose();
-    // Files dropped on the document list (or on the open editor), as local
-    // paths in drop order.
-    void ApplicationEvents1Message(const QStringList& droppedFiles);
+    // Files dropped on the document list or on the open editor (the window
+    // they were dropped on: activeForm), as local paths in drop order. The
+    // drops reach it through the application-wide DroppedFilesHook.
+    void ApplicationEvents1Message(const QStringList& droppedFiles, QWidget* activeForm);
 
     // --- tool commands (main_form_tool_commands.cpp) ---
     void SpeedButton1Click();

@@ -14,20 +14,16 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QDragEnterEvent>
-#include <QDropEvent>
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
-#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QUrl>
 
 namespace {
 
@@ -245,30 +241,6 @@ void TFormMainForm::SetDeleteCommandsEnabled(bool enabled) {
 bool TFormMainForm::eventFilter(QObject* watched, QEvent* event) {
     // The list's width follows the window through the layout.
     if (watched == ListViewItems && event->type() == QEvent::Resize) FormResize();
-    // Files dragged from the desktop onto the document list.
-    if (watched == ListViewItems->viewport()) {
-        switch (event->type()) {
-            case QEvent::DragEnter:
-            case QEvent::DragMove: {
-                auto* drag = static_cast<QDropEvent*>(event);
-                if (drag->mimeData()->hasUrls()) {
-                    drag->acceptProposedAction();
-                    return true;
-                }
-                break;
-            }
-            case QEvent::Drop: {
-                auto* drop = static_cast<QDropEvent*>(event);
-                QStringList paths;
-                for (const QUrl& url : drop->mimeData()->urls())
-                    if (url.isLocalFile()) paths.append(url.toLocalFile());
-                drop->acceptProposedAction();
-                if (!paths.isEmpty()) ApplicationEvents1Message(paths);
-                return true;
-            }
-            default: break;
-        }
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -3,21 +3,94 @@
 
 #include "windows/form_main_form.h"
 
+#include "data/archive_model.h"
+#include "data/baza_dm.h"
+#include "data/document.h"
+#include "lang/lang_admin.h"
+#include "platform/ui.h"
+#include "windows/dokarium_item_form.h"
+#include "windows/dropped_files.h"
+
+namespace {
+
+QString kom(const char* text) {
+    return gLangAdmin.Text(QStringLiteral("KOM"), QString::fromUtf8(text));
+}
+
+// Runs the editor on the record; true when the user saved it.
+bool editDocument(_DA_Item* document) {
+    DokariumItemForm->OpenDocument(document);
+    DokariumItemForm->Saved = false;
+    ui().RunModal(DokariumItemForm);
+    return DokariumItemForm->Saved;
+}
+
+}  // namespace
+
 void TFormMainForm::SpeedButtonDodajClick() {
-    // "Dodaj": to be built with the document editor.
+    _DA_Item document;
+    document.Category1 = SelectedCategoryId();
+    if (editDocument(&document)) {
+        document.BuildDisplayTexts();
+        const QString id = gModel->Documents.Add(document);
+        gModel->Documents.Sort();
+        RefreshDocumentList(id);
+    } else {
+        // Lists files only after a save that failed.
+        document.DeleteStoredFiles();
+    }
 }
 
 void TFormMainForm::EdycjaDokumentu() {
-    // "Edytuj" and a double click on a row: to be built with the document editor.
+    const QList<_DA_Item*> selected = SelectedDocuments();
+    if (selected.isEmpty()) {
+        ui().ShowMessage(kom("Zaznacz dokument na liście!"));
+        return;
+    }
+    _DA_Item* document = selected.first();
+    if (!editDocument(document)) return;
+    document->BuildDisplayTexts();
+    gModel->Documents.Issuers.Add(document->DocIssuer);
+    gModel->Documents.Places.Add(document->DocPlace);
+    gModel->Documents.Sort();
+    RefreshDocumentList(document->Id);
 }
 
 void TFormMainForm::SpeedButtonUsunClick() {
-    // "Usuń": to be built with the document editor.
+    QStringList ids;
+    for (const _DA_Item* document : SelectedDocuments()) ids << document->Id;
+    if (ids.isEmpty()) return;
+    if (BazaDM->AskYesNoCancel(kom("Czy usunąć wszystkie zaznaczone pozycje?")) != 1) return;
+    for (const QString& id : ids) {
+        if (!BazaDM->DeleteDocument(id)) continue;
+        if (const _DA_Item* document = gModel->Documents.FindById(id)) document->DeleteStoredFiles();
+    }
+    ReloadDocuments(false);
 }
 
-void TFormMainForm::ApplicationEvents1Message(const QStringList& droppedFiles) {
-    // Files dropped on the document list: to be built with the document editor.
-    Q_UNUSED(droppedFiles);
+void TFormMainForm::ApplicationEvents1Message(const QStringList& droppedFiles, QWidget* activeForm) {
+    if (activeForm == DokariumItemForm) {
+        for (const QString& path : droppedFiles) DokariumItemForm->AddFileByPath(path);
+        return;
+    }
+    bool oneDocument = false;
+    if (droppedFiles.size() > 1) {
+        switch (ui().AskYesNoCancel(kom("Czy chcesz dodać wszystkie pliki do jednego nowego dokumentu?"),
+                                    kom("Pytanie"))) {
+            case 1:
+                oneDocument = true;
+                break;
+            case 2:
+                break;
+            default:
+                return;
+        }
+    }
+    const DroppedFilesOutcome outcome = MakeDocumentsFromFiles(droppedFiles, oneDocument, SelectedCategoryId());
+    if (outcome.Failed > 0) ui().ShowMessage(kom("Wystąpił błąd podczas zapisu do bazy danych"));
+    if (outcome.LastStoredId.isEmpty()) return;
+    gModel->Documents.Sort();
+    RefreshDocumentList(outcome.LastStoredId);
 }
 
 void TFormMainForm::Koniec1Click() {
