@@ -176,7 +176,7 @@ QWidget* TDokariumItemForm::BuildUpperPanel() {
         edit->installEventFilter(this);
     }
     for (QTreeWidget* list : {ListViewOsoby, ListViewObiekty}) {
-        list->setFixedHeight(88);
+        list->setFixedHeight(72);
         list->viewport()->installEventFilter(this);
     }
     for (QToolButton* button : {SpeedButton3, SpeedButton4, SpeedButtonKat1, SpeedButtonKat2})
@@ -240,6 +240,7 @@ void TDokariumItemForm::BuildGeneralTab() {
     AdvEditDataWaznosci->setVisible(false);
     Label2 = newLabel(QStringLiteral("Label2"), QStringLiteral("Słowa kluczowe"), tab);
     MemoTagi = new LengthLimitedMemo(QStringLiteral("MemoTagi"), 200, tab);
+    MemoTagi->setMinimumHeight(40);
     Label2->setBuddy(MemoTagi);
     SpeedButton2 = newListButton(QStringLiteral("SpeedButton2"), 0, kTagsImage, tab);
     connect(SpeedButton2, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButton2Click);
