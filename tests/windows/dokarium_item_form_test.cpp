@@ -388,6 +388,31 @@ TEST_F(DokariumItemFormTest, PersonsObjectsAndCategoriesShowTheirNamesAndAreRemo
     EXPECT_EQ(Scripted->unexpected, 0);
 }
 
+TEST_F(DokariumItemFormTest, TagsTakeAtMost200TypedCharactersButAStoredTextWhole) {
+    _DA_Item document;
+    document.Tags = QString(250, QChar('a'));
+    Edit(document, [](Form& form) {
+        EXPECT_EQ(form.MemoTagi->toPlainText().size(), 250);
+        form.MemoTagi->clear();
+        form.MemoTagi->setFocus();
+        QTest::keyClicks(form.MemoTagi, QString(198, QChar('b')) + "cdef");
+        EXPECT_EQ(form.MemoTagi->toPlainText(), QString(198, QChar('b')) + "cd");
+        form.Modified = false;
+    });
+}
+
+TEST_F(DokariumItemFormTest, EscapeAsksLikeTheCloseBox) {
+    _DA_Item document;
+    Scripted->answers.push_back(0);
+    Edit(document, [](Form& form) {
+        form.AdvEditDokNumer->setText("1");
+        QTest::keyClick(&form, Qt::Key_Escape);
+        EXPECT_TRUE(form.isVisible());
+        form.Modified = false;
+    });
+    EXPECT_EQ(Scripted->Questions(), QStringList{"Czy chcesz zapisać wprowadzone zmiany?"});
+}
+
 TEST_F(DokariumItemFormTest, TheTabShownLastStaysUnlessThePhotosTabIsAskedFor) {
     _DA_Item document;
     Edit(document, [](Form& form) { form.PageControl1->setCurrentWidget(form.TabSheet6); });
