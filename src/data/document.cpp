@@ -23,11 +23,6 @@ void AppendGroup(QStringList& items, const QString& marker, const P_DocFiles& fi
     }
 }
 
-// The item without its first character, whatever that is; "" when missing.
-QString ItemAfterFirst(const QStringList& items, qsizetype index) {
-    return index < items.size() ? items[index].mid(1) : QString();
-}
-
 }  // namespace
 
 _DA_Item::_DA_Item() : Date(ShortDateText(QDate::currentDate())), Priority(QStringLiteral("1")) {
@@ -118,17 +113,35 @@ void _DA_Item::FilesFromText(const QString& text) {
     Photos.Clear();
     Files.Clear();
     if (text.isEmpty()) return;
-    const QStringList items = SplitQuotedItems(text, kFilesDelimiter);
-    for (qsizetype group = 0; group < items.size(); group += 4) {
-        const QString& marker = items[group];
-        P_DocFiles* list = marker == kPhotoMarker ? &Photos : marker == kFileMarker ? &Files : nullptr;
-        if (!list) continue;
-        P_DocFile file;
-        file.DisplayName = ItemAfterFirst(items, group + 1);
-        file.DateText = ItemAfterFirst(items, group + 2);
-        file.SetFromPath(ItemAfterFirst(items, group + 3), false);
-        list->Add(std::move(file));
-    }
+    // Items come in groups of four: marker, then display name, date text and
+    // stored name, each without its first character. A group whose marker
+    // is unknown is skipped; one cut short keeps its missing fields empty.
+    P_DocFiles* list = nullptr;
+    P_DocFile file;
+    qsizetype position = 0;
+    const auto afterFirst = [](QStringView item) { return item.size() > 1 ? item.sliced(1).toString() : QString(); };
+    ForEachQuotedItem(text, kFilesDelimiter, [&](QStringView item) {
+        switch (position++ % 4) {
+            case 0:
+                list = item == kPhotoMarker ? &Photos : item == kFileMarker ? &Files : nullptr;
+                file = P_DocFile();
+                break;
+            case 1:
+                if (list) file.DisplayName = afterFirst(item);
+                break;
+            case 2:
+                if (list) file.DateText = afterFirst(item);
+                break;
+            default:
+                if (list) {
+                    file.SetFromPath(afterFirst(item), false);
+                    list->Add(std::move(file));
+                    list = nullptr;
+                }
+                break;
+        }
+    });
+    if (list) list->Add(std::move(file));  // the last group was cut short
 }
 
 QString _DA_Item::IdListToText(int kind) const {

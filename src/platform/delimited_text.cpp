@@ -33,36 +33,50 @@ QString JoinQuotedItems(const QStringList& items, QChar delimiter) {
     return text;
 }
 
-QStringList SplitQuotedItems(const QString& text, QChar delimiter) {
-    QStringList items;
+void ForEachQuotedItem(const QString& text, QChar delimiter, const std::function<void(QStringView item)>& visit) {
     const qsizetype length = text.size();
+    const QStringView all(text);
+    QString unquoted;  // a quoted item with its doubled quotes made single
     qsizetype at = 0;
     while (at < length) {
-        QString item;
         if (text[at] == kQuote) {
             ++at;
+            const qsizetype start = at;
+            bool doubled = false;
+            unquoted.clear();
             while (at < length) {
-                if (text[at] == kQuote) {
-                    if (at + 1 < length && text[at + 1] == kQuote) {
-                        item += kQuote;
-                        at += 2;
-                        continue;
-                    }
-                    ++at;  // the closing quote
-                    break;
+                qsizetype quote = text.indexOf(kQuote, at);
+                if (quote < 0) quote = length;
+                if (doubled) unquoted += all.sliced(at, quote - at);
+                at = quote;
+                if (at >= length) break;
+                if (at + 1 < length && text[at + 1] == kQuote) {
+                    if (!doubled) unquoted = all.sliced(start, at - start).toString();
+                    doubled = true;
+                    unquoted += kQuote;
+                    at += 2;
+                    continue;
                 }
-                item += text[at++];
+                break;  // the closing quote
             }
+            // Without a doubled quote the item is the text between the quotes.
+            visit(doubled ? QStringView(unquoted) : all.sliced(start, at - start));
+            if (at < length) ++at;  // past the closing quote
         } else {
             const qsizetype start = at;
             while (at < length && text[at] != delimiter) ++at;
-            item = text.mid(start, at - start);
+            visit(all.sliced(start, at - start));
         }
-        items.append(item);
         if (at < length && text[at] == delimiter) {
             ++at;
-            if (at == length) items.append(QString());
+            if (at == length) visit(QStringView());
         }
     }
+}
+
+QStringList SplitQuotedItems(const QString& text, QChar delimiter) {
+    QStringList items;
+    items.reserve(text.count(delimiter) + 1);
+    ForEachQuotedItem(text, delimiter, [&items](QStringView item) { items.append(item.toString()); });
     return items;
 }

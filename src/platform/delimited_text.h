@@ -3,6 +3,9 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <functional>
 
 // The quoted, delimited text in which a record keeps a list of short texts in
 // one database column (the attachment list, the ID lists). Archives written by
@@ -22,3 +25,8 @@ QString JoinQuotedItems(const QStringList& items, QChar delimiter);
 // delimiter. A delimiter at the very end gives one more, empty, item; "" gives
 // no items. Never fails.
 QStringList SplitQuotedItems(const QString& text, QChar delimiter);
+
+// The same splitting, handing each item in turn to the visitor instead of
+// collecting them; the view is valid only during the call. Readers of long
+// lists use it to build their fields without intermediate copies.
+void ForEachQuotedItem(const QString& text, QChar delimiter, const std::function<void(QStringView item)>& visit);
