@@ -271,6 +271,13 @@ TEST_F(MainFormDocumentCommandsTest, FilesDroppedOnTheOpenEditorGoToTheDocumentO
         DropFiles(editor.AdvEditDokNumer, {SourceFile("aneks.pdf"), SourceFile("zdjecie.jpg")});
         EXPECT_EQ(editor.Files.Count(), 2);
         EXPECT_EQ(editor.Photos.Count(), 1);
+        // The list behind the editor takes no files meanwhile.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(SourceFile("inny.pdf"))});
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.ignore();
+        QApplication::sendEvent(Form->ListViewItems->viewport(), &drop);
+        EXPECT_FALSE(drop.isAccepted());
         EXPECT_TRUE(editor.AdvEditDokNumer->text().isEmpty());
         editor.ButtonZapiszZamknij->click();
     });
