@@ -182,8 +182,8 @@ TEST_F(MainFormDocumentCommandsTest, UsunAsksOnceAndDeletesEverySelectedDocument
 
     Scripted->answers.push_back(1);
     Form->SpeedButtonUsun->click();
-    EXPECT_EQ(Scripted->Questions(), QStringList({"Czy usunąć wszystkie zaznaczone pozycje?",
-                                                  "Czy usunąć wszystkie zaznaczone pozycje?"}));
+    EXPECT_EQ(Scripted->Questions(),
+              QStringList({"Czy usunąć wszystkie zaznaczone pozycje?", "Czy usunąć wszystkie zaznaczone pozycje?"}));
     EXPECT_EQ(Scripted->shown.back().caption, "Pytanie?");
     EXPECT_EQ(Stored("select ID from DOK_ITEMS"), QList<QVariantList>({{QString("{D1}")}}));
     EXPECT_EQ(Names(), QStringList{"Umowa najmu"});
