@@ -156,7 +156,8 @@ QWidget* TDokariumItemForm::BuildUpperPanel() {
     ListViewObiekty = newIdList(QStringLiteral("ListViewObiekty"), QStringLiteral("Dotyczy obiektów"), panel);
     SpeedButton4 = newListButton(QStringLiteral("SpeedButton4"), 2, kObjectsImage, panel);
 
-    AdvComboBoxPriorytet = new LabelledComboBox(QStringLiteral("AdvComboBoxPriorytet"), QStringLiteral("Priorytet"), panel);
+    AdvComboBoxPriorytet =
+        new LabelledComboBox(QStringLiteral("AdvComboBoxPriorytet"), QStringLiteral("Priorytet"), panel);
     AdvComboBoxPriorytet->addItems({QStringLiteral("wysoki"), QStringLiteral("normalny"), QStringLiteral("niski")});
     AdvComboBoxPriorytet->setCurrentIndex(1);
     AdvEditKat1 = new LabelledEdit(QStringLiteral("AdvEditKat1"), QStringLiteral("Kategoria #1"), panel);
@@ -225,7 +226,8 @@ void TDokariumItemForm::BuildGeneralTab() {
     QWidget* tab = TabSheetOgolne;
     AdvEditDokNumer = new LabelledEdit(QStringLiteral("AdvEditDokNumer"), QStringLiteral("Numer dokumentu"), tab);
     AdvEditDokData = new LabelledEdit(QStringLiteral("AdvEditDokData"), QStringLiteral("Data wystawienia"), tab);
-    AdvComboBoxDokMiejsce = new LabelledComboBox(QStringLiteral("AdvComboBoxDokMiejsce"), QStringLiteral("Miejsce"), tab);
+    AdvComboBoxDokMiejsce =
+        new LabelledComboBox(QStringLiteral("AdvComboBoxDokMiejsce"), QStringLiteral("Miejsce"), tab);
     AdvComboBoxDokMiejsce->setEditable(true);
     AdvComboBoxDokAutor = new LabelledComboBox(QStringLiteral("AdvComboBoxDokAutor"), QStringLiteral("Wystawca"), tab);
     AdvComboBoxDokAutor->setEditable(true);
@@ -247,9 +249,9 @@ void TDokariumItemForm::BuildGeneralTab() {
     AdvComboBoxDokMiejsce->OnDropDown = [this] { AdvComboBoxDokMiejsceDropDown(); };
     AdvComboBoxDokAutor->OnDropDown = [this] { AdvComboBoxDokAutorDropDown(); };
 
-    for (QWidget* field : std::initializer_list<QWidget*>{AdvEditDokNumer, AdvEditDokData, AdvComboBoxDokMiejsce,
-                                                          AdvComboBoxDokAutor, AdvComboBoxTyp, AdvEditDataWaznosci,
-                                                          MemoTagi})
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{AdvEditDokNumer, AdvEditDokData, AdvComboBoxDokMiejsce, AdvComboBoxDokAutor,
+                                         AdvComboBoxTyp, AdvEditDataWaznosci, MemoTagi})
         ApplyRecordLook(field);
 
     auto* grid = new QGridLayout;

@@ -63,9 +63,8 @@ void TDokariumItemForm::FillControls() {
     AdvComboBoxDokMiejsce->setEditText(document.DocPlace);
     AdvComboBoxDokAutor->setEditText(document.DocIssuer);
     AdvComboBoxTyp->setCurrentIndex(document.ValidityType);
-    AdvEditDataWaznosci->setText(document.ValidityDate > kLastEmptyValidityDay
-                                     ? ShortDateTextFromDays(document.ValidityDate)
-                                     : QString());
+    AdvEditDataWaznosci->setText(
+        document.ValidityDate > kLastEmptyValidityDay ? ShortDateTextFromDays(document.ValidityDate) : QString());
     MemoTagi->setPlainText(document.Tags);
     MemoWlUwagi->setPlainText(document.Remarks);
     for (int number = 1; number <= 5; ++number) CustomLabelEdit(number)->setText(document.CustomLabels[number - 1]);
@@ -89,12 +88,11 @@ void TDokariumItemForm::FillControls() {
 
 void TDokariumItemForm::UpdateTabCaptions() {
     const QString section = QStringLiteral("DokariumItemForm");
-    PageControl1->setTabText(PageControl1->indexOf(TabSheetSkany),
-                             gLangAdmin.Text(section, QStringLiteral("Pliki")) +
-                                 QStringLiteral(" (%1)").arg(Files.Count()));
-    PageControl1->setTabText(PageControl1->indexOf(TabSheetSkanyZdjecia),
-                             gLangAdmin.Text(section, QStringLiteral("Skany i zdjęcia")) +
-                                 QStringLiteral(" (%1)").arg(Photos.Count()));
+    PageControl1->setTabText(PageControl1->indexOf(TabSheetSkany), gLangAdmin.Text(section, QStringLiteral("Pliki")) +
+                                                                       QStringLiteral(" (%1)").arg(Files.Count()));
+    PageControl1->setTabText(
+        PageControl1->indexOf(TabSheetSkanyZdjecia),
+        gLangAdmin.Text(section, QStringLiteral("Skany i zdjęcia")) + QStringLiteral(" (%1)").arg(Photos.Count()));
 }
 
 void TDokariumItemForm::SetModified(bool flag) {

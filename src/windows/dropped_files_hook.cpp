@@ -3,6 +3,7 @@
 #include "windows/dokarium_item_form.h"
 #include "windows/form_main_form.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTableView>
@@ -24,7 +25,10 @@ QWidget* DroppedFilesHook::DropTargetWindow(QObject* watched) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget) return nullptr;
     if (DokariumItemForm && widget->window() == DokariumItemForm) return DokariumItemForm;
-    if (FormMainForm && widget == FormMainForm->ListViewItems->viewport()) return FormMainForm;
+    // Not while a modal window is open: the editor may hold a record of the
+    // list, which adding documents would move.
+    const bool modalOpen = QApplication::activeModalWidget() || (DokariumItemForm && DokariumItemForm->isVisible());
+    if (FormMainForm && widget == FormMainForm->ListViewItems->viewport() && !modalOpen) return FormMainForm;
     return nullptr;
 }
 

@@ -37,8 +37,8 @@ void HtmlImageLabel::SetHTMLText(const QString& html) {
         const QRegularExpressionMatch match = it.next();
         const int index = match.captured(1).toInt();
         shown += html.mid(last, match.capturedStart() - last);
-        shown += QStringLiteral("src=\"") + (index < Images.size() ? dataUrl(Images[index]) : QString()) +
-                 QLatin1Char('"');
+        shown +=
+            QStringLiteral("src=\"") + (index < Images.size() ? dataUrl(Images[index]) : QString()) + QLatin1Char('"');
         last = match.capturedEnd();
     }
     shown += html.mid(last);

@@ -75,8 +75,8 @@ void TFormMainForm::ApplicationEvents1Message(const QStringList& droppedFiles, Q
     }
     bool oneDocument = false;
     if (droppedFiles.size() > 1) {
-        switch (ui().AskYesNoCancel(kom("Czy chcesz dodać wszystkie pliki do jednego nowego dokumentu?"),
-                                    kom("Pytanie"))) {
+        switch (
+            ui().AskYesNoCancel(kom("Czy chcesz dodać wszystkie pliki do jednego nowego dokumentu?"), kom("Pytanie"))) {
             case 1:
                 oneDocument = true;
                 break;

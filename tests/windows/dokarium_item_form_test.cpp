@@ -101,8 +101,9 @@ TEST_F(DokariumItemFormTest, ZapiszWritesEveryFieldBackAndStoresTheRecordKeeping
         EXPECT_EQ(ShortDateTextFromDays(document.ValidityDate), "12-04-2030");
         EXPECT_EQ(document.CustomLabels[0], "Lokal");
         EXPECT_EQ(document.CustomValues[4], "piąta");
-        EXPECT_EQ(StoredRow(document.Id, "Nazwa, DOK_NUMER, DOK_DATA, DOK_MIEJSCE, DOK_WYSTAWCA, Priorytet, "
-                                         "WAZNOSC_TYP, WAZNOSC_DATA, TAGI, WL_UWAGI, WLPOLE1_L, WLPOLE5_V"),
+        EXPECT_EQ(StoredRow(document.Id,
+                            "Nazwa, DOK_NUMER, DOK_DATA, DOK_MIEJSCE, DOK_WYSTAWCA, Priorytet, "
+                            "WAZNOSC_TYP, WAZNOSC_DATA, TAGI, WL_UWAGI, WLPOLE1_L, WLPOLE5_V"),
                   QList<QVariantList>({{QString("Umowa najmu"), QString("12/2024"), QString("wiosna 2024"),
                                         QString("Kraków"), QString("Spółdzielnia"), QString("2"), qint64(2),
                                         QString("2030-04-12"), QString("mieszkanie;najem"),

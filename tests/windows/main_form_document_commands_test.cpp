@@ -182,8 +182,8 @@ TEST_F(MainFormDocumentCommandsTest, UsunAsksOnceAndDeletesEverySelectedDocument
 
     Scripted->answers.push_back(1);
     Form->SpeedButtonUsun->click();
-    EXPECT_EQ(Scripted->Questions(), QStringList({"Czy usunąć wszystkie zaznaczone pozycje?",
-                                                  "Czy usunąć wszystkie zaznaczone pozycje?"}));
+    EXPECT_EQ(Scripted->Questions(),
+              QStringList({"Czy usunąć wszystkie zaznaczone pozycje?", "Czy usunąć wszystkie zaznaczone pozycje?"}));
     EXPECT_EQ(Scripted->shown.back().caption, "Pytanie?");
     EXPECT_EQ(Stored("select ID from DOK_ITEMS"), QList<QVariantList>({{QString("{D1}")}}));
     EXPECT_EQ(Names(), QStringList{"Umowa najmu"});
@@ -271,6 +271,13 @@ TEST_F(MainFormDocumentCommandsTest, FilesDroppedOnTheOpenEditorGoToTheDocumentO
         DropFiles(editor.AdvEditDokNumer, {SourceFile("aneks.pdf"), SourceFile("zdjecie.jpg")});
         EXPECT_EQ(editor.Files.Count(), 2);
         EXPECT_EQ(editor.Photos.Count(), 1);
+        // The list behind the editor takes no files meanwhile.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(SourceFile("inny.pdf"))});
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.ignore();
+        QApplication::sendEvent(Form->ListViewItems->viewport(), &drop);
+        EXPECT_FALSE(drop.isAccepted());
         EXPECT_TRUE(editor.AdvEditDokNumer->text().isEmpty());
         editor.ButtonZapiszZamknij->click();
     });
