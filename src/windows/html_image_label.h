@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QVector>
 
-// A label showing a small piece of HTML whose pictures come from the
+// A label showing a short HTML text whose pictures come from the
 // label's own image list: <IMG src="idx:N"> shows image N. A click on an
 // anchor emits AnchorClick with the anchor's href.
 class HtmlImageLabel : public QLabel {
