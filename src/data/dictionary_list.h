@@ -4,7 +4,6 @@
 #include "platform/wildcard_match.h"
 
 #include <QHash>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 

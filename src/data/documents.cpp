@@ -4,6 +4,7 @@
 
 QString _DA_Items::Add(_DA_Item item) {
     item.AssignId(item.Id);
+    ShareRepeatedTexts(item);
     Issuers.Add(item.DocIssuer);
     Places.Add(item.DocPlace);
     const int index = Count();
@@ -16,6 +17,20 @@ void _DA_Items::Clear() {
     Items.clear();
     Order.clear();
     firstIndexOfId_.clear();
+    sharedTexts_.Clear();
+}
+
+void _DA_Items::ShareRepeatedTexts(_DA_Item& item) {
+    for (QString* text : {&item.Date, &item.Priority, &item.InsertDate, &item.Category1, &item.Category2,
+                          &item.DocDate, &item.DocPlace, &item.DocIssuer, &item.Tags}) {
+        sharedTexts_.Share(*text);
+    }
+    for (P_ListaID* ids : {&item.PersonIds, &item.ObjectIds}) {
+        for (QString& id : ids->Ids) sharedTexts_.Share(id);
+    }
+    for (P_DocFiles* files : {&item.Photos, &item.Files}) {
+        for (P_DocFile& file : files->Items) sharedTexts_.Share(file.DateText);
+    }
 }
 
 _DA_Item* _DA_Items::Item(int index) {

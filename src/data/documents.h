@@ -2,6 +2,7 @@
 
 #include "data/document.h"
 #include "data/document_filter.h"
+#include "data/shared_texts.h"
 #include "platform/sorted_string_list.h"
 
 #include <QHash>
@@ -24,7 +25,8 @@ public:
 
     // Gives the copy its own Id (a new GUID when empty), appends it, adds its
     // issuer and place (empty ones too) to Issuers and Places and returns its
-    // Id. Order is not touched: callers run Sort afterwards.
+    // Id. Order is not touched: callers run Sort afterwards. Texts that
+    // documents repeat are stored once (SharedTexts).
     QString Add(_DA_Item item);
 
     // Empties Items and Order; Issuers, Places and Filter stay.
@@ -55,4 +57,7 @@ private:
     // hit is checked against the document and a miss confirmed by a scan.
     QHash<QString, int> firstIndexOfId_;
     void RebuildIdIndex();
+
+    SharedTexts sharedTexts_;
+    void ShareRepeatedTexts(_DA_Item& item);
 };

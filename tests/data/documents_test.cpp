@@ -69,6 +69,31 @@ TEST(_DA_Items, AddCollectsIssuersAndPlacesAndClearKeepsThem) {
     EXPECT_EQ(items.Filter.SortKey, 3);
 }
 
+TEST(_DA_Items, RepeatedTextsAreStoredOnce) {
+    _DA_Items items;
+    for (int i = 0; i < 2; ++i) {
+        _DA_Item item = Document("", "x");
+        item.Category1 = QString::fromUtf8("{K1}");  // fresh copies, as a database read gives
+        item.DocPlace = QString::fromUtf8("Łódź");
+        item.PersonIds.Add(QString::fromUtf8("{P}"));
+        P_DocFile file;
+        file.DateText = QString::fromUtf8("05-03-2017");
+        item.Files.Add(file);
+        items.Add(item);
+    }
+    const _DA_Item& first = items.Items[0];
+    const _DA_Item& second = items.Items[1];
+    EXPECT_EQ(first.Category1.constData(), second.Category1.constData());
+    EXPECT_EQ(first.DocPlace.constData(), second.DocPlace.constData());
+    EXPECT_EQ(first.PersonIds.Ids[0].constData(), second.PersonIds.Ids[0].constData());
+    EXPECT_EQ(first.Files.Item(0)->DateText.constData(), second.Files.Item(0)->DateText.constData());
+    EXPECT_NE(first.Id.constData(), second.Id.constData());
+
+    // Still values: changing one leaves the other.
+    items.Items[0].Category1 += "x";
+    EXPECT_EQ(items.Items[1].Category1, "{K1}");
+}
+
 TEST(_DA_Items, LookupsOutsideTheListGiveNull) {
     _DA_Items items;
     items.Add(Document("{1}", "a"));
