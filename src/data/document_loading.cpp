@@ -8,8 +8,11 @@
 #include "platform/text_pool.h"
 
 #include <QDate>
+#include <QHashFunctions>
 
 #include <array>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -74,9 +77,9 @@ public:
         item.Category2 = column.category2.AsString(categories_);
         item.Favourite = column.favourite.AsInteger();
         column.persons.ReadString(idList_);
-        item.IdListFromText(1, idList_);
+        ReadIdList(item, 1, item.PersonsText, persons_);
         column.objects.ReadString(idList_);
-        item.IdListFromText(2, idList_);
+        ReadIdList(item, 2, item.ObjectsText, objects_);
         item.DocNumber = column.docNumber.AsString();
         item.DocDate = column.docDate.AsString(dates_);
         item.DocPlace = column.docPlace.AsString(places_);
@@ -90,7 +93,6 @@ public:
         item.Remarks = column.remarks.AsString();
         for (size_t i = 0; i < column.labels.size(); ++i) item.CustomLabels[i] = column.labels[i].AsString(labels_);
         for (size_t i = 0; i < column.values.size(); ++i) item.CustomValues[i] = column.values[i].AsString();
-        item.BuildDisplayTexts();
         column.files.ReadString(files_);
         item.FilesFromText(files_);
         item.SetPhoto(column.photo.AsString());
@@ -98,6 +100,77 @@ public:
     }
 
 private:
+    // An ID read from an ID list with the display name of its record, looked
+    // up once per load.
+    struct NamedId {
+        QString id;
+        QString name;
+    };
+    struct U16Hash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const {
+            return qHash(QStringView(text.data(), static_cast<qsizetype>(text.size())));
+        }
+    };
+    using NamedIds = std::unordered_map<std::u16string, NamedId, U16Hash, std::equal_to<>>;
+    static constexpr size_t kMaxNamedIds = 65536;
+
+    // The ID list (kind 1 persons, 2 objects) from idList_, as
+    // IdListFromText reads it, and its display text as BuildDisplayTexts
+    // builds it. IDs repeat over many documents: each distinct one is
+    // converted and looked up in its dictionary once, and the documents share
+    // its text. A list with quotes goes through IdListFromText itself.
+    void ReadIdList(_DA_Item& item, int kind, QString& displayText, NamedIds& known) {
+        P_ListaID& list = kind == 1 ? item.PersonIds : item.ObjectIds;
+        displayText.clear();
+        if (idList_.contains(QLatin1Char('"'))) {
+            item.IdListFromText(kind, idList_);
+            for (QString& id : list.Ids) {
+                const NamedId named = Named(kind, id, known);
+                id = named.id;
+                AppendName(displayText, named.name);
+            }
+            return;
+        }
+        list.Clear();
+        const QStringView all(idList_);
+        qsizetype start = 0;
+        while (start < all.size()) {
+            qsizetype end = all.indexOf(QLatin1Char(','), start);
+            if (end < 0) end = all.size();
+            QStringView id = all.sliced(start, end - start);
+            if (id.size() > 1) {
+                while (!id.isEmpty() && id.front().unicode() <= 32) id = id.sliced(1);
+                while (!id.isEmpty() && id.back().unicode() <= 32) id.chop(1);
+                const NamedId named = Named(kind, id, known);
+                list.Add(named.id);
+                AppendName(displayText, named.name);
+            }
+            start = end + 1;
+        }
+    }
+
+    static void AppendName(QString& displayText, const QString& name) {
+        // As JoinWithSeparator: an empty text so far takes the name alone.
+        if (displayText.isEmpty()) {
+            displayText = name;
+        } else {
+            displayText += QStringLiteral(" | ");
+            displayText += name;
+        }
+    }
+
+    static NamedId Named(int kind, QStringView id, NamedIds& known) {
+        const std::u16string_view key(id.utf16(), static_cast<size_t>(id.size()));
+        const auto found = known.find(key);
+        if (found != known.end()) return found->second;
+        NamedId named{id.toString(), QString()};
+        named.name = kind == 1 ? gModel->Persons.NameById(named.id, QString())
+                               : gModel->Objects.NameById(named.id, QString());
+        if (known.size() < kMaxNamedIds) known.emplace(std::u16string(key), named);
+        return named;
+    }
+
     QString PriorityText(int priority) {
         if (priority >= 0 && priority < static_cast<int>(digits_.size())) {
             QString& text = digits_[priority];
@@ -123,6 +196,7 @@ private:
     QString idList_;
     QString files_;
     std::unordered_map<long long, QString> insertDates_;
+    NamedIds persons_, objects_;
 };
 
 }  // namespace

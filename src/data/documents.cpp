@@ -8,7 +8,11 @@ QString _DA_Items::Add(_DA_Item item) {
     Issuers.Add(item.DocIssuer);
     Places.Add(item.DocPlace);
     const int index = Count();
-    if (!firstIndexOfId_.contains(item.Id)) firstIndexOfId_.insert(item.Id, index);
+    // One lookup: a new entry grows the hash and takes this index, an
+    // existing one keeps the first.
+    const qsizetype known = firstIndexOfId_.size();
+    int& first = firstIndexOfId_[item.Id];
+    if (firstIndexOfId_.size() > known) first = index;
     Items.push_back(std::move(item));
     return Items.back().Id;
 }
