@@ -96,6 +96,7 @@ public:
         column.files.ReadString(files_);
         item.FilesFromText(files_);
         item.SetPhoto(column.photo.AsString());
+        ShareFileTexts(item);
         return item;
     }
 
@@ -171,6 +172,45 @@ private:
         return named;
     }
 
+    // Attachment display names and dates repeat over many documents: they are
+    // kept once. The main photo is, as a rule, the first photo's stored name:
+    // the two then share their characters.
+    void ShareFileTexts(_DA_Item& item) {
+        for (P_DocFiles* list : {&item.Photos, &item.Files}) {
+            for (P_DocFile& file : list->Items) {
+                fileTexts_.Share(file.DisplayName);
+                fileTexts_.Share(file.DateText);
+            }
+        }
+        for (const P_DocFile& file : item.Photos.Items) {
+            if (!item.Photo.isEmpty() && file.StoredName == item.Photo) {
+                item.Photo = file.StoredName;
+                break;
+            }
+        }
+    }
+
+    // Equal texts made one, looked up by their characters; short texts only,
+    // and no more than kMaxTexts of them.
+    class TextsByContent {
+    public:
+        void Share(QString& text) {
+            if (text.isEmpty() || text.size() > kMaxLength) return;
+            const std::u16string_view key(QStringView(text).utf16(), static_cast<size_t>(text.size()));
+            const auto found = texts_.find(key);
+            if (found != texts_.end()) {
+                text = found->second;
+            } else if (texts_.size() < kMaxTexts) {
+                texts_.emplace(std::u16string(key), text);
+            }
+        }
+
+    private:
+        static constexpr qsizetype kMaxLength = 64;
+        static constexpr size_t kMaxTexts = 4096;
+        std::unordered_map<std::u16string, QString, U16Hash, std::equal_to<>> texts_;
+    };
+
     QString PriorityText(int priority) {
         if (priority >= 0 && priority < static_cast<int>(digits_.size())) {
             QString& text = digits_[priority];
@@ -197,6 +237,7 @@ private:
     QString files_;
     std::unordered_map<long long, QString> insertDates_;
     NamedIds persons_, objects_;
+    TextsByContent fileTexts_;
 };
 
 }  // namespace

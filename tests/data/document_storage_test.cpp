@@ -135,6 +135,50 @@ TEST_F(DocumentStorageTest, AStoredDocumentLoadsBackUnchanged) {
     EXPECT_EQ(loaded.ObjectsText, QStringLiteral("Mieszkanie"));
 }
 
+// ID lists as earlier versions may have stored them: blanks around IDs,
+// quoted items, one-character items, no trailing comma, unknown IDs, the same
+// IDs on several rows. Loading reads them exactly as IdListFromText does and
+// names them as BuildDisplayTexts does.
+TEST_F(DocumentStorageTest, StoredIdListsLoadAsTheDocumentReadsThem) {
+    Execute(QStringLiteral("insert into DOK_OSOBY (ID, IMIE, NAZWISKO, FIRMA, OPIS) values"
+                           " ('{P1}', 'Anna', 'Nowak', 0, 'Nowak Anna'), ('{P2}', 'Jan', 'Kos', 0, 'Kos Jan');"
+                           "insert into DOK_OBIEKTY (ID, NAZWA) values ('{O1}', 'Mieszkanie')"));
+    dm_.LoadPersons();
+    dm_.LoadObjects();
+    const QStringList lists = {
+        QStringLiteral("{P1},{P2},"),
+        QStringLiteral(" {P2} ,{P1}"),
+        QStringLiteral("{P1},x,,{P9},{P1},"),
+        QStringLiteral("\"{P2}\",\"{P\"\"1}\"x,{O1},"),
+        QStringLiteral("\t{P1}\n, ,{P2}"),
+        QStringLiteral(","),
+        QString(),
+    };
+    for (int row = 0; row < lists.size(); ++row) {
+        Execute(QStringLiteral("insert into DOK_ITEMS (ID, Nazwa, DOTYCZY_OSOBY, DOTYCZY_OBIEKTY) values"
+                               " ('{D%1}', 'd', %2, %2)")
+                    .arg(row)
+                    .arg(lists[row].isNull() ? QStringLiteral("NULL")
+                                             : QLatin1Char('\'') + lists[row] + QLatin1Char('\'')));
+    }
+    ASSERT_TRUE(dm_.LoadDocuments(false));
+    ASSERT_EQ(gModel->Documents.Count(), lists.size());
+    for (int row = 0; row < lists.size(); ++row) {
+        SCOPED_TRACE(lists[row].toStdString());
+        const _DA_Item* loaded = gModel->Documents.FindById(QStringLiteral("{D%1}").arg(row));
+        ASSERT_NE(loaded, nullptr);
+        _DA_Item expected;
+        expected.IdListFromText(1, lists[row]);
+        expected.IdListFromText(2, lists[row]);
+        expected.BuildDisplayTexts();
+        EXPECT_EQ(loaded->PersonIds.Ids, expected.PersonIds.Ids);
+        EXPECT_EQ(loaded->ObjectIds.Ids, expected.ObjectIds.Ids);
+        EXPECT_EQ(loaded->PersonIds.Changed, expected.PersonIds.Changed);
+        EXPECT_EQ(loaded->PersonsText, expected.PersonsText);
+        EXPECT_EQ(loaded->ObjectsText, expected.ObjectsText);
+    }
+}
+
 TEST_F(DocumentStorageTest, RowsWithoutIdOrInsertDateLoadWithDefaults) {
     Execute(QStringLiteral("insert into DOK_ITEMS (ID, Nazwa, Priorytet, DATE_INSERT) values"
                            " ('', 'bez ID', '2', '2016-03-05'), ('{B}', 'bez daty', NULL, NULL)"));
