@@ -213,6 +213,7 @@ void TDokariumItemForm::wheelEvent(QWheelEvent* event) {
 }
 
 bool TDokariumItemForm::PhotoStripEvent(QObject* watched, QEvent* event) {
+    if (!ScrollBox2) return false;  // events of controls made before the photos tab
     if (watched == ScrollBox2 && event->type() == QEvent::Resize) {
         // The strip is as high as its box allows: a new height draws it anew.
         const auto* resize = static_cast<QResizeEvent*>(event);
