@@ -15,6 +15,7 @@
 #include "windows/update_check.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -35,7 +36,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <exception>
 #include <stdexcept>
@@ -109,8 +109,6 @@ TFormMainForm::TFormMainForm(QWidget* parent)
         move(frame.topLeft());
     }
     TreeViewKat->setFocus();
-
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TFormMainForm::OnFocusWindowChanged);
 }
 
 TFormMainForm::~TFormMainForm() = default;
@@ -384,24 +382,33 @@ void TFormMainForm::BuildMainMenu() {
 // --- activation ---
 
 bool TFormMainForm::event(QEvent* event) {
-    // The first activation opens the archive once the window is up and the
-    // message loop runs (it may show the chooser modally). Showing counts as
-    // well: without a window manager the window is never activated.
-    const bool shown = event->type() == QEvent::Show && !event->spontaneous();
-    if ((event->type() == QEvent::WindowActivate || shown) && FirstActivation)
-        QTimer::singleShot(0, this, [this] {
-            if (FirstActivation) FormActivate();
-        });
+    switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            // The first activation opens the archive once the window is up
+            // and the message loop runs (it may show the chooser modally).
+            // Showing counts as well: without a window manager the window is
+            // never activated.
+            if (FirstActivation) {
+                if (event->type() == QEvent::WindowActivate || !event->spontaneous())
+                    QTimer::singleShot(0, this, [this] {
+                        if (FirstActivation) FormActivate();
+                    });
+            } else if (event->type() == QEvent::WindowActivate && LostToOwnWindow) {
+                // A later activation: back from a window of the program (a
+                // dialog), not from another program.
+                LostToOwnWindow = false;
+                FormActivate();
+            }
+            break;
+        case QEvent::WindowDeactivate: {
+            const QWidget* active = QApplication::activeWindow();
+            LostToOwnWindow = QApplication::activeModalWidget() || (active && active != this);
+            break;
+        }
+        default: break;
+    }
     return QMainWindow::event(event);
-}
-
-void TFormMainForm::OnFocusWindowChanged() {
-    // A later activation: the focus comes back to this window from another
-    // window of the program (a closed dialog), not from another program.
-    QWindow* focus = QGuiApplication::focusWindow();
-    const bool fromInside = HadFocusInside;
-    HadFocusInside = focus != nullptr;
-    if (focus && focus == windowHandle() && fromInside && !FirstActivation) FormActivate();
 }
 
 void TFormMainForm::FormActivate() {

@@ -215,14 +215,13 @@ private:
     void SetDeleteCommandsEnabled(bool enabled);
     void OnListSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void OnTreeCurrentChanged(QTreeWidgetItem* current);
-    void OnFocusWindowChanged();
     void AcceptDroppedFiles();
 
     std::unique_ptr<FilterTreeWidgetSink> TreeSink;
     std::unique_ptr<UpdateCheck> UpdateChecker;
     bool TerminatingFlag = false;
     bool Activating = false;
-    bool HadFocusInside = false;  // one of the program's windows held the focus
+    bool LostToOwnWindow = false;  // the last deactivation went to a window of the program
 };
 
 // The one main window of the run (created by the program's bootstrap).

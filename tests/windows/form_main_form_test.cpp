@@ -5,6 +5,12 @@
 #include "platform/ini_file.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -177,6 +183,55 @@ TEST_F(FormMainFormTest, TheAboutBoxOpensFromTheMenu) {
     Form->Oprogramie1->trigger();
     ASSERT_EQ(Scripted->shown.size(), 1u);
     EXPECT_EQ(Scripted->shown[0].text, "FormOProgramie");
+}
+
+}  // namespace
+
+namespace {
+
+class FormMainFormShownTest : public MainFormFixture {};
+
+TEST_F(FormMainFormShownTest, FocusComingBackFromADialogActivatesTheWindowAgain) {
+    const QString archive = MakeArchive("moje.dkf");
+    WriteSettings(archive);
+    Form->FormActivate();
+    Form->show();
+    Form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(QGuiApplication::focusWindow() == Form->windowHandle()); }, 2000));
+
+    gMaximizeAtStart = true;
+    Scripted->OnModal<QDialog>([](QDialog& box) {
+        box.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bool(QGuiApplication::focusWindow() == box.windowHandle()); }, 2000));
+    });
+    Form->Oprogramie1->trigger();
+    Form->activateWindow();  // as the window manager does when the dialog goes
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(Form->windowState() & Qt::WindowMaximized); }, 2000));
+
+    // Coming back from another program is no activation of the window.
+    Form->setWindowState(Qt::WindowNoState);
+    QApplication::setActiveWindow(nullptr);
+    QTest::qWait(50);
+    Form->activateWindow();
+    QTest::qWait(200);
+    EXPECT_FALSE(Form->windowState() & Qt::WindowMaximized);
+    Form->hide();
+}
+
+TEST_F(FormMainFormShownTest, FilesDraggedOverTheListAreAccepted) {
+    StartWith(MakeArchive("moje.dkf"));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(Home.Path() + "skan.jpg")});
+    QWidget* list = Form->ListViewItems->viewport();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+
+    QMimeData text;
+    text.setText("tekst");
+    QDragEnterEvent other(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &other);
+    EXPECT_FALSE(other.isAccepted());
 }
 
 }  // namespace

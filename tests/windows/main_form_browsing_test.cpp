@@ -235,7 +235,7 @@ TEST_F(MainFormBrowsingTest, QuickTypingReloadsOnceAfterThePause) {
     }
     EXPECT_EQ(resets.count(), 0);
     EXPECT_TRUE(Form->TimerFiltr->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(resets.count(), 1, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return resets.count() == 1; }, 2000));
     QTest::qWait(600);
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(gModel->Documents.Filter.SearchText, "pol");
@@ -257,7 +257,7 @@ TEST_F(MainFormBrowsingTest, TheClearButtonEmptiesTheBoxAndReloadsAtOnce) {
     EXPECT_EQ(Form->ButtonedEditFiltrRightButton->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
               Picture(11));
     // The emptied box still counts as a change: the timer reloads once more.
-    QTRY_COMPARE_WITH_TIMEOUT(resets.count(), 2, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return resets.count() == 2; }, 2000));
 
     // With the search text already empty, the button reloads nothing.
     Form->TimerFiltr->stop();
