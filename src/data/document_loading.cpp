@@ -73,8 +73,10 @@ public:
         item.Category1 = column.category1.AsString(categories_);
         item.Category2 = column.category2.AsString(categories_);
         item.Favourite = column.favourite.AsInteger();
-        item.IdListFromText(1, column.persons.AsString());
-        item.IdListFromText(2, column.objects.AsString());
+        column.persons.ReadString(idList_);
+        item.IdListFromText(1, idList_);
+        column.objects.ReadString(idList_);
+        item.IdListFromText(2, idList_);
         item.DocNumber = column.docNumber.AsString();
         item.DocDate = column.docDate.AsString(dates_);
         item.DocPlace = column.docPlace.AsString(places_);
@@ -116,7 +118,10 @@ private:
     const _DA_Item blank_;
     TextPool dates_, categories_, places_, issuers_, tags_, labels_;
     std::array<QString, 10> digits_;
-    QString files_;  // the attachment-list text, its memory reused from row to row
+    // The ID-list and attachment-list texts, parsed at once; their memory is
+    // reused from row to row.
+    QString idList_;
+    QString files_;
     std::unordered_map<long long, QString> insertDates_;
 };
 

@@ -97,7 +97,12 @@ QString DatasetField::AsString(TextPool& pool) const {
 
 void DatasetField::ReadString(QString& into) const {
     SqliteStatement* row = dataset_->RowFor(run_);
-    if (row == nullptr || sqlite3_column_type(row->Handle(), index_) != SQLITE_TEXT) {
+    const int type = row != nullptr ? sqlite3_column_type(row->Handle(), index_) : SQLITE_NULL;
+    if (type == SQLITE_NULL) {
+        into.resize(0);  // "" that keeps its memory for the next row
+        return;
+    }
+    if (type != SQLITE_TEXT) {
         into = AsString();
         return;
     }

@@ -20,7 +20,8 @@ public:
     // columns whose values repeat).
     QString AsString(TextPool& pool) const;
     // The same into a string the caller keeps from row to row: its memory is
-    // reused, so long texts read from many rows cost no allocation each.
+    // reused, so long texts read from many rows cost no allocation each (a
+    // NULL leaves it empty, not null).
     void ReadString(QString& into) const;
     // The value as a 32-bit integer. Text must hold a whole number ("2",
     // " 2 "); any other text, or a number out of range, throws DatabaseError.

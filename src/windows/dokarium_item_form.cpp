@@ -106,6 +106,7 @@ TDokariumItemForm::TDokariumItemForm(QWidget* parent) : ModalDialog(parent) {
     BuildPhotosTab();
     BuildCustomFieldsTab();
     QWidget* bottom = BuildBottomBar();
+    BuildMailMenu();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 0);
@@ -128,7 +129,7 @@ TDokariumItemForm::TDokariumItemForm(QWidget* parent) : ModalDialog(parent) {
     ConnectChangeHandlers();
 
     PageControl1->setCurrentWidget(TabSheetOgolne);
-    // Files dropped on the editor are taken by the main window's drop hook.
+    // Files dropped on the editor join the open document (dropEvent).
     setAcceptDrops(true);
 }
 
@@ -379,6 +380,7 @@ LabelledEdit* TDokariumItemForm::CustomValueEdit(int number) const {
 }
 
 bool TDokariumItemForm::eventFilter(QObject* watched, QEvent* event) {
+    if (PhotoStripEvent(watched, event)) return true;
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == AdvEditKat1) AdvEditKat1DblClick();
         if (watched == AdvEditKat2) AdvEditKat2DblClick();

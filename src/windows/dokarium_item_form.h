@@ -2,6 +2,7 @@
 
 #include "data/doc_files.h"
 #include "data/id_list.h"
+#include "platform/ui.h"
 #include "windows/modal_dialog.h"
 
 #include <QString>
@@ -18,6 +19,12 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
+class QTableWidget;
+class QWheelEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class PaintBox;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
@@ -91,6 +98,50 @@ public:
     // (an image) or the files; a path that does not exist is ignored.
     void AddFileByPath(const QString& path);
 
+    // Photos tab: the strip (drawn by FormImageTools) and its buttons.
+    void UpdatePhotoButtons();
+    void DodajZdjcia();
+    void UsunZdjecie();
+    void PodgladZdjec();
+    void UstawJakoZdjecieGlowne();
+    void SpeedButton1Click();
+    void SpeedButtonPdfClick();
+    void PaintBoxImagePaint();
+    void PaintBoxImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& point);
+    void ScrollBox2MouseDown(Qt::KeyboardModifiers modifiers);
+    void ScrollBox2MouseWheelDown();
+    void ScrollBox2MouseWheelUp();
+    // A wheel turn anywhere in the editor scrolls the strip while its tab shows.
+    void FormMouseWheel(int angleDelta);
+    // The strip's height: ScrollBox2's less 30.
+    int StripHeight() const;
+    // Copies of the selected photos in strip order.
+    P_DocFiles SelectedPhotos() const;
+
+    // Main photo.
+    void PaintBoxGlowneZdjeciePaint();
+    void WstawZdjcieDomyslne();
+    void SpeedButtonUsunZdjecieClick();
+
+    // Files tab.
+    void AdvListViewDokumentySelectItem();
+    void SpeedButtonDokDodajClick();
+    void EdytujDanePliku();
+    void PodgladPliku();
+    void SpeedButtonDokUsunClick();
+    // Index into Files of the first selected row, -1 when none is selected.
+    int FirstSelectedFileRow() const;
+
+    // E-mail: the attachment lists of a mail menu item's Tag (2 everything,
+    // 3 the selected photos and file rows, 1 nothing).
+    struct MailAttachments {
+        P_DocFiles Documents;
+        P_DocFiles Photos;
+    };
+    void SendMail();
+    void Doczzaznaczonydokumentyorazskanyzdjcia1Click(int tag);
+    MailAttachments PrepareMailAttachments(int tag) const;
+
     // Working copies and state.
     P_DocFiles Photos;
     P_DocFiles Files;
@@ -153,6 +204,38 @@ public:
     LabelledEdit* AdvEditWlPole4_V = nullptr;
     LabelledEdit* AdvEditWlPole5_V = nullptr;
 
+    // Photos tab.
+    QScrollArea* ScrollBox2 = nullptr;
+    PaintBox* PaintBoxImage = nullptr;
+    QWidget* AdvPanel10 = nullptr;
+    QToolButton* SpeedButton13 = nullptr;
+    QToolButton* SpeedButtonZdjUsun = nullptr;
+    QToolButton* SpeedButtonPodglad = nullptr;
+    QToolButton* SpeedButtonZdjGlowne = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButtonPdf = nullptr;
+
+    // Main photo, inside AdvPanel5.
+    QFrame* AdvPanelZdjecie = nullptr;
+    PaintBox* PaintBoxGlowneZdjecie = nullptr;
+    QToolButton* SpeedButton6 = nullptr;
+    QToolButton* SpeedButtonUsunZdjecie = nullptr;
+
+    // Files tab.
+    QTableWidget* AdvListViewDokumenty = nullptr;
+    QWidget* AdvPanel9 = nullptr;
+    QToolButton* SpeedButtonDokDodaj = nullptr;
+    QToolButton* SpeedButtondokEdytuj = nullptr;
+    QToolButton* SpeedButtonDokPodglad = nullptr;
+    QToolButton* SpeedButtonDokUsun = nullptr;
+    FileDialogOptions OpenDialog1;
+
+    // The mail menu.
+    QMenu* PopupMenuMail = nullptr;
+    QAction* Doczwszystkiedokumentyiskanyzdjcia1 = nullptr;
+    QAction* Doczzaznaczonydokumentyorazskanyzdjcia1 = nullptr;
+    QAction* Wiadomobezzacznikw1 = nullptr;
+
     // Bottom bar.
     QPushButton* ButtonMail = nullptr;
     QPushButton* ButtonZapiszZamknij = nullptr;
@@ -169,6 +252,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    // Files dropped on the editor are added to the open document only
+    // (AddFileByPath each), never made into documents of their own.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QWidget* BuildUpperPanel();
@@ -176,7 +264,14 @@ private:
     void BuildCustomFieldsTab();
     QWidget* BuildBottomBar();
     void BuildPhotosTab();
+    void BuildMainPhotoPanel();
     void BuildFilesTab();
+    void BuildMailMenu();
+    // The photos tab's share of the editor's event filter: presses and wheel
+    // turns on the strip's scroll box, its resizing. True when handled.
+    bool PhotoStripEvent(QObject* watched, QEvent* event);
+    // One row's cells and colour.
+    void ShowFileRow(int row);
     void ConnectChangeHandlers();
 
     // The choose step of the list menu for its Tag.

@@ -2,14 +2,196 @@
 
 #include "windows/dokarium_item_form.h"
 
+#include "data/baza_dm.h"
 #include "data/doc_file.h"
 #include "data/file_helpers.h"
+#include "lang/lang_admin.h"
+#include "output/image_drawing.h"
+#include "windows/attached_file_opener.h"
+#include "windows/form_plik_info.h"
 
+#include <QDate>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
 
-void TDokariumItemForm::BuildFilesTab() {}
+#include <algorithm>
 
-void TDokariumItemForm::FillFileRows(int /*indexToSelect*/) {}
+namespace {
+
+enum FileColumn { kCaptionColumn = 0, kDateColumn, kNameColumn, kPathColumn };
+constexpr int kPathColumnWidth = 330;
+constexpr quint32 kOddRowColour = 0xE1FFFF;   // RGB (255, 255, 225)
+constexpr quint32 kEvenRowColour = 0xFDFFFF;  // RGB (255, 255, 253)
+
+QToolButton* NewFileButton(const QString& name, const QString& caption, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return button;
+}
+
+}  // namespace
+
+void TDokariumItemForm::BuildFilesTab() {
+    QWidget* tab = TabSheetSkany;
+    AdvListViewDokumenty = new QTableWidget(0, 4, tab);
+    QTableWidget* list = AdvListViewDokumenty;
+    list->setObjectName(QStringLiteral("AdvListViewDokumenty"));
+    list->setHorizontalHeaderLabels(
+        {QString(), QStringLiteral("Data"), QStringLiteral("Nazwa"), QStringLiteral("Plik")});
+    list->horizontalHeaderItem(kDateColumn)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    list->verticalHeader()->hide();
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setShowGrid(true);
+    list->setWordWrap(false);
+    list->setColumnHidden(kCaptionColumn, true);
+    list->setColumnWidth(kDateColumn, 90);
+    list->setColumnWidth(kNameColumn, 350);
+    list->setColumnWidth(kPathColumn, kPathColumnWidth);
+    // The selection stays visible while the list has no focus.
+    QPalette palette = list->palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    list->setPalette(palette);
+
+    AdvPanel9 = new QWidget(tab);
+    AdvPanel9->setObjectName(QStringLiteral("AdvPanel9"));
+    SpeedButtonDokDodaj = NewFileButton(QStringLiteral("SpeedButtonDokDodaj"), QStringLiteral("Dodaj"), AdvPanel9);
+    SpeedButtondokEdytuj = NewFileButton(QStringLiteral("SpeedButtondokEdytuj"), QStringLiteral("Edytuj"), AdvPanel9);
+    SpeedButtonDokPodglad =
+        NewFileButton(QStringLiteral("SpeedButtonDokPodglad"), QStringLiteral("Podgląd pliku"), AdvPanel9);
+    SpeedButtonDokUsun = NewFileButton(QStringLiteral("SpeedButtonDokUsun"), QStringLiteral("Usuń"), AdvPanel9);
+    auto* buttons = new QHBoxLayout(AdvPanel9);
+    buttons->setContentsMargins(4, 2, 4, 2);
+    for (QToolButton* button : {SpeedButtonDokDodaj, SpeedButtondokEdytuj, SpeedButtonDokPodglad, SpeedButtonDokUsun})
+        buttons->addWidget(button);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(list, 1);
+    layout->addWidget(AdvPanel9);
+
+    OpenDialog1.caption = QStringLiteral("Wybierz pliki");
+    OpenDialog1.filter = QStringLiteral(
+        "Wszystkie pliki (*);;Pliki PDF (*.pdf);;Pliki DOC (*.doc *.docx);;Wiadomości e-mail (*.eml);;"
+        "Pliki tekstowe (*.txt)");
+
+    connect(list, &QTableWidget::itemSelectionChanged, this, &TDokariumItemForm::AdvListViewDokumentySelectItem);
+    connect(list, &QTableWidget::cellDoubleClicked, this, &TDokariumItemForm::PodgladPliku);
+    connect(SpeedButtonDokDodaj, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButtonDokDodajClick);
+    connect(SpeedButtondokEdytuj, &QToolButton::clicked, this, &TDokariumItemForm::EdytujDanePliku);
+    connect(SpeedButtonDokPodglad, &QToolButton::clicked, this, &TDokariumItemForm::PodgladPliku);
+    connect(SpeedButtonDokUsun, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButtonDokUsunClick);
+    AdvListViewDokumentySelectItem();
+}
+
+void TDokariumItemForm::ShowFileRow(int row) {
+    const P_DocFile& file = *Files.Item(row);
+    const QString texts[] = {QString(), file.DateText, file.DisplayName, file.FullPath()};
+    const QColor colour = QColor::fromRgba(ColorToArgb(row % 2 == 1 ? kOddRowColour : kEvenRowColour, 255));
+    for (int column = kCaptionColumn; column <= kPathColumn; ++column) {
+        QTableWidgetItem* item = AdvListViewDokumenty->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            AdvListViewDokumenty->setItem(row, column, item);
+        }
+        item->setText(texts[column]);
+        item->setBackground(colour);
+        if (column == kDateColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void TDokariumItemForm::FillFileRows(int indexToSelect) {
+    QTableWidget* list = AdvListViewDokumenty;
+    for (QToolButton* button : {SpeedButtondokEdytuj, SpeedButtonDokPodglad, SpeedButtonDokUsun})
+        button->setEnabled(false);
+    list->clearSelection();
+    list->setRowCount(0);
+    list->setRowCount(Files.Count());
+    for (int row = 0; row < Files.Count(); ++row) ShowFileRow(row);
+    if (indexToSelect >= 0 && indexToSelect < Files.Count()) {
+        list->selectRow(indexToSelect);
+        list->setCurrentCell(indexToSelect, kDateColumn, QItemSelectionModel::NoUpdate);
+        list->scrollToItem(list->item(indexToSelect, kDateColumn));
+    }
+    if (Files.Count() == 0)
+        list->setColumnWidth(kPathColumn, kPathColumnWidth);
+    else
+        list->resizeColumnToContents(kPathColumn);
+}
+
+int TDokariumItemForm::FirstSelectedFileRow() const {
+    int first = -1;
+    for (const QModelIndex& index : AdvListViewDokumenty->selectionModel()->selectedRows())
+        if (first == -1 || index.row() < first) first = index.row();
+    return first;
+}
+
+void TDokariumItemForm::AdvListViewDokumentySelectItem() {
+    const bool selected = FirstSelectedFileRow() != -1;
+    for (QToolButton* button : {SpeedButtondokEdytuj, SpeedButtonDokPodglad, SpeedButtonDokUsun})
+        button->setEnabled(selected);
+}
+
+void TDokariumItemForm::SpeedButtonDokDodajClick() {
+    const QStringList paths = ui().GetOpenFileNames(OpenDialog1);
+    if (!paths.isEmpty()) {
+        const QString today = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+        for (const QString& path : paths) {
+            P_DocFile file;
+            // A copy that fails still adds the entry; viewing it reports the missing file.
+            file.SetFromPath(path, true);
+            file.DisplayName = FileNameWithoutExt(path);
+            file.DateText = today;
+            Files.Add(file);
+        }
+        SetModified(true);
+        FillFileRows(Files.Count() - 1);
+    }
+    UpdateTabCaptions();
+}
+
+void TDokariumItemForm::SpeedButtonDokUsunClick() {
+    const int row = FirstSelectedFileRow();
+    if (row != -1 && BazaDM->AskYesNoCancel(gLangAdmin.Text(QStringLiteral("KOM"),
+                                                            QStringLiteral("Czy usunąć zaznaczoną pozycje?"))) == 1) {
+        Files.Delete(row);  // the stored file stays in the attachment folder
+        AdvListViewDokumenty->removeRow(row);
+        for (int next = row; next < Files.Count(); ++next) ShowFileRow(next);  // the rows' colours alternate
+        SetModified(true);
+    }
+    UpdateTabCaptions();
+}
+
+void TDokariumItemForm::EdytujDanePliku() {
+    const int row = FirstSelectedFileRow();
+    if (row == -1) return;
+    P_DocFile& file = *Files.Item(row);
+    FormPlikInfo->SetFileInfo(file.DateText, file.DisplayName, file.FullPath());
+    if (ui().RunModal(FormPlikInfo) != kModalConfirm) return;
+    file.DateText = FormPlikInfo->FileDate;
+    file.DisplayName = FormPlikInfo->FileName;
+    ShowFileRow(row);
+    SetModified(true);
+}
+
+void TDokariumItemForm::PodgladPliku() {
+    const int row = FirstSelectedFileRow();
+    if (row != -1) OpenAttachedFile(Files.Item(row)->FullPath());
+}
 
 void TDokariumItemForm::AddFileByPath(const QString& path) {
     if (!QFileInfo(path).isFile()) return;
@@ -25,4 +207,15 @@ void TDokariumItemForm::AddFileByPath(const QString& path) {
     }
     UpdateTabCaptions();
     SetModified(true);
+}
+
+void TDokariumItemForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TDokariumItemForm::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    for (const QUrl& url : urls)
+        if (url.isLocalFile()) AddFileByPath(url.toLocalFile());
 }

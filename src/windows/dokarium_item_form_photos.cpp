@@ -1,8 +1,319 @@
 // The document editor's photos tab "Skany i zdjęcia" and the main photo in
-// the upper panel (AdvPanel5).
+// the upper panel (AdvPanel5). The strip and the previews are drawn by
+// FormImageTools; the photos are the working list Photos.
 
 #include "windows/dokarium_item_form.h"
 
-void TDokariumItemForm::BuildPhotosTab() {}
+#include "data/baza_dm.h"
+#include "data/file_helpers.h"
+#include "lang/lang_admin.h"
+#include "output/form_image_tools.h"
+#include "output/image_drawing.h"
+#include "windows/paint_box.h"
 
-void TDokariumItemForm::RefreshPhotoStrip() {}
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kStripSpare = 30;  // strip height = the scroll box's height - 30
+constexpr int kWheelStep = 10;
+constexpr int kMainPhotoMargin = 10;
+constexpr quint32 kMainPhotoFrame = 13619151;  // RGB (207, 207, 207)
+
+QToolButton* NewPhotoButton(const QString& name, const QString& caption, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return button;
+}
+
+P_DocFile PictureCopy(const QString& path) {
+    P_DocFile file;
+    // A copy that fails still adds the entry; it shows as the placeholder.
+    file.SetFromPath(path, true);
+    file.DisplayName = FileNameWithoutExt(path);
+    return file;
+}
+
+}  // namespace
+
+void TDokariumItemForm::BuildPhotosTab() {
+    QWidget* tab = TabSheetSkanyZdjecia;
+    ScrollBox2 = new QScrollArea(tab);
+    ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
+    ScrollBox2->setWidgetResizable(true);  // the strip takes the box's height; its width is the strip's
+    ScrollBox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ScrollBox2->setFocusPolicy(Qt::StrongFocus);
+    ScrollBox2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PaintBoxImage = new PaintBox(QStringLiteral("PaintBoxImage"));
+    PaintBoxImage->setFixedWidth(0);
+    ScrollBox2->setWidget(PaintBoxImage);
+
+    AdvPanel10 = new QWidget(tab);
+    AdvPanel10->setObjectName(QStringLiteral("AdvPanel10"));
+    SpeedButton13 = NewPhotoButton(QStringLiteral("SpeedButton13"), QStringLiteral("Dodaj"), AdvPanel10);
+    SpeedButtonZdjUsun = NewPhotoButton(QStringLiteral("SpeedButtonZdjUsun"), QStringLiteral("Usuń"), AdvPanel10);
+    SpeedButtonPodglad =
+        NewPhotoButton(QStringLiteral("SpeedButtonPodglad"), QStringLiteral("Podgląd zdjęć"), AdvPanel10);
+    SpeedButtonZdjGlowne =
+        NewPhotoButton(QStringLiteral("SpeedButtonZdjGlowne"), QStringLiteral("Ustaw jako zdjęcie główne"), AdvPanel10);
+    SpeedButton1 = NewPhotoButton(QStringLiteral("SpeedButton1"), QStringLiteral("Skanuj"), AdvPanel10);
+    SpeedButtonPdf = NewPhotoButton(QStringLiteral("SpeedButtonPdf"), QStringLiteral("Eksportuj do PDF"), AdvPanel10);
+    auto* buttons = new QHBoxLayout(AdvPanel10);
+    buttons->setContentsMargins(4, 2, 4, 2);
+    for (QToolButton* button : {SpeedButton13, SpeedButtonZdjUsun, SpeedButtonPodglad, SpeedButtonZdjGlowne})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(SpeedButton1);
+    buttons->addWidget(SpeedButtonPdf);
+
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ScrollBox2, 1);
+    layout->addWidget(AdvPanel10);
+
+    ScrollBox2->viewport()->installEventFilter(this);
+    ScrollBox2->installEventFilter(this);
+    PaintBoxImage->installEventFilter(this);
+    connect(PaintBoxImage, &PaintBox::paint, this, &TDokariumItemForm::PaintBoxImagePaint);
+    connect(PaintBoxImage, &PaintBox::mouseDown, this, &TDokariumItemForm::PaintBoxImageMouseDown);
+    connect(SpeedButton13, &QToolButton::clicked, this, &TDokariumItemForm::DodajZdjcia);
+    connect(SpeedButtonZdjUsun, &QToolButton::clicked, this, &TDokariumItemForm::UsunZdjecie);
+    connect(SpeedButtonPodglad, &QToolButton::clicked, this, &TDokariumItemForm::PodgladZdjec);
+    connect(SpeedButtonZdjGlowne, &QToolButton::clicked, this, &TDokariumItemForm::UstawJakoZdjecieGlowne);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButton1Click);
+    connect(SpeedButtonPdf, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButtonPdfClick);
+
+    BuildMainPhotoPanel();
+    UpdatePhotoButtons();
+}
+
+void TDokariumItemForm::BuildMainPhotoPanel() {
+    AdvPanelZdjecie = new QFrame(AdvPanel5);
+    AdvPanelZdjecie->setObjectName(QStringLiteral("AdvPanelZdjecie"));
+    AdvPanelZdjecie->setStyleSheet(QStringLiteral("#AdvPanelZdjecie { border: 1px solid %1; }")
+                                       .arg(QColor::fromRgba(ColorToArgb(kMainPhotoFrame, 255)).name()));
+    PaintBoxGlowneZdjecie = new PaintBox(QStringLiteral("PaintBoxGlowneZdjecie"), AdvPanelZdjecie);
+    auto* frame = new QVBoxLayout(AdvPanelZdjecie);
+    frame->setContentsMargins(1, 1, 1, 1);
+    frame->addWidget(PaintBoxGlowneZdjecie);
+
+    SpeedButton6 = NewPhotoButton(QStringLiteral("SpeedButton6"), QStringLiteral("Wstaw / Zmień"), AdvPanel5);
+    SpeedButtonUsunZdjecie =
+        NewPhotoButton(QStringLiteral("SpeedButtonUsunZdjecie"), QStringLiteral("Usuń"), AdvPanel5);
+    SpeedButtonUsunZdjecie->setVisible(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(SpeedButton6);
+    buttons->addStretch();
+    buttons->addWidget(SpeedButtonUsunZdjecie);
+    auto* layout = new QVBoxLayout(AdvPanel5);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(AdvPanelZdjecie, 1);
+    layout->addLayout(buttons);
+
+    connect(PaintBoxGlowneZdjecie, &PaintBox::paint, this, &TDokariumItemForm::PaintBoxGlowneZdjeciePaint);
+    connect(SpeedButton6, &QToolButton::clicked, this, &TDokariumItemForm::WstawZdjcieDomyslne);
+    connect(SpeedButtonUsunZdjecie, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButtonUsunZdjecieClick);
+}
+
+int TDokariumItemForm::StripHeight() const {
+    return ScrollBox2->height() - kStripSpare;
+}
+
+void TDokariumItemForm::RefreshPhotoStrip() {
+    FormImageTools->RenderStrip(PaintBoxImage, StripHeight(), Photos, true);
+    UpdatePhotoButtons();
+    PaintBoxGlowneZdjeciePaint();
+}
+
+void TDokariumItemForm::UpdatePhotoButtons() {
+    const int selected = Photos.SelectedCount();
+    SpeedButtonZdjUsun->setEnabled(selected >= 1);
+    SpeedButtonZdjGlowne->setEnabled(selected == 1);
+    SpeedButtonPdf->setEnabled(selected >= 1);
+    SpeedButtonPodglad->setEnabled(Photos.Count() >= 1);
+}
+
+P_DocFiles TDokariumItemForm::SelectedPhotos() const {
+    P_DocFiles selected;
+    for (const P_DocFile& photo : Photos.Items)
+        if (photo.Selected) selected.Add(photo);
+    return selected;
+}
+
+void TDokariumItemForm::PaintBoxImagePaint() {
+    QPainter* canvas = PaintBoxImage->Canvas();
+    if (!canvas || !FormImageTools->StripBitmap) return;
+    canvas->drawImage(0, 0, *FormImageTools->StripBitmap);
+    for (const P_DocFile& photo : Photos.Items)
+        if (photo.Selected) DrawRoundedSelection(*canvas, photo.ThumbRect, kSelectionColour, kSelectionAlpha);
+}
+
+void TDokariumItemForm::PaintBoxImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers modifiers, const QPoint& point) {
+    const int h = StripHeight();
+    const int index = FormImageTools->HitTestStrip(h, Photos, point.x(), point.y());
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    if (index != -1 && ctrl) {
+        Photos.ToggleSelected(index);
+    } else if (index != -1) {
+        Photos.ClearSelection();
+        Photos.Select(index);
+    } else if (!ctrl) {
+        Photos.ClearSelection();
+    }
+    FormImageTools->RenderStrip(PaintBoxImage, h, Photos, false);
+    UpdatePhotoButtons();
+}
+
+void TDokariumItemForm::ScrollBox2MouseDown(Qt::KeyboardModifiers modifiers) {
+    if (!modifiers.testFlag(Qt::ControlModifier)) Photos.ClearSelection();
+    FormImageTools->RenderStrip(PaintBoxImage, StripHeight(), Photos, false);
+    UpdatePhotoButtons();
+}
+
+void TDokariumItemForm::ScrollBox2MouseWheelDown() {
+    QScrollBar* bar = ScrollBox2->horizontalScrollBar();
+    bar->setValue(bar->value() + kWheelStep);
+}
+
+void TDokariumItemForm::ScrollBox2MouseWheelUp() {
+    QScrollBar* bar = ScrollBox2->horizontalScrollBar();
+    bar->setValue(std::max(bar->value() - kWheelStep, 0));
+}
+
+void TDokariumItemForm::FormMouseWheel(int angleDelta) {
+    if (!ScrollBox2->isVisible()) return;
+    ScrollBox2->setFocus(Qt::MouseFocusReason);
+    if (angleDelta < 0)
+        ScrollBox2MouseWheelDown();
+    else if (angleDelta > 0)
+        ScrollBox2MouseWheelUp();
+}
+
+void TDokariumItemForm::wheelEvent(QWheelEvent* event) {
+    FormMouseWheel(event->angleDelta().y());
+    event->accept();
+}
+
+bool TDokariumItemForm::PhotoStripEvent(QObject* watched, QEvent* event) {
+    if (watched == ScrollBox2 && event->type() == QEvent::Resize) {
+        // The strip is as high as its box allows: a new height draws it anew.
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().height() != resize->oldSize().height()) RefreshPhotoStrip();
+        return false;
+    }
+    const bool onStrip = watched == ScrollBox2->viewport() || watched == PaintBoxImage;
+    if (!onStrip) return false;
+    if (event->type() == QEvent::Wheel) {
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta < 0) ScrollBox2MouseWheelDown();
+        if (delta > 0) ScrollBox2MouseWheelUp();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched == ScrollBox2->viewport()) {
+        ScrollBox2MouseDown(static_cast<QMouseEvent*>(event)->modifiers());
+        return true;
+    }
+    return false;
+}
+
+void TDokariumItemForm::DodajZdjcia() {
+    if (FormImageTools->OpenPictureDialog.Execute()) {
+        Photos.ClearSelection();
+        bool first = true;
+        for (const QString& path : FormImageTools->OpenPictureDialog.Files) {
+            P_DocFile photo = PictureCopy(path);
+            photo.Selected = first;
+            first = false;
+            Photos.Add(photo);
+        }
+        SetModified(true);
+        RefreshPhotoStrip();
+    }
+    UpdateTabCaptions();
+}
+
+void TDokariumItemForm::UsunZdjecie() {
+    const int index = Photos.FirstSelected();
+    if (index != -1 && BazaDM->AskYesNoCancel(gLangAdmin.Text(QStringLiteral("KOM"),
+                                                              QStringLiteral("Czy usunąć zaznaczoną pozycje?"))) == 1) {
+        if (Photos.Item(index)->StoredName == MainPhoto) MainPhoto.clear();
+        SetModified(true);
+        Photos.Delete(index);  // the stored file stays in the attachment folder
+        RefreshPhotoStrip();
+    }
+    UpdateTabCaptions();
+}
+
+void TDokariumItemForm::PodgladZdjec() {
+    if (Photos.Count() == 0) return;
+    FormImageTools->Changed = false;
+    FormImageTools->RenderThumbnailList(Photos, 30, 30, true);
+    ui().RunModal(FormImageTools);
+    FormImageTools->PreviewFileName.clear();
+    Photos.ClearSelection();
+    RefreshPhotoStrip();
+    UpdateTabCaptions();
+    if (FormImageTools->Changed) SetModified(true);
+}
+
+void TDokariumItemForm::UstawJakoZdjecieGlowne() {
+    const int index = Photos.FirstSelected();
+    if (index == -1) return;
+    MainPhoto = Photos.Item(index)->FileName();
+    PaintBoxGlowneZdjeciePaint();
+    SetModified(true);
+}
+
+// The scan window takes the photo in when it exists; until then the
+// button only refreshes the tab captions, as after a cancelled scan.
+void TDokariumItemForm::SpeedButton1Click() {
+    UpdateTabCaptions();
+}
+
+// The images-to-PDF window receives SelectedPhotos() when it exists; the
+// preview cache is emptied around it because that window draws previews too.
+void TDokariumItemForm::SpeedButtonPdfClick() {
+    if (Photos.FirstSelected() == -1) return;
+    FormImageTools->PreviewFileName.clear();
+}
+
+void TDokariumItemForm::PaintBoxGlowneZdjeciePaint() {
+    const bool hasPhoto = !MainPhoto.isEmpty();
+    FormImageTools->DrawPreview(PaintBoxGlowneZdjecie, hasPhoto ? kMainPhotoMargin : 0,
+                                hasPhoto ? AttachmentFolder() + MainPhoto : QString(), kPreviewBackground, true);
+    if (SpeedButtonUsunZdjecie->isVisibleTo(AdvPanel5) != hasPhoto) SpeedButtonUsunZdjecie->setVisible(hasPhoto);
+}
+
+void TDokariumItemForm::WstawZdjcieDomyslne() {
+    if (!FormImageTools->OpenPictureDialogSingle.Execute()) return;
+    const P_DocFile photo = PictureCopy(FormImageTools->OpenPictureDialogSingle.FileName);
+    Photos.Add(photo);
+    MainPhoto = photo.StoredName;
+    RefreshPhotoStrip();
+    UpdateTabCaptions();
+    SetModified(true);
+}
+
+void TDokariumItemForm::SpeedButtonUsunZdjecieClick() {
+    MainPhoto.clear();
+    PaintBoxGlowneZdjeciePaint();
+    SetModified(true);
+}

@@ -21,6 +21,10 @@ public:
     // one list per call; nothing when that many calls did not come.
     std::optional<std::vector<QStringList>> WaitForCalls(int calls, int timeoutMs = 10000) const;
 
+    // The recording script itself; it also stands in for any other program
+    // (a configured viewer) whose calls the test wants to see.
+    QString ScriptPath() const { return Folder.filePath(QStringLiteral("xdg-open")); }
+
 private:
     std::vector<QStringList> Calls() const;
 

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// Opens an attached file for viewing. A file that does not exist gets the
+// message "Brak pliku na dysku:" with the path; a PDF goes to the configured
+// viewer program (gPdfViewerPath) when one is set; anything else goes to the
+// desktop's opener. The path is always passed as one argument, never through
+// a shell; whether the program starts is not reported.
+void OpenAttachedFile(const QString& path);

@@ -1,0 +1,77 @@
+#include "windows/attached_file_opener.h"
+#include "data/program_settings.h"
+#include "support/scripted_ui.h"
+#include "support/stand_in_opener.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AttachedFileOpener : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scripted = &InstallScriptedUi();
+        ASSERT_TRUE(folder.isValid());
+    }
+    void TearDown() override {
+        TakeUi();
+        ResetProgramSettings();
+    }
+
+    QString File(const QString& name) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+        return path;
+    }
+
+    ScriptedUi* scripted = nullptr;
+    QTemporaryDir folder;
+};
+
+TEST_F(AttachedFileOpener, MissingFileIsReportedAndNothingStarts) {
+    StandInOpener desktop;
+    const QString path = folder.filePath(QStringLiteral("brak.pdf"));
+    OpenAttachedFile(path);
+    EXPECT_EQ(scripted->Messages(), QStringList{QStringLiteral("Brak pliku na dysku:\n\n") + path});
+    QThread::msleep(200);
+    EXPECT_FALSE(desktop.WaitForCalls(1, 0));
+}
+
+TEST_F(AttachedFileOpener, PdfGoesToTheViewerAndEverythingElseToTheDesktop) {
+    StandInOpener viewer;   // its script stands in for the configured viewer
+    StandInOpener desktop;  // first on PATH: the desktop's opener
+    struct Case {
+        const char* name;
+        bool viewerSet;
+        bool toViewer;
+    };
+    const Case cases[] = {
+        {"umowa \"nowa\"; rm -rf x.pdf", true, true},
+        {"SKAN $(id).PDF", true, true},
+        {"bez przeglądarki.pdf", false, false},
+        {"zdjęcie.png", true, false},
+    };
+    int viewerCalls = 0;
+    int desktopCalls = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gPdfViewerPath = c.viewerSet ? viewer.ScriptPath() : QString();
+        const QString path = File(QString::fromUtf8(c.name));
+        OpenAttachedFile(path);
+        const StandInOpener& called = c.toViewer ? viewer : desktop;
+        int& count = c.toViewer ? viewerCalls : desktopCalls;
+        const auto calls = called.WaitForCalls(++count);
+        ASSERT_TRUE(calls);
+        EXPECT_EQ(calls->back(), QStringList{path});
+    }
+    EXPECT_TRUE(scripted->Messages().isEmpty());
+    EXPECT_EQ(viewer.WaitForCalls(viewerCalls + 1, 300), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+#include "windows/dokarium_item_form.h"
+
+#include "data/document.h"
+#include "output/form_image_tools.h"
+#include "output/thumbnail_geometry.h"
+#include "support/gui/archive_program_fixture.h"
+#include "support/sqlite_file.h"
+#include "support/test_images.h"
+#include "windows/paint_box.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Form = TDokariumItemForm;
+
+constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kGreen = 0xFF00FF00;
+constexpr QRgb kBlue = 0xFF0000FF;
+const QString kRemoveQuestion = QStringLiteral("Czy usunąć zaznaczoną pozycje?");
+
+class EditorPhotosTest : public ArchiveProgramFixture {
+protected:
+    // The main window's protocol with the photos tab showing: open, run
+    // modally with the handler acting on the editor.
+    void Edit(_DA_Item& document, std::function<void(Form&)> handler) {
+        DokariumItemForm->OpenDocument(&document);
+        DokariumItemForm->Saved = false;
+        Scripted->OnModal<Form>([handler = std::move(handler)](Form& form) {
+            form.PageControl1->setCurrentWidget(form.TabSheetSkanyZdjecia);
+            QCoreApplication::processEvents();
+            handler(form);
+        });
+        ui().RunModal(DokariumItemForm);
+    }
+
+    // A photo already in the attachment folder.
+    P_DocFile StoredPhoto(const QString& storedName, QRgb colour) {
+        QImage image(120, 90, QImage::Format_RGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(FilesFolder + storedName));
+        P_DocFile photo;
+        photo.StoredName = storedName;
+        photo.DisplayName = storedName;
+        return photo;
+    }
+
+    static QPoint CellCentre(const Form& form, int index) {
+        const PixelRect cell = StripCell(index, form.StripHeight());
+        return QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    }
+
+    static std::vector<bool> Selection(const Form& form) {
+        std::vector<bool> flags;
+        for (const P_DocFile& photo : form.Photos.Items) flags.push_back(photo.Selected);
+        return flags;
+    }
+
+    static bool ButtonsEnabled(const Form& form, bool remove, bool main, bool pdf, bool viewer) {
+        return form.SpeedButtonZdjUsun->isEnabled() == remove && form.SpeedButtonZdjGlowne->isEnabled() == main &&
+               form.SpeedButtonPdf->isEnabled() == pdf && form.SpeedButtonPodglad->isEnabled() == viewer &&
+               form.SpeedButton13->isEnabled() && form.SpeedButton1->isEnabled();
+    }
+};
+
+TEST_F(EditorPhotosTest, AddingThreePicturesSelectsTheFirstAndDrawsTheStrip) {
+    _DA_Item document;
+    Scripted->files.push_back({SourcePicture("pierwsze.png", kRed), SourcePicture("drugie.jpg", kGreen),
+                               SourcePicture("trzecie.PNG", kBlue)});
+    Edit(document, [&](Form& form) {
+        EXPECT_TRUE(ButtonsEnabled(form, false, false, false, false));
+        form.SpeedButton13->click();
+        ASSERT_EQ(form.Photos.Count(), 3);
+        EXPECT_EQ(Selection(form), (std::vector<bool>{true, false, false}));
+        EXPECT_TRUE(ButtonsEnabled(form, true, true, true, true));
+        EXPECT_EQ(form.PageControl1->tabText(2), "Skany i zdjęcia (3)");
+        EXPECT_TRUE(form.ButtonZapisz->isEnabled());  // modified
+        EXPECT_EQ(form.Photos.Item(0)->DisplayName, "pierwsze");
+        EXPECT_EQ(form.Photos.Item(2)->DateText, "");
+        EXPECT_TRUE(QFile::exists(form.Photos.Item(2)->FullPath()));
+
+        const int h = form.StripHeight();
+        ASSERT_GT(h, 20);
+        EXPECT_EQ(form.PaintBoxImage->width(), StripWidth(3, h));
+        ASSERT_TRUE(FormImageTools->StripBitmap);
+        const QImage strip = form.PaintBoxImage->grab().toImage();
+        const QRgb colours[] = {kRed, kGreen, kBlue};
+        for (int i = 0; i < 3; ++i) {
+            const QPoint centre = CellCentre(form, i);
+            EXPECT_TRUE(ColoursNear(strip.pixel(centre), colours[i], 40)) << i;
+        }
+    });
+    EXPECT_EQ(Scripted->shown.front().kind, "modal");
+    EXPECT_EQ(Scripted->shown[1].kind, "open-many");
+}
+
+TEST_F(EditorPhotosTest, ClicksOnTheStripAndBesideItSelect) {
+    _DA_Item document;
+    document.Photos.Add(StoredPhoto("{1}.png", kRed));
+    document.Photos.Add(StoredPhoto("{2}.png", kGreen));
+    Edit(document, [&](Form& form) {
+        const int h = form.StripHeight();
+        const QPoint gap(StripCell(1, h).left - 10, h / 2);
+        const QPoint beside(form.PaintBoxImage->width() + 10, 20);
+        ASSERT_LT(beside.x(), form.ScrollBox2->viewport()->width());
+
+        struct Step {
+            const char* what;
+            QWidget* target;
+            QPoint point;
+            Qt::KeyboardModifiers keys;
+            std::vector<bool> selection;
+        };
+        const Step steps[] = {
+            {"click on the first", form.PaintBoxImage, CellCentre(form, 0), {}, {true, false}},
+            {"Ctrl+click on the second", form.PaintBoxImage, CellCentre(form, 1), Qt::ControlModifier, {true, true}},
+            {"Ctrl+click in a gap", form.PaintBoxImage, gap, Qt::ControlModifier, {true, true}},
+            {"Ctrl+click beside the strip", form.ScrollBox2->viewport(), beside, Qt::ControlModifier, {true, true}},
+            {"Ctrl+click on a selected one",
+             form.PaintBoxImage,
+             CellCentre(form, 0),
+             Qt::ControlModifier,
+             {false, true}},
+            {"click on the first again", form.PaintBoxImage, CellCentre(form, 0), {}, {true, false}},
+            {"click in a gap", form.PaintBoxImage, gap, {}, {false, false}},
+            {"click on the second", form.PaintBoxImage, CellCentre(form, 1), {}, {false, true}},
+            {"click beside the strip", form.ScrollBox2->viewport(), beside, {}, {false, false}},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            QTest::mouseClick(step.target, Qt::LeftButton, step.keys, step.point);
+            EXPECT_EQ(Selection(form), step.selection);
+            const int selected = std::count(step.selection.begin(), step.selection.end(), true);
+            EXPECT_TRUE(ButtonsEnabled(form, selected >= 1, selected == 1, selected >= 1, true));
+        }
+
+        // The marker of a selected photo is drawn around its cell.
+        QTest::mouseClick(form.PaintBoxImage, Qt::LeftButton, {}, CellCentre(form, 1));
+        EXPECT_EQ(form.Photos.Item(1)->ThumbRect, SelectionAround(StripCell(1, h)));
+        const QImage strip = form.PaintBoxImage->grab().toImage();
+        const int y = h / 2;
+        const int rim = form.Photos.Item(1)->ThumbRect.left + 2;
+        EXPECT_FALSE(ColoursNear(strip.pixel(rim, y), 0xFFFFFFFF, 20));
+        EXPECT_TRUE(ColoursNear(strip.pixel(StripCell(0, h).left - 4, y), 0xFFFFFFFF, 0));
+    });
+}
+
+TEST_F(EditorPhotosTest, RemovingTheMainPhotoEmptiesItAndKeepsTheFile) {
+    _DA_Item document;
+    document.Photos.Add(StoredPhoto("{1}.png", kRed));
+    document.Photos.Add(StoredPhoto("{2}.png", kGreen));
+    document.Photos.Add(StoredPhoto("{3}.png", kBlue));
+    document.SetPhoto("{2}.png");
+    Scripted->answers = {2, 1, 2};  // the last: no saving when the editor closes
+    Edit(document, [&](Form& form) {
+        EXPECT_TRUE(form.SpeedButtonUsunZdjecie->isVisible());
+        QTest::mouseClick(form.PaintBoxImage, Qt::LeftButton, {}, CellCentre(form, 1));
+        QTest::mouseClick(form.PaintBoxImage, Qt::LeftButton, Qt::ControlModifier, CellCentre(form, 2));
+        form.SpeedButtonZdjUsun->click();  // No
+        EXPECT_EQ(form.Photos.Count(), 3);
+        form.SpeedButtonZdjUsun->click();  // Yes: only the first selected goes
+        ASSERT_EQ(form.Photos.Count(), 2);
+        EXPECT_EQ(form.Photos.Item(1)->StoredName, "{3}.png");
+        EXPECT_EQ(form.MainPhoto, "");
+        EXPECT_FALSE(form.SpeedButtonUsunZdjecie->isVisible());
+        EXPECT_EQ(form.PageControl1->tabText(2), "Skany i zdjęcia (2)");
+        EXPECT_TRUE(QFile::exists(FilesFolder + "{2}.png"));
+
+        // Nothing selected any more after the strip was drawn anew: nothing to remove.
+        form.Photos.ClearSelection();
+        form.UsunZdjecie();
+        EXPECT_EQ(form.Photos.Count(), 2);
+    });
+    EXPECT_EQ(Scripted->Questions().mid(0, 2), QStringList({kRemoveQuestion, kRemoveQuestion}));
+    EXPECT_EQ(document.GetPhoto(), "{2}.png");  // the record is untouched without a save
+}
+
+TEST_F(EditorPhotosTest, MainPhotoIsInsertedSetAndRemoved) {
+    _DA_Item document;
+    document.Photos.Add(StoredPhoto("{1}.png", kRed));
+    Scripted->files.push_back({SourcePicture("glowne.png", kBlue, 90, 120)});
+    Edit(document, [&](Form& form) {
+        EXPECT_FALSE(form.SpeedButtonUsunZdjecie->isVisible());
+        form.SpeedButton6->click();
+        ASSERT_EQ(form.Photos.Count(), 2);
+        EXPECT_EQ(form.MainPhoto, form.Photos.Item(1)->StoredName);
+        EXPECT_EQ(form.Photos.Item(1)->DisplayName, "glowne");
+        EXPECT_FALSE(form.Photos.Item(1)->Selected);
+        EXPECT_EQ(form.PageControl1->tabText(2), "Skany i zdjęcia (2)");
+        EXPECT_TRUE(form.SpeedButtonUsunZdjecie->isVisible());
+        const QImage preview = form.PaintBoxGlowneZdjecie->grab().toImage();
+        EXPECT_TRUE(ColoursNear(preview.pixel(preview.width() / 2, preview.height() / 3), kBlue, 40));
+
+        QTest::mouseClick(form.PaintBoxImage, Qt::LeftButton, {}, CellCentre(form, 0));
+        form.SpeedButtonZdjGlowne->click();
+        EXPECT_EQ(form.MainPhoto, "{1}.png");
+
+        form.SpeedButtonUsunZdjecie->click();
+        EXPECT_EQ(form.MainPhoto, "");
+        EXPECT_EQ(form.Photos.Count(), 2);
+        EXPECT_FALSE(form.SpeedButtonUsunZdjecie->isVisible());
+        const QImage empty = form.PaintBoxGlowneZdjecie->grab().toImage();
+        EXPECT_EQ(empty.pixel(empty.width() / 2, empty.height() / 2), 0xFFFFFFFF);  // the placeholder
+        EXPECT_TRUE(form.ButtonZapisz->isEnabled());
+    });
+}
+
+TEST_F(EditorPhotosTest, TheViewerEditsTheWorkingListInPlace) {
+    _DA_Item document;
+    document.Photos.Add(StoredPhoto("{1}.png", kRed));
+    Scripted->files.push_back({SourcePicture("nowe.png", kGreen)});
+    Scripted->answers = {2};  // no saving when the editor closes
+    Edit(document, [&](Form& form) {
+        QTest::mouseClick(form.PaintBoxImage, Qt::LeftButton, {}, CellCentre(form, 0));
+        EXPECT_FALSE(form.ButtonZapisz->isEnabled());
+        Scripted->OnModal<TFormImageTools>([](TFormImageTools& viewer) { viewer.SpeedButton1->click(); });
+        form.SpeedButtonPodglad->click();
+        EXPECT_EQ(form.Photos.Count(), 2);
+        EXPECT_EQ(Selection(form), (std::vector<bool>{false, false}));
+        EXPECT_EQ(form.PageControl1->tabText(2), "Skany i zdjęcia (2)");
+        EXPECT_TRUE(form.ButtonZapisz->isEnabled());
+        EXPECT_EQ(form.PaintBoxImage->width(), StripWidth(2, form.StripHeight()));
+    });
+    EXPECT_EQ(Scripted->unexpected, 0);
+}
+
+TEST_F(EditorPhotosTest, TheWheelScrollsTheStrip) {
+    _DA_Item document;
+    for (int i = 0; i < 8; ++i) document.Photos.Add(StoredPhoto(QStringLiteral("{%1}.png").arg(i), kRed));
+    Edit(document, [&](Form& form) {
+        QScrollBar* bar = form.ScrollBox2->horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 20);
+        const auto turn = [](QWidget* target, int delta) {
+            QWheelEvent event(QPointF(10, 10), target->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &event);
+        };
+        turn(form.PaintBoxImage, -120);
+        turn(form.PaintBoxImage, -120);
+        EXPECT_EQ(bar->value(), 20);
+        turn(form.ScrollBox2->viewport(), 120);
+        EXPECT_EQ(bar->value(), 10);
+        form.FormMouseWheel(120);
+        form.FormMouseWheel(120);
+        EXPECT_EQ(bar->value(), 0);
+    });
+}
+
+TEST_F(EditorPhotosTest, SavingStoresTheAttachmentListThatReadsBackTheSame) {
+    _DA_Item document;
+    document.Name = "Zdjęcia";
+    Scripted->files.push_back({SourcePicture("a.png", kRed), SourcePicture("b.png", kGreen)});
+    Scripted->files.push_back({SourcePicture("glowne.png", kBlue)});
+    Scripted->files.push_back({SourceFile("umowa.pdf")});
+    Edit(document, [&](Form& form) {
+        form.SpeedButton13->click();
+        form.SpeedButton6->click();
+        form.SpeedButtonDokDodaj->click();
+        form.ButtonZapisz->click();
+    });
+    const auto rows = QueryFile(DatabasePath, QStringLiteral("select DOKUMENTY, ZDJECIE_DOM from DOK_ITEMS"));
+    ASSERT_EQ(rows.size(), 1);
+    const QString stored = rows[0][0].toString();
+    EXPECT_EQ(stored, document.FilesToText());
+    EXPECT_EQ(rows[0][1].toString(), document.Photos.Item(2)->StoredName);
+
+    _DA_Item readBack;
+    readBack.FilesFromText(stored);
+    ASSERT_EQ(readBack.Photos.Count(), 3);
+    ASSERT_EQ(readBack.Files.Count(), 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(readBack.Photos.Item(i)->StoredName, document.Photos.Item(i)->StoredName);
+        EXPECT_EQ(readBack.Photos.Item(i)->DisplayName, document.Photos.Item(i)->DisplayName);
+    }
+    EXPECT_EQ(readBack.Files.Item(0)->DisplayName, "umowa");
+    EXPECT_EQ(readBack.Files.Item(0)->DateText, document.Files.Item(0)->DateText);
+    EXPECT_EQ(readBack.FilesToText(), stored);
+}
+
+}  // namespace
