@@ -76,10 +76,10 @@ qsizetype TextBytes(const QString& text) {
 // The UTF-16 bytes of every text a document holds.
 qsizetype OwnTextBytes(const _DA_Item& document) {
     qsizetype bytes = 0;
-    for (const QString* text : {&document.Id, &document.Photo, &document.Name, &document.Date, &document.Priority,
-                                &document.InsertDate, &document.PersonsText, &document.ObjectsText,
-                                &document.Category1, &document.Category2, &document.DocNumber, &document.DocDate,
-                                &document.DocPlace, &document.DocIssuer, &document.Tags, &document.Remarks})
+    for (const QString* text :
+         {&document.Id, &document.Photo, &document.Name, &document.Date, &document.Priority, &document.InsertDate,
+          &document.PersonsText, &document.ObjectsText, &document.Category1, &document.Category2, &document.DocNumber,
+          &document.DocDate, &document.DocPlace, &document.DocIssuer, &document.Tags, &document.Remarks})
         bytes += TextBytes(*text);
     for (const P_DocFiles* files : {&document.Photos, &document.Files})
         for (const P_DocFile& file : files->Items)

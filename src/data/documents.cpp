@@ -21,8 +21,8 @@ void _DA_Items::Clear() {
 }
 
 void _DA_Items::ShareRepeatedTexts(_DA_Item& item) {
-    for (QString* text : {&item.Date, &item.Priority, &item.InsertDate, &item.Category1, &item.Category2,
-                          &item.DocDate, &item.DocPlace, &item.DocIssuer, &item.Tags}) {
+    for (QString* text : {&item.Date, &item.Priority, &item.InsertDate, &item.Category1, &item.Category2, &item.DocDate,
+                          &item.DocPlace, &item.DocIssuer, &item.Tags}) {
         sharedTexts_.Share(*text);
     }
     for (P_ListaID* ids : {&item.PersonIds, &item.ObjectIds}) {

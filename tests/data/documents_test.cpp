@@ -1,9 +1,9 @@
+#include "data/documents.h"
 #include "data/archive_model.h"
 #include "data/document_sort.h"
 #include "data/document_sort_key.h"
-#include "data/documents.h"
-#include "platform/text_compare.h"
 #include "platform/dates.h"
+#include "platform/text_compare.h"
 
 #include <QDate>
 
@@ -163,9 +163,8 @@ protected:
 
 TEST_F(DocumentSortTest, ByNameEqualNamesIgnoringCaseComeLaterLoadedFirst) {
     ExpectOrder(1,
-                {Document("{1}", "Umowa"), Document("{2}", "Umowa"), Document("{3}", "aneks"),
-                 Document("{4}", "umowa"), Document("{5}", "Łódź"), Document("{6}", "Lody"), Document("{7}", "Zeszyt"),
-                 Document("{8}", "")},
+                {Document("{1}", "Umowa"), Document("{2}", "Umowa"), Document("{3}", "aneks"), Document("{4}", "umowa"),
+                 Document("{5}", "Łódź"), Document("{6}", "Lody"), Document("{7}", "Zeszyt"), Document("{8}", "")},
                 {"{8}", "{3}", "{6}", "{5}", "{4}", "{2}", "{1}", "{7}"});
 }
 
@@ -211,8 +210,8 @@ TEST_F(DocumentSortTest, ByValidityWithoutFirstThenDatesThenWithoutEnd) {
     ExpectOrder(5,
                 {withValidity("{1}", "b", 1, any), withValidity("{2}", "a", 2, QDate(2017, 3, 5)),
                  withValidity("{3}", "z", 0, any), withValidity("{4}", "a", 2, QDate(2009, 12, 31)),
-                 withValidity("{5}", "a", 0, any), withValidity("{6}", "a", 7, any),
-                 withValidity("{7}", "a", 1, any), withValidity("{8}", "a", 2, QDate(2017, 3, 5))},
+                 withValidity("{5}", "a", 0, any), withValidity("{6}", "a", 7, any), withValidity("{7}", "a", 1, any),
+                 withValidity("{8}", "a", 2, QDate(2017, 3, 5))},
                 {"{5}", "{3}", "{4}", "{8}", "{2}", "{7}", "{1}", "{6}"});
 }
 
