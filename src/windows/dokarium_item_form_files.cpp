@@ -209,13 +209,3 @@ void TDokariumItemForm::AddFileByPath(const QString& path) {
     SetModified(true);
 }
 
-void TDokariumItemForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
-}
-
-void TDokariumItemForm::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    event->acceptProposedAction();
-    for (const QUrl& url : urls)
-        if (url.isLocalFile()) AddFileByPath(url.toLocalFile());
-}
