@@ -17,6 +17,7 @@ void _DA_Items::Clear() {
     Items.clear();
     Order.clear();
     firstIndexOfId_.clear();
+    sortKeys_.Clear();
     sharedTexts_.Clear();
 }
 
@@ -65,5 +66,5 @@ void _DA_Items::RebuildIdIndex() {
 }
 
 void _DA_Items::Sort() {
-    Order = SortedDocumentOrder(Items, Filter.SortKey, Filter.Ascending);
+    Order = SortedDocumentOrder(Items, Filter.SortKey, Filter.Ascending, sortKeys_);
 }
