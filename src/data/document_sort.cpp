@@ -1,9 +1,13 @@
 #include "data/document_sort.h"
 
 #include "data/document_sort_key.h"
+#include "platform/dates.h"
 #include "platform/text_compare.h"
 
+#include <QDate>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -21,8 +25,33 @@ bool IsIsoDateText(const QString& text) {
     return true;
 }
 
+// Sort key 5 has no Name: "-" (no validity) sorts before the digits of
+// "yyyy-MM-dd" (valid until), these before "ZZ" (valid without end) and that
+// before "ZZZ" (any other type).
+bool AppendValidityPrefix(const _DA_Item& item, std::string& out) {
+    switch (item.ValidityType) {
+        case 0:
+            out += '0';
+            return true;
+        case 1:
+            out += '2';
+            return true;
+        case 2: {
+            const QDate date = DaysToDate(item.ValidityDate);
+            if (!date.isValid() || date.year() < 1000 || date.year() > 9999) return false;
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "1%04d%02d%02d", date.year(), date.month(), date.day());
+            out += digits;
+            return true;
+        }
+        default:
+            out += '3';
+            return true;
+    }
+}
+
 // Appends the bytes that order the part of the document's key text before
-// its Name: digits and dashes of one width (so they order as their characters
+// its Name (the whole key text for sort key 5): digits and dashes of one width (so they order as their characters
 // do in the collation), and for sort key 8 first a byte that puts documents
 // without an insert date (key text " " + Name; a space sorts before digits)
 // before the others. False when the key text has no such form.
@@ -31,8 +60,9 @@ bool AppendFixedPrefix(const _DA_Item& item, int sortKey, std::string& out) {
         case 2:
         case 3:
         case 4:
-        case 5:
             return false;
+        case 5:
+            return AppendValidityPrefix(item, out);
         case 6:
         case 7: {
             const int number = (sortKey == 6 ? item.Files.Count() : item.Photos.Count()) + 100000;
@@ -74,16 +104,17 @@ bool DocumentSortKeys::MakeFromNameKeys(const std::vector<_DA_Item>& documents, 
         if (!AppendFixedPrefix(document, sortKey, prefixes)) return false;
         prefixEnds.push_back(static_cast<std::uint32_t>(prefixes.size()));
     }
-    names.Update(count, [&documents](int i) { return documents[i].Name; }, IgnoreCaseSortKeyWriter());
+    const bool withName = sortKey != 5;
+    if (withName) names.Update(count, [&documents](int i) { return documents[i].Name; }, IgnoreCaseSortKeyWriter());
     std::size_t size = prefixes.size();
-    for (int i = 0; i < count; ++i) size += names.Key(i).size();
+    for (int i = 0; withName && i < count; ++i) size += names.Key(i).size();
     bytes_.reserve(size);
     starts_.reserve(documents.size() + 1);
     std::uint32_t prefixStart = 0;
     for (int i = 0; i < count; ++i) {
         starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
         bytes_.append(prefixes, prefixStart, prefixEnds[i] - prefixStart);
-        bytes_ += names.Key(i);
+        if (withName) bytes_ += names.Key(i);
         prefixStart = prefixEnds[i];
     }
     starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));

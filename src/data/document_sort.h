@@ -15,7 +15,8 @@
 // Key texts made of a fixed-width prefix of digits (and the dashes of a date)
 // and the Name (sort keys 1, 6, 7, 8) order as the prefix's characters, then
 // the Name's collation: such a key is the prefix's bytes followed by the
-// Name's collation key, kept between sorts in kept.names. Any other key text
+// Name's collation key, kept between sorts in kept.names. Validity (sort key
+// 5) orders by a few fixed bytes alone. Any other key text
 // gets its own collation key, kept in kept.texts.
 struct KeptDocumentSortKeys {
     KeptSortKeys names;  // of each document's Name
@@ -39,7 +40,7 @@ public:
 
 private:
     // False, leaving nothing made, when a document's key text is not a fixed
-    // prefix and the Name.
+    // prefix and the Name (or, for sort key 5, the fixed bytes alone).
     bool MakeFromNameKeys(const std::vector<_DA_Item>& documents, int sortKey, KeptSortKeys& names);
     void MakeFromTexts(const std::vector<_DA_Item>& documents, int sortKey, KeptSortKeys& texts);
 

@@ -274,6 +274,8 @@ TEST_F(DocumentSortTest, LargeListsOrderAsThePlainComparisonDoes) {
         documents[i].InsertDate = i % 5 ? QStringLiteral("2017-03-0%1").arg(i % 3) : QString();
         for (std::size_t f = 0; f < i % 4; ++f) documents[i].Files.Add(P_DocFile());
         for (std::size_t f = 0; f < i % 11; ++f) documents[i].Photos.Add(P_DocFile());
+        documents[i].ValidityType = static_cast<int>(i % 4);
+        documents[i].ValidityDate = DateToDays(QDate(2017, 3, 5)) + static_cast<double>(i % 17) * 40;
     }
     auto expectPlainOrder = [&documents](int sortKey) {
         std::vector<QString> texts;
@@ -286,11 +288,12 @@ TEST_F(DocumentSortTest, LargeListsOrderAsThePlainComparisonDoes) {
         std::reverse(expected.begin(), expected.end());
         EXPECT_EQ(SortedDocumentOrder(documents, sortKey, false), expected) << "key " << sortKey;
     };
-    for (int sortKey : {1, 6, 7, 8}) expectPlainOrder(sortKey);
-    // Insert dates not of the program's form still order as their text.
+    for (int sortKey : {1, 5, 6, 7, 8}) expectPlainOrder(sortKey);
+    // Dates not of the program's form still order as their text.
     documents[3].InsertDate = QStringLiteral("2017-3-5");
     documents[4].InsertDate = QStringLiteral("wczoraj");
-    expectPlainOrder(8);
+    documents[6].ValidityDate = DateToDays(QDate(999, 1, 1));
+    for (int sortKey : {5, 8}) expectPlainOrder(sortKey);
 }
 
 }  // namespace
