@@ -47,6 +47,22 @@ BENCHMARK(BM_Sort)
     ->Unit(benchmark::kMillisecond)
     ->ArgNames({"key", "asc"});
 
+// The same sort with no name keys kept from an earlier sort: every key made.
+void BM_SortMakingEveryKey(benchmark::State& state) {
+    const _DA_Items& documents = Archive().Documents;
+    const int sortKey = static_cast<int>(state.range(0));
+    const bool ascending = state.range(1) != 0;
+    for (auto _ : state) {
+        const std::vector<int> order = SortedDocumentOrder(documents.Items, sortKey, ascending);
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.SetLabel(ascending ? "ascending" : "descending");
+}
+BENCHMARK(BM_SortMakingEveryKey)
+    ->ArgsProduct({{1, 2, 3, 4, 5, 6, 7, 8}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->ArgNames({"key", "asc"});
+
 // Part of the sort: making the keys alone.
 void BM_MakeKeys(benchmark::State& state) {
     for (auto _ : state) {
@@ -76,10 +92,10 @@ qsizetype TextBytes(const QString& text) {
 // The UTF-16 bytes of every text a document holds.
 qsizetype OwnTextBytes(const _DA_Item& document) {
     qsizetype bytes = 0;
-    for (const QString* text : {&document.Id, &document.Photo, &document.Name, &document.Date, &document.Priority,
-                                &document.InsertDate, &document.PersonsText, &document.ObjectsText,
-                                &document.Category1, &document.Category2, &document.DocNumber, &document.DocDate,
-                                &document.DocPlace, &document.DocIssuer, &document.Tags, &document.Remarks})
+    for (const QString* text :
+         {&document.Id, &document.Photo, &document.Name, &document.Date, &document.Priority, &document.InsertDate,
+          &document.PersonsText, &document.ObjectsText, &document.Category1, &document.Category2, &document.DocNumber,
+          &document.DocDate, &document.DocPlace, &document.DocIssuer, &document.Tags, &document.Remarks})
         bytes += TextBytes(*text);
     for (const P_DocFiles* files : {&document.Photos, &document.Files})
         for (const P_DocFile& file : files->Items)
@@ -91,7 +107,8 @@ qsizetype OwnTextBytes(const _DA_Item& document) {
 
 // Heap bytes held by the document list per document after loading the
 // generated documents (as rows read from a database: every text its own
-// copy), beside the bytes of the documents' own texts.
+// copy) and sorting them by name (the name keys kept for the next sort),
+// beside the bytes of the documents' own texts.
 void BM_LoadedDocumentMemory(benchmark::State& state) {
     _DA_Baza& model = Archive();
     double perDocument = 0;
@@ -110,6 +127,8 @@ void BM_LoadedDocumentMemory(benchmark::State& state) {
             loaded->Add(std::move(row));
         }
         state.PauseTiming();
+        loaded->Filter.SortKey = 1;
+        loaded->Sort();
         rows = {};  // what was moved out of stays with the list
         const size_t after = mallinfo2().uordblks;
         perDocument = double(after - before) / double(loaded->Count());

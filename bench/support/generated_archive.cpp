@@ -9,27 +9,31 @@
 
 namespace {
 
-const char* const kFirstNames[] = {"Jan",   "Anna",  "Piotr", "Katarzyna", "Tomasz", "Małgorzata", "Łukasz",
-                                   "Ewa",   "Paweł", "Agnieszka", "Michał", "Zofia", "Krzysztof", "Żaneta"};
-const char* const kSurnames[] = {"Nowak",     "Kowalski", "Wiśniewski", "Wójcik",    "Kowalczyk", "Kamiński",
-                                 "Lewandowski", "Zieliński", "Szymański", "Woźniak", "Dąbrowski", "Kozłowski",
-                                 "Jankowski", "Mazur",    "Kwiatkowski", "Krawczyk", "Piotrowski", "Grabowski",
-                                 "Nowakowski", "Pawłowski", "Michalski", "Król",     "Wieczorek", "Jabłoński",
-                                 "Żak",       "Ćwik",     "Łuczak",     "Śliwa"};
-const char* const kCompanies[] = {"PZU SA", "Orange Polska", "PGE Obrót", "Tauron", "mBank", "ING Bank Śląski",
-                                  "Urząd Skarbowy", "ZUS", "Allegro", "Media Expert", "Żabka Polska"};
+const char* const kFirstNames[] = {"Jan", "Anna",  "Piotr",     "Katarzyna", "Tomasz", "Małgorzata", "Łukasz",
+                                   "Ewa", "Paweł", "Agnieszka", "Michał",    "Zofia",  "Krzysztof",  "Żaneta"};
+const char* const kSurnames[] = {"Nowak",       "Kowalski",  "Wiśniewski",  "Wójcik",   "Kowalczyk",  "Kamiński",
+                                 "Lewandowski", "Zieliński", "Szymański",   "Woźniak",  "Dąbrowski",  "Kozłowski",
+                                 "Jankowski",   "Mazur",     "Kwiatkowski", "Krawczyk", "Piotrowski", "Grabowski",
+                                 "Nowakowski",  "Pawłowski", "Michalski",   "Król",     "Wieczorek",  "Jabłoński",
+                                 "Żak",         "Ćwik",      "Łuczak",      "Śliwa"};
+const char* const kCompanies[] = {"PZU SA",  "Orange Polska",   "PGE Obrót",      "Tauron",
+                                  "mBank",   "ING Bank Śląski", "Urząd Skarbowy", "ZUS",
+                                  "Allegro", "Media Expert",    "Żabka Polska"};
 const char* const kDocumentWords[] = {
-    "Faktura", "VAT", "umowa", "najmu", "polisa", "OC", "AC", "gwarancja", "rachunek", "za", "prąd", "gaz",
-    "wodę", "świadectwo", "pracy", "akt", "notarialny", "paragon", "zaświadczenie", "lekarskie", "wyciąg",
-    "bankowy", "deklaracja", "PIT-37", "decyzja", "podatkowa", "protokół", "odbioru", "aneks", "do"};
-const char* const kCategories[] = {"Faktury", "Umowy", "Ubezpieczenia", "Zdrowie", "Samochód", "Mieszkanie",
-                                   "Podatki", "Bank", "Praca", "Szkoła", "Gwarancje", "Media", "Urzędy"};
+    "Faktura",    "VAT",       "umowa",         "najmu",     "polisa", "OC",         "AC",         "gwarancja",
+    "rachunek",   "za",        "prąd",          "gaz",       "wodę",   "świadectwo", "pracy",      "akt",
+    "notarialny", "paragon",   "zaświadczenie", "lekarskie", "wyciąg", "bankowy",    "deklaracja", "PIT-37",
+    "decyzja",    "podatkowa", "protokół",      "odbioru",   "aneks",  "do"};
+const char* const kCategories[] = {"Faktury",    "Umowy",   "Ubezpieczenia", "Zdrowie", "Samochód",
+                                   "Mieszkanie", "Podatki", "Bank",          "Praca",   "Szkoła",
+                                   "Gwarancje",  "Media",   "Urzędy"};
 const char* const kObjectKinds[] = {"Mieszkanie", "Samochód", "Działka", "Dom", "Garaż", "Laptop", "Rower"};
-const char* const kPlaces[] = {"Warszawa", "Kraków", "Łódź", "Wrocław", "Poznań", "Gdańsk", "Szczecin",
-                               "Bydgoszcz", "Lublin", "Białystok", "Katowice", "Gdynia", "Częstochowa",
-                               "Radom", "Toruń", "Kielce", "Rzeszów", "Olsztyn", "Zielona Góra", "Opole"};
-const char* const kStreets[] = {"Polna", "Leśna", "Słoneczna", "Krótka", "Szkolna", "Ogrodowa", "Lipowa",
-                                "Łąkowa", "Brzozowa", "Kościuszki"};
+const char* const kPlaces[] = {"Warszawa", "Kraków",   "Łódź",        "Wrocław",      "Poznań",
+                               "Gdańsk",   "Szczecin", "Bydgoszcz",   "Lublin",       "Białystok",
+                               "Katowice", "Gdynia",   "Częstochowa", "Radom",        "Toruń",
+                               "Kielce",   "Rzeszów",  "Olsztyn",     "Zielona Góra", "Opole"};
+const char* const kStreets[] = {"Polna",    "Leśna",  "Słoneczna", "Krótka",   "Szkolna",
+                                "Ogrodowa", "Lipowa", "Łąkowa",    "Brzozowa", "Kościuszki"};
 
 template <std::size_t N>
 QString Pick(std::mt19937& random, const char* const (&texts)[N]) {
@@ -128,7 +132,8 @@ std::vector<_DA_Item> GenerateDocuments(const _DA_Baza& model, const GeneratedAr
         const QDate date = firstDay.addDays(Between(random, 0, 9000));
         document.Date = ShortDateText(date);
         document.Priority = QString::number(Between(random, 0, 2));
-        document.InsertDate = Between(random, 0, 19) == 0 ? QString() : IsoDateText(date.addDays(Between(random, 0, 60)));
+        document.InsertDate =
+            Between(random, 0, 19) == 0 ? QString() : IsoDateText(date.addDays(Between(random, 0, 60)));
         document.Favourite = Between(random, 0, 9) == 0 ? 1 : 0;
         for (int f = CountOrRandom(random, size.photosPerDocument); f > 0; --f)
             document.Photos.Add(GeneratedFile(random, QStringLiteral("skan %1").arg(f), ".jpg"));

@@ -25,8 +25,7 @@ void GenerateDictionaries(_DA_Baza& model, const GeneratedArchiveSize& size, uns
 
 // Documents referring to the model's dictionaries, in load order. Names repeat
 // across documents, some differing only in letter case.
-std::vector<_DA_Item> GenerateDocuments(const _DA_Baza& model, const GeneratedArchiveSize& size,
-                                        unsigned seed = 7);
+std::vector<_DA_Item> GenerateDocuments(const _DA_Baza& model, const GeneratedArchiveSize& size, unsigned seed = 7);
 
 // The model filled: dictionaries, documents added to Documents with their
 // display texts built, and gModel pointed at the model.

@@ -39,16 +39,25 @@ int NodeImageIndex(const _DA_Kategory& entry) {
     if (entry.Level == 2) return 10;
     if (entry.Level != 1) return -1;
     switch (entry.Kind) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 4;
-    case 4: return 5;
-    case 5: return 8;
-    case 6: return 7;
-    case 7: return 6;
-    case 8:
-    case 9: return 16;
-    default: return -1;
+        case 1:
+            return 1;
+        case 2:
+            return 2;
+        case 3:
+            return 4;
+        case 4:
+            return 5;
+        case 5:
+            return 8;
+        case 6:
+            return 7;
+        case 7:
+            return 6;
+        case 8:
+        case 9:
+            return 16;
+        default:
+            return -1;
     }
 }
 
@@ -165,6 +174,6 @@ QString _DA_Baza::FilterPathText(int id, bool html, const QString& separator) co
         rich = captionWithLink(*parent) + joint + rich;
     }
     if (!html) return plain;
-    return QStringLiteral("<a href=\"open_0\">[") + Text("KOM_Wybierz", "Wybierz") + QStringLiteral("]</a>") +
-           joint + rich;
+    return QStringLiteral("<a href=\"open_0\">[") + Text("KOM_Wybierz", "Wybierz") + QStringLiteral("]</a>") + joint +
+           rich;
 }

@@ -89,16 +89,16 @@ QString _DA_Item::CategoryText(int kind) const {
 QString _DA_Item::ValidityText(int form) const {
     const bool longForm = form == 1;
     switch (ValidityType) {
-    case 0:
-        return longForm ? QStringLiteral("nie dotyczy") : QStringLiteral("nd.");
-    case 1:
-        return longForm ? QStringLiteral("ważny bezterminowo") : QStringLiteral("~");
-    case 2: {
-        const QString date = ShortDateTextFromDays(ValidityDate);
-        return longForm ? QStringLiteral("ważny do dnia: ") + date + QStringLiteral(" r.") : date;
-    }
-    default:
-        return QString();
+        case 0:
+            return longForm ? QStringLiteral("nie dotyczy") : QStringLiteral("nd.");
+        case 1:
+            return longForm ? QStringLiteral("ważny bezterminowo") : QStringLiteral("~");
+        case 2: {
+            const QString date = ShortDateTextFromDays(ValidityDate);
+            return longForm ? QStringLiteral("ważny do dnia: ") + date + QStringLiteral(" r.") : date;
+        }
+        default:
+            return QString();
     }
 }
 

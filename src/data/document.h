@@ -16,23 +16,23 @@ public:
     // everything else empty or 0.
     _DA_Item();
 
-    QString Name;        // Nazwa
-    QString Date;        // Data: short date text "dd-MM-yyyy"
-    QString Priority;    // Priorytet: "0" high, "1" normal, "2" low
-    QString InsertDate;  // DATE_INSERT: "yyyy-MM-dd", set when the row is inserted; "" for rows without one
-    int Favourite = 0;   // Ulubione: 1 favourite
-    P_DocFiles Photos;   // DOKUMENTY (group "#ZDJ#"): scans and photos, in order
-    P_DocFiles Files;    // DOKUMENTY (group "#DOK#"): other attached files, in order
-    P_ListaID PersonIds;  // DOTYCZY_OSOBY
-    P_ListaID ObjectIds;  // DOTYCZY_OBIEKTY
-    QString PersonsText;  // not stored: names of PersonIds (BuildDisplayTexts)
-    QString ObjectsText;  // not stored: names of ObjectIds (BuildDisplayTexts)
-    QString Category1;    // Kat1: category ID or ""
-    QString Category2;    // Kat2: category ID or ""
-    QString DocNumber;    // DOK_NUMER
-    QString DocDate;      // DOK_DATA: date of issue as text
-    QString DocPlace;     // DOK_MIEJSCE
-    QString DocIssuer;    // DOK_WYSTAWCA
+    QString Name;               // Nazwa
+    QString Date;               // Data: short date text "dd-MM-yyyy"
+    QString Priority;           // Priorytet: "0" high, "1" normal, "2" low
+    QString InsertDate;         // DATE_INSERT: "yyyy-MM-dd", set when the row is inserted; "" for rows without one
+    int Favourite = 0;          // Ulubione: 1 favourite
+    P_DocFiles Photos;          // DOKUMENTY (group "#ZDJ#"): scans and photos, in order
+    P_DocFiles Files;           // DOKUMENTY (group "#DOK#"): other attached files, in order
+    P_ListaID PersonIds;        // DOTYCZY_OSOBY
+    P_ListaID ObjectIds;        // DOTYCZY_OBIEKTY
+    QString PersonsText;        // not stored: names of PersonIds (BuildDisplayTexts)
+    QString ObjectsText;        // not stored: names of ObjectIds (BuildDisplayTexts)
+    QString Category1;          // Kat1: category ID or ""
+    QString Category2;          // Kat2: category ID or ""
+    QString DocNumber;          // DOK_NUMER
+    QString DocDate;            // DOK_DATA: date of issue as text
+    QString DocPlace;           // DOK_MIEJSCE
+    QString DocIssuer;          // DOK_WYSTAWCA
     int ValidityType = 0;       // WAZNOSC_TYP: 0 not applicable, 1 valid without end, 2 valid until ValidityDate
     double ValidityDate = 0.0;  // WAZNOSC_DATA: day count; meaningful with type 2
     QString Tags;               // TAGI

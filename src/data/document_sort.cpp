@@ -1,26 +1,137 @@
 #include "data/document_sort.h"
 
 #include "data/document_sort_key.h"
+#include "platform/dates.h"
 #include "platform/text_compare.h"
 
+#include <QDate>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
-DocumentSortKeys::DocumentSortKeys(const std::vector<_DA_Item>& documents, int sortKey) {
-    const IgnoreCaseSortKeyWriter writer;
-    starts_.reserve(documents.size() + 1);
-    QString text;  // one buffer for every key text
-    for (const _DA_Item& document : documents) {
-        starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
-        AppendDocumentSortKeyText(document, sortKey, text);
-        if (bytes_.capacity() - bytes_.size() < 64 + 2 * static_cast<std::size_t>(text.size())) {
-            // Room for the rest at the average key size so far, so the buffer
-            // grows a few times at most.
-            const std::size_t done = starts_.size();
-            const std::size_t average = bytes_.size() / done + 64;
-            bytes_.reserve(bytes_.size() + average * (documents.size() - done + 1));
+namespace {
+
+bool IsAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// "yyyy-MM-dd" in ASCII digits.
+bool IsIsoDateText(const QString& text) {
+    if (text.size() != 10) return false;
+    for (int i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7 ? text[i] != QLatin1Char('-') : !IsAsciiDigit(text[i])) return false;
+    }
+    return true;
+}
+
+// Sort key 5 has no Name: "-" (no validity) sorts before the digits of
+// "yyyy-MM-dd" (valid until), these before "ZZ" (valid without end) and that
+// before "ZZZ" (any other type).
+bool AppendValidityPrefix(const _DA_Item& item, std::string& out) {
+    switch (item.ValidityType) {
+        case 0:
+            out += '0';
+            return true;
+        case 1:
+            out += '2';
+            return true;
+        case 2: {
+            const QDate date = DaysToDate(item.ValidityDate);
+            if (!date.isValid() || date.year() < 1000 || date.year() > 9999) return false;
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "1%04d%02d%02d", date.year(), date.month(), date.day());
+            out += digits;
+            return true;
         }
-        writer.Append(text, bytes_);
+        default:
+            out += '3';
+            return true;
+    }
+}
+
+// Appends the bytes that order the part of the document's key text before
+// its Name (the whole key text for sort key 5): digits and dashes of one width (so they order as their characters
+// do in the collation), and for sort key 8 first a byte that puts documents
+// without an insert date (key text " " + Name; a space sorts before digits)
+// before the others. False when the key text has no such form.
+bool AppendFixedPrefix(const _DA_Item& item, int sortKey, std::string& out) {
+    switch (sortKey) {
+        case 2:
+        case 3:
+        case 4:
+            return false;
+        case 5:
+            return AppendValidityPrefix(item, out);
+        case 6:
+        case 7: {
+            const int number = (sortKey == 6 ? item.Files.Count() : item.Photos.Count()) + 100000;
+            if (number < 100000 || number > 999999) return false;
+            out += std::to_string(number);
+            return true;
+        }
+        case 8:
+            if (item.InsertDate.isEmpty()) {
+                out += '0';
+                return true;
+            }
+            if (!IsIsoDateText(item.InsertDate)) return false;
+            out += '1';
+            out += item.InsertDate.toLatin1().toStdString();
+            return true;
+        default:  // 1 and unknown keys: the Name alone
+            return true;
+    }
+}
+
+}  // namespace
+
+DocumentSortKeys::DocumentSortKeys(const std::vector<_DA_Item>& documents, int sortKey, KeptDocumentSortKeys& kept) {
+    if (!MakeFromNameKeys(documents, sortKey, kept.names)) MakeFromTexts(documents, sortKey, kept.texts);
+}
+
+DocumentSortKeys::DocumentSortKeys(const std::vector<_DA_Item>& documents, int sortKey) {
+    KeptDocumentSortKeys kept;
+    *this = DocumentSortKeys(documents, sortKey, kept);
+}
+
+bool DocumentSortKeys::MakeFromNameKeys(const std::vector<_DA_Item>& documents, int sortKey, KeptSortKeys& names) {
+    const int count = static_cast<int>(documents.size());
+    std::string prefixes;
+    std::vector<std::uint32_t> prefixEnds;
+    prefixEnds.reserve(documents.size());
+    for (const _DA_Item& document : documents) {
+        if (!AppendFixedPrefix(document, sortKey, prefixes)) return false;
+        prefixEnds.push_back(static_cast<std::uint32_t>(prefixes.size()));
+    }
+    const bool withName = sortKey != 5;
+    if (withName) names.Update(count, [&documents](int i) { return documents[i].Name; }, IgnoreCaseSortKeyWriter());
+    std::size_t size = prefixes.size();
+    for (int i = 0; withName && i < count; ++i) size += names.Key(i).size();
+    bytes_.reserve(size);
+    starts_.reserve(documents.size() + 1);
+    std::uint32_t prefixStart = 0;
+    for (int i = 0; i < count; ++i) {
+        starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+        bytes_.append(prefixes, prefixStart, prefixEnds[i] - prefixStart);
+        if (withName) bytes_ += names.Key(i);
+        prefixStart = prefixEnds[i];
+    }
+    starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    return true;
+}
+
+void DocumentSortKeys::MakeFromTexts(const std::vector<_DA_Item>& documents, int sortKey, KeptSortKeys& texts) {
+    const int count = static_cast<int>(documents.size());
+    texts.Update(count, [&documents, sortKey](int i) { return DocumentSortKeyText(documents[i], sortKey); },
+                 IgnoreCaseSortKeyWriter());
+    std::size_t size = 0;
+    for (int i = 0; i < count; ++i) size += texts.Key(i).size();
+    bytes_.reserve(size);
+    starts_.reserve(documents.size() + 1);
+    for (int i = 0; i < count; ++i) {
+        starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+        bytes_ += texts.Key(i);
     }
     starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
 }
@@ -32,8 +143,9 @@ bool DocumentSortKeys::Less(int a, int b) const {
     return order != 0 ? order < 0 : lengthA < lengthB;
 }
 
-std::vector<int> SortedDocumentOrder(const std::vector<_DA_Item>& documents, int sortKey, bool ascending) {
-    const DocumentSortKeys keys(documents, sortKey);
+std::vector<int> SortedDocumentOrder(const std::vector<_DA_Item>& documents, int sortKey, bool ascending,
+                                     KeptDocumentSortKeys& kept) {
+    const DocumentSortKeys keys(documents, sortKey, kept);
     const int count = keys.Count();
     // Start from reverse load order; the stable sort keeps it among equal keys.
     std::vector<int> order(count);
@@ -41,4 +153,9 @@ std::vector<int> SortedDocumentOrder(const std::vector<_DA_Item>& documents, int
     std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys.Less(a, b); });
     if (!ascending) std::reverse(order.begin(), order.end());
     return order;
+}
+
+std::vector<int> SortedDocumentOrder(const std::vector<_DA_Item>& documents, int sortKey, bool ascending) {
+    KeptDocumentSortKeys kept;
+    return SortedDocumentOrder(documents, sortKey, ascending, kept);
 }

@@ -6,34 +6,34 @@ namespace {
 
 QString ValidityKey(const _DA_Item& item) {
     switch (item.ValidityType) {
-    case 0:
-        return QStringLiteral("-");
-    case 1:
-        return QStringLiteral("ZZ");
-    case 2:
-        return IsoDateText(DaysToDate(item.ValidityDate));
-    default:
-        return QStringLiteral("ZZZ");
+        case 0:
+            return QStringLiteral("-");
+        case 1:
+            return QStringLiteral("ZZ");
+        case 2:
+            return IsoDateText(DaysToDate(item.ValidityDate));
+        default:
+            return QStringLiteral("ZZZ");
     }
 }
 
 // The part before " " + Name.
 QString Prefix(const _DA_Item& item, int sortKey) {
     switch (sortKey) {
-    case 2:
-        return item.CategoryText(0);
-    case 3:
-        return item.PersonsText;
-    case 4:
-        return item.ObjectsText;
-    case 6:
-        return QString::number(item.Files.Count() + 100000);
-    case 7:
-        return QString::number(item.Photos.Count() + 100000);
-    case 8:
-        return item.InsertDate;
-    default:
-        return QString();
+        case 2:
+            return item.CategoryText(0);
+        case 3:
+            return item.PersonsText;
+        case 4:
+            return item.ObjectsText;
+        case 6:
+            return QString::number(item.Files.Count() + 100000);
+        case 7:
+            return QString::number(item.Photos.Count() + 100000);
+        case 8:
+            return item.InsertDate;
+        default:
+            return QString();
     }
 }
 

@@ -21,12 +21,13 @@ void _DA_Items::Clear() {
     Items.clear();
     Order.clear();
     firstIndexOfId_.clear();
+    sortKeys_.Clear();
     sharedTexts_.Clear();
 }
 
 void _DA_Items::ShareRepeatedTexts(_DA_Item& item) {
-    for (QString* text : {&item.Date, &item.Priority, &item.InsertDate, &item.Category1, &item.Category2,
-                          &item.DocDate, &item.DocPlace, &item.DocIssuer, &item.Tags}) {
+    for (QString* text : {&item.Date, &item.Priority, &item.InsertDate, &item.Category1, &item.Category2, &item.DocDate,
+                          &item.DocPlace, &item.DocIssuer, &item.Tags}) {
         sharedTexts_.Share(*text);
     }
     for (P_ListaID* ids : {&item.PersonIds, &item.ObjectIds}) {
@@ -69,5 +70,5 @@ void _DA_Items::RebuildIdIndex() {
 }
 
 void _DA_Items::Sort() {
-    Order = SortedDocumentOrder(Items, Filter.SortKey, Filter.Ascending);
+    Order = SortedDocumentOrder(Items, Filter.SortKey, Filter.Ascending, sortKeys_);
 }

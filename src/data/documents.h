@@ -2,6 +2,7 @@
 
 #include "data/document.h"
 #include "data/document_filter.h"
+#include "data/document_sort.h"
 #include "data/shared_texts.h"
 #include "platform/sorted_string_list.h"
 
@@ -49,7 +50,8 @@ public:
     // the locale's collation with letter case ignored; documents with equal
     // keys come latest-loaded first when ascending and in load order when
     // descending (descending is exactly ascending reversed). PersonsText and
-    // ObjectsText must be current for keys 3 and 4.
+    // ObjectsText must be current for keys 3 and 4. The collation keys are
+    // kept for the next sort (made anew for a changed text).
     void Sort();
 
 private:
@@ -57,6 +59,8 @@ private:
     // hit is checked against the document and a miss confirmed by a scan.
     QHash<QString, int> firstIndexOfId_;
     void RebuildIdIndex();
+
+    KeptDocumentSortKeys sortKeys_;
 
     SharedTexts sharedTexts_;
     void ShareRepeatedTexts(_DA_Item& item);

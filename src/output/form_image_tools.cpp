@@ -1,4 +1,5 @@
 #include "output/form_image_tools.h"
+#include "windows/flat_button.h"
 
 #include "data/baza_dm.h"
 #include "data/doc_files.h"
@@ -61,15 +62,6 @@ QScrollArea* NewScrollBox(const QString& name, quint32 colour, QWidget* parent) 
     return box;
 }
 
-QToolButton* NewSpeedButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    return button;
-}
-
 std::unique_ptr<QImage> NewBitmap(int width, int height) {
     auto bitmap = std::make_unique<QImage>(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
     bitmap->fill(Qt::white);
@@ -84,9 +76,9 @@ TFormImageTools::TFormImageTools(QWidget* parent) : ModalDialog(parent) {
     resize(809, 581);
 
     AdvPanel2 = NewPanel(QStringLiteral("AdvPanel2"), kCellBackground, this);
-    SpeedButton1 = NewSpeedButton(QStringLiteral("SpeedButton1"), QStringLiteral("Dodaj"), AdvPanel2);
+    SpeedButton1 = NewFlatButton(QStringLiteral("SpeedButton1"), QStringLiteral("Dodaj"), AdvPanel2);
     SpeedButton1->setGeometry(20, 8, 89, 27);
-    SpeedButton2 = NewSpeedButton(QStringLiteral("SpeedButton2"), QStringLiteral("Usuń"), AdvPanel2);
+    SpeedButton2 = NewFlatButton(QStringLiteral("SpeedButton2"), QStringLiteral("Usuń"), AdvPanel2);
     SpeedButton2->setGeometry(115, 8, 89, 27);
 
     AdvPanel1 = NewPanel(QStringLiteral("AdvPanel1"), kCellBackground, this);

@@ -121,8 +121,8 @@ void IgnoreCaseSortKeyWriter::Append(QStringView text, std::string& out) const {
     // Most keys fit in a guess; a longer one is made again at its size.
     std::size_t room = 16 + 2 * static_cast<std::size_t>(length);
     out.resize(start + room);
-    int32_t size = ucol_getSortKey(collator, chars, length, reinterpret_cast<uint8_t*>(&out[start]),
-                                   static_cast<int32_t>(room));
+    int32_t size =
+        ucol_getSortKey(collator, chars, length, reinterpret_cast<uint8_t*>(&out[start]), static_cast<int32_t>(room));
     if (static_cast<std::size_t>(size) > room) {
         room = static_cast<std::size_t>(size);
         out.resize(start + room);

@@ -129,7 +129,7 @@ TDokariumItemForm::TDokariumItemForm(QWidget* parent) : ModalDialog(parent) {
     ConnectChangeHandlers();
 
     PageControl1->setCurrentWidget(TabSheetOgolne);
-    // Files dropped on the editor join the open document (dropEvent).
+    // Files dropped on the editor join the open document (DroppedFilesHook).
     setAcceptDrops(true);
 }
 

@@ -22,8 +22,6 @@ class QPushButton;
 class QScrollArea;
 class QTableWidget;
 class QWheelEvent;
-class QDragEnterEvent;
-class QDropEvent;
 class PaintBox;
 class QTabWidget;
 class QToolButton;
@@ -253,10 +251,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    // Files dropped on the editor are added to the open document only
-    // (AddFileByPath each), never made into documents of their own.
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     QWidget* BuildUpperPanel();

@@ -1,6 +1,7 @@
 // The document editor's files tab "Pliki" and adding a file by its path.
 
 #include "windows/dokarium_item_form.h"
+#include "windows/flat_button.h"
 
 #include "data/baza_dm.h"
 #include "data/doc_file.h"
@@ -30,15 +31,6 @@ constexpr int kPathColumnWidth = 330;
 constexpr quint32 kOddRowColour = 0xE1FFFF;   // RGB (255, 255, 225)
 constexpr quint32 kEvenRowColour = 0xFDFFFF;  // RGB (255, 255, 253)
 
-QToolButton* NewFileButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    return button;
-}
-
 }  // namespace
 
 void TDokariumItemForm::BuildFilesTab() {
@@ -67,11 +59,11 @@ void TDokariumItemForm::BuildFilesTab() {
 
     AdvPanel9 = new QWidget(tab);
     AdvPanel9->setObjectName(QStringLiteral("AdvPanel9"));
-    SpeedButtonDokDodaj = NewFileButton(QStringLiteral("SpeedButtonDokDodaj"), QStringLiteral("Dodaj"), AdvPanel9);
-    SpeedButtondokEdytuj = NewFileButton(QStringLiteral("SpeedButtondokEdytuj"), QStringLiteral("Edytuj"), AdvPanel9);
+    SpeedButtonDokDodaj = NewFlatButton(QStringLiteral("SpeedButtonDokDodaj"), QStringLiteral("Dodaj"), AdvPanel9);
+    SpeedButtondokEdytuj = NewFlatButton(QStringLiteral("SpeedButtondokEdytuj"), QStringLiteral("Edytuj"), AdvPanel9);
     SpeedButtonDokPodglad =
-        NewFileButton(QStringLiteral("SpeedButtonDokPodglad"), QStringLiteral("Podgląd pliku"), AdvPanel9);
-    SpeedButtonDokUsun = NewFileButton(QStringLiteral("SpeedButtonDokUsun"), QStringLiteral("Usuń"), AdvPanel9);
+        NewFlatButton(QStringLiteral("SpeedButtonDokPodglad"), QStringLiteral("Podgląd pliku"), AdvPanel9);
+    SpeedButtonDokUsun = NewFlatButton(QStringLiteral("SpeedButtonDokUsun"), QStringLiteral("Usuń"), AdvPanel9);
     auto* buttons = new QHBoxLayout(AdvPanel9);
     buttons->setContentsMargins(4, 2, 4, 2);
     for (QToolButton* button : {SpeedButtonDokDodaj, SpeedButtondokEdytuj, SpeedButtonDokPodglad, SpeedButtonDokUsun})
@@ -207,15 +199,4 @@ void TDokariumItemForm::AddFileByPath(const QString& path) {
     }
     UpdateTabCaptions();
     SetModified(true);
-}
-
-void TDokariumItemForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
-}
-
-void TDokariumItemForm::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    event->acceptProposedAction();
-    for (const QUrl& url : urls)
-        if (url.isLocalFile()) AddFileByPath(url.toLocalFile());
 }

@@ -3,6 +3,7 @@
 // FormImageTools; the photos are the working list Photos.
 
 #include "windows/dokarium_item_form.h"
+#include "windows/flat_button.h"
 
 #include "data/baza_dm.h"
 #include "data/file_helpers.h"
@@ -31,15 +32,6 @@ constexpr int kWheelStep = 10;
 constexpr int kMainPhotoMargin = 10;
 constexpr quint32 kMainPhotoFrame = 13619151;  // RGB (207, 207, 207)
 
-QToolButton* NewPhotoButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    return button;
-}
-
 P_DocFile PictureCopy(const QString& path) {
     P_DocFile file;
     // A copy that fails still adds the entry; it shows as the placeholder.
@@ -65,14 +57,14 @@ void TDokariumItemForm::BuildPhotosTab() {
 
     AdvPanel10 = new QWidget(tab);
     AdvPanel10->setObjectName(QStringLiteral("AdvPanel10"));
-    SpeedButton13 = NewPhotoButton(QStringLiteral("SpeedButton13"), QStringLiteral("Dodaj"), AdvPanel10);
-    SpeedButtonZdjUsun = NewPhotoButton(QStringLiteral("SpeedButtonZdjUsun"), QStringLiteral("Usuń"), AdvPanel10);
+    SpeedButton13 = NewFlatButton(QStringLiteral("SpeedButton13"), QStringLiteral("Dodaj"), AdvPanel10);
+    SpeedButtonZdjUsun = NewFlatButton(QStringLiteral("SpeedButtonZdjUsun"), QStringLiteral("Usuń"), AdvPanel10);
     SpeedButtonPodglad =
-        NewPhotoButton(QStringLiteral("SpeedButtonPodglad"), QStringLiteral("Podgląd zdjęć"), AdvPanel10);
+        NewFlatButton(QStringLiteral("SpeedButtonPodglad"), QStringLiteral("Podgląd zdjęć"), AdvPanel10);
     SpeedButtonZdjGlowne =
-        NewPhotoButton(QStringLiteral("SpeedButtonZdjGlowne"), QStringLiteral("Ustaw jako zdjęcie główne"), AdvPanel10);
-    SpeedButton1 = NewPhotoButton(QStringLiteral("SpeedButton1"), QStringLiteral("Skanuj"), AdvPanel10);
-    SpeedButtonPdf = NewPhotoButton(QStringLiteral("SpeedButtonPdf"), QStringLiteral("Eksportuj do PDF"), AdvPanel10);
+        NewFlatButton(QStringLiteral("SpeedButtonZdjGlowne"), QStringLiteral("Ustaw jako zdjęcie główne"), AdvPanel10);
+    SpeedButton1 = NewFlatButton(QStringLiteral("SpeedButton1"), QStringLiteral("Skanuj"), AdvPanel10);
+    SpeedButtonPdf = NewFlatButton(QStringLiteral("SpeedButtonPdf"), QStringLiteral("Eksportuj do PDF"), AdvPanel10);
     auto* buttons = new QHBoxLayout(AdvPanel10);
     buttons->setContentsMargins(4, 2, 4, 2);
     for (QToolButton* button : {SpeedButton13, SpeedButtonZdjUsun, SpeedButtonPodglad, SpeedButtonZdjGlowne})
@@ -113,9 +105,8 @@ void TDokariumItemForm::BuildMainPhotoPanel() {
     frame->setContentsMargins(1, 1, 1, 1);
     frame->addWidget(PaintBoxGlowneZdjecie);
 
-    SpeedButton6 = NewPhotoButton(QStringLiteral("SpeedButton6"), QStringLiteral("Wstaw / Zmień"), AdvPanel5);
-    SpeedButtonUsunZdjecie =
-        NewPhotoButton(QStringLiteral("SpeedButtonUsunZdjecie"), QStringLiteral("Usuń"), AdvPanel5);
+    SpeedButton6 = NewFlatButton(QStringLiteral("SpeedButton6"), QStringLiteral("Wstaw / Zmień"), AdvPanel5);
+    SpeedButtonUsunZdjecie = NewFlatButton(QStringLiteral("SpeedButtonUsunZdjecie"), QStringLiteral("Usuń"), AdvPanel5);
     SpeedButtonUsunZdjecie->setVisible(false);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -213,6 +204,7 @@ void TDokariumItemForm::wheelEvent(QWheelEvent* event) {
 }
 
 bool TDokariumItemForm::PhotoStripEvent(QObject* watched, QEvent* event) {
+    if (!ScrollBox2) return false;  // events of controls made before the photos tab
     if (watched == ScrollBox2 && event->type() == QEvent::Resize) {
         // The strip is as high as its box allows: a new height draws it anew.
         const auto* resize = static_cast<QResizeEvent*>(event);

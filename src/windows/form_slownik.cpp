@@ -1,4 +1,5 @@
 #include "windows/form_slownik.h"
+#include "windows/flat_button.h"
 
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
@@ -41,14 +42,6 @@ QString Text(const char* section, const char* text) {
     return gLangAdmin.Text(QString::fromUtf8(section), QString::fromUtf8(text));
 }
 
-QToolButton* NewFlatButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setAutoRaise(true);
-    return button;
-}
-
 bool IsEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -60,9 +53,12 @@ TFormSlownik::TFormSlownik(QWidget* parent) : ModalDialog(parent) {
     setWindowTitle(QStringLiteral("Lista obiektów"));
     SetClientSize(702, 495);
 
-    SpeedButton10 = NewFlatButton(QStringLiteral("SpeedButton10"), QStringLiteral("Dodaj"), this);
-    SpeedButton11 = NewFlatButton(QStringLiteral("SpeedButton11"), QStringLiteral("Edytuj"), this);
-    SpeedButton12 = NewFlatButton(QStringLiteral("SpeedButton12"), QStringLiteral("Usuń"), this);
+    SpeedButton10 =
+        NewFlatButton(QStringLiteral("SpeedButton10"), QStringLiteral("Dodaj"), this, Qt::ToolButtonIconOnly);
+    SpeedButton11 =
+        NewFlatButton(QStringLiteral("SpeedButton11"), QStringLiteral("Edytuj"), this, Qt::ToolButtonIconOnly);
+    SpeedButton12 =
+        NewFlatButton(QStringLiteral("SpeedButton12"), QStringLiteral("Usuń"), this, Qt::ToolButtonIconOnly);
     ButtonedEditFiltr = new QLineEdit(this);
     ButtonedEditFiltr->setObjectName(QStringLiteral("ButtonedEditFiltr"));
     ButtonedEditFiltr->setFixedWidth(220);
@@ -79,8 +75,9 @@ TFormSlownik::TFormSlownik(QWidget* parent) : ModalDialog(parent) {
     ListViewItems->setAllColumnsShowFocus(true);
     ListViewItems->setSelectionMode(QAbstractItemView::SingleSelection);
     ListViewItems->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListViewItems->setStyleSheet(QStringLiteral("QTreeWidget::item { border-right: 1px solid #d8d8d8; "
-                                                "border-bottom: 1px solid #d8d8d8; }"));
+    ListViewItems->setStyleSheet(
+        QStringLiteral("QTreeWidget::item { border-right: 1px solid #d8d8d8; "
+                       "border-bottom: 1px solid #d8d8d8; }"));
     QPalette palette = ListViewItems->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
     // The selection keeps its colour when the list has no focus.
@@ -129,8 +126,7 @@ TFormSlownik::TFormSlownik(QWidget* parent) : ModalDialog(parent) {
     connect(SpeedButton11, &QToolButton::clicked, this, &TFormSlownik::EdytujPozycje);
     connect(SpeedButton12, &QToolButton::clicked, this, &TFormSlownik::UsunPozycjeSlownika);
     connect(ButtonedEditFiltr, &QLineEdit::textChanged, this, &TFormSlownik::ButtonedEditFiltrChange);
-    connect(ButtonedEditFiltrRightButton, &QAction::triggered, this,
-            &TFormSlownik::ButtonedEditFiltrRightButtonClick);
+    connect(ButtonedEditFiltrRightButton, &QAction::triggered, this, &TFormSlownik::ButtonedEditFiltrRightButtonClick);
     connect(ListViewItems->header(), &QHeaderView::sectionClicked, this, &TFormSlownik::ListViewItemsColumnClick);
     connect(ListViewItems, &QTreeWidget::itemDoubleClicked, this, &TFormSlownik::ButtonWybierzZListyClick);
     connect(ButtonWybierzZListy, &QPushButton::clicked, this, &TFormSlownik::ButtonWybierzZListyClick);

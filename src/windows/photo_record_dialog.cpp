@@ -1,4 +1,5 @@
 #include "windows/photo_record_dialog.h"
+#include "windows/flat_button.h"
 
 #include "output/form_image_tools.h"
 #include "output/image_drawing.h"
@@ -13,15 +14,6 @@ namespace {
 
 constexpr int kPhotoMargin = 10;
 constexpr quint32 kPhotoFrameColour = 13619151;  // RGB (207, 206, 207)
-
-QToolButton* NewFlatButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
 
 }  // namespace
 
@@ -51,8 +43,10 @@ PhotoRecordDialog::PhotoRecordDialog(int marginWithoutPhoto, QWidget* parent)
     frame->setContentsMargins(1, 1, 1, 1);
     frame->addWidget(AdvPanel7);
 
-    SpeedButton10 = NewFlatButton(QStringLiteral("SpeedButton10"), QStringLiteral("Wstaw / Zmień"), PhotoColumn_);
-    SpeedButtonUsunZdjecie = NewFlatButton(QStringLiteral("SpeedButtonUsunZdjecie"), QStringLiteral("Usuń"), PhotoColumn_);
+    SpeedButton10 = NewFlatButton(QStringLiteral("SpeedButton10"), QStringLiteral("Wstaw / Zmień"), PhotoColumn_,
+                                  Qt::ToolButtonTextOnly);
+    SpeedButtonUsunZdjecie = NewFlatButton(QStringLiteral("SpeedButtonUsunZdjecie"), QStringLiteral("Usuń"),
+                                           PhotoColumn_, Qt::ToolButtonTextOnly);
     SpeedButtonUsunZdjecie->setVisible(false);
 
     auto* buttons = new QHBoxLayout;

@@ -1,5 +1,5 @@
-#include "data/archive_model.h"
 #include "data/document.h"
+#include "data/archive_model.h"
 #include "platform/dates.h"
 
 #include "data/archive_folders_fixture.h"
@@ -139,7 +139,7 @@ TEST(_DA_Item, IdListTexts) {
         {"", {}},
         {"{A}", {"{A}"}},
         {" {A} ,\t{B}\n,", {"{A}", "{B}"}},  // trimmed
-        {"x,{A},,y,", {"{A}"}},                // items of one character are skipped
+        {"x,{A},,y,", {"{A}"}},              // items of one character are skipped
         {",,,", {}},
         {"\"{A,B}\",{C},", {"{A,B}", "{C}"}},
         {"{Ą},{Ż},", {"{Ą}", "{Ż}"}},

@@ -1,9 +1,9 @@
+#include "data/documents.h"
 #include "data/archive_model.h"
 #include "data/document_sort.h"
 #include "data/document_sort_key.h"
-#include "data/documents.h"
-#include "platform/text_compare.h"
 #include "platform/dates.h"
+#include "platform/text_compare.h"
 
 #include <QDate>
 
@@ -163,9 +163,8 @@ protected:
 
 TEST_F(DocumentSortTest, ByNameEqualNamesIgnoringCaseComeLaterLoadedFirst) {
     ExpectOrder(1,
-                {Document("{1}", "Umowa"), Document("{2}", "Umowa"), Document("{3}", "aneks"),
-                 Document("{4}", "umowa"), Document("{5}", "Łódź"), Document("{6}", "Lody"), Document("{7}", "Zeszyt"),
-                 Document("{8}", "")},
+                {Document("{1}", "Umowa"), Document("{2}", "Umowa"), Document("{3}", "aneks"), Document("{4}", "umowa"),
+                 Document("{5}", "Łódź"), Document("{6}", "Lody"), Document("{7}", "Zeszyt"), Document("{8}", "")},
                 {"{8}", "{3}", "{6}", "{5}", "{4}", "{2}", "{1}", "{7}"});
 }
 
@@ -211,8 +210,8 @@ TEST_F(DocumentSortTest, ByValidityWithoutFirstThenDatesThenWithoutEnd) {
     ExpectOrder(5,
                 {withValidity("{1}", "b", 1, any), withValidity("{2}", "a", 2, QDate(2017, 3, 5)),
                  withValidity("{3}", "z", 0, any), withValidity("{4}", "a", 2, QDate(2009, 12, 31)),
-                 withValidity("{5}", "a", 0, any), withValidity("{6}", "a", 7, any),
-                 withValidity("{7}", "a", 1, any), withValidity("{8}", "a", 2, QDate(2017, 3, 5))},
+                 withValidity("{5}", "a", 0, any), withValidity("{6}", "a", 7, any), withValidity("{7}", "a", 1, any),
+                 withValidity("{8}", "a", 2, QDate(2017, 3, 5))},
                 {"{5}", "{3}", "{4}", "{8}", "{2}", "{7}", "{1}", "{6}"});
 }
 
@@ -242,6 +241,29 @@ TEST_F(DocumentSortTest, ByInsertDateThenNameWithoutDateFirst) {
                 {"{5}", "{2}", "{3}", "{4}", "{1}"});
 }
 
+TEST_F(DocumentSortTest, EditedNamesSortByTheirNewTextOnTheNextSort) {
+    for (int sortKey : {1, 2, 6, 7, 8}) {
+        _DA_Items items;
+        for (const char* id : {"{1}", "{2}", "{3}"}) items.Add(Document(id, ""));
+        items.FindById("{1}")->Name = "alfa";
+        items.FindById("{2}")->Name = "beta";
+        items.FindById("{3}")->Name = "gamma";
+        items.Filter.SortKey = sortKey;
+        items.Sort();
+        EXPECT_EQ(VisibleIds(items), (std::vector<std::string>{"{1}", "{2}", "{3}"})) << "key " << sortKey;
+
+        items.FindById("{1}")->Name = "zeta";                  // a new text
+        items.FindById("{3}")->Name[0] = QLatin1Char('A');     // the same text changed in place
+        items.Sort();
+        EXPECT_EQ(VisibleIds(items), (std::vector<std::string>{"{3}", "{2}", "{1}"})) << "key " << sortKey;
+
+        items.Add(Document("{4}", "b"));
+        items.Items.erase(items.Items.begin());  // every later document moves down one index
+        items.Sort();
+        EXPECT_EQ(VisibleIds(items), (std::vector<std::string>{"{3}", "{4}", "{2}"})) << "key " << sortKey;
+    }
+}
+
 TEST_F(DocumentSortTest, LargeListsOrderAsThePlainComparisonDoes) {
     // Enough documents for the keys to be made in several slices; few
     // distinct names, so that many keys are equal.
@@ -250,8 +272,12 @@ TEST_F(DocumentSortTest, LargeListsOrderAsThePlainComparisonDoes) {
     for (std::size_t i = 0; i < documents.size(); ++i) {
         documents[i].Name = QString::fromUtf8(words[(i * 7919) % 9]) + QString::number(i % 13);
         documents[i].InsertDate = i % 5 ? QStringLiteral("2017-03-0%1").arg(i % 3) : QString();
+        for (std::size_t f = 0; f < i % 4; ++f) documents[i].Files.Add(P_DocFile());
+        for (std::size_t f = 0; f < i % 11; ++f) documents[i].Photos.Add(P_DocFile());
+        documents[i].ValidityType = static_cast<int>(i % 4);
+        documents[i].ValidityDate = DateToDays(QDate(2017, 3, 5)) + static_cast<double>(i % 17) * 40;
     }
-    for (int sortKey : {1, 8}) {
+    auto expectPlainOrder = [&documents](int sortKey) {
         std::vector<QString> texts;
         for (const _DA_Item& document : documents) texts.push_back(DocumentSortKeyText(document, sortKey));
         std::vector<int> expected(documents.size());
@@ -261,7 +287,13 @@ TEST_F(DocumentSortTest, LargeListsOrderAsThePlainComparisonDoes) {
         EXPECT_EQ(SortedDocumentOrder(documents, sortKey, true), expected) << "key " << sortKey;
         std::reverse(expected.begin(), expected.end());
         EXPECT_EQ(SortedDocumentOrder(documents, sortKey, false), expected) << "key " << sortKey;
-    }
+    };
+    for (int sortKey : {1, 5, 6, 7, 8}) expectPlainOrder(sortKey);
+    // Dates not of the program's form still order as their text.
+    documents[3].InsertDate = QStringLiteral("2017-3-5");
+    documents[4].InsertDate = QStringLiteral("wczoraj");
+    documents[6].ValidityDate = DateToDays(QDate(999, 1, 1));
+    for (int sortKey : {5, 8}) expectPlainOrder(sortKey);
 }
 
 }  // namespace

@@ -44,13 +44,13 @@ TEST(DelimitedText, SplitsStrictlyAndUnquotes) {
         {"a$", {"a", ""}},
         {"$", {"", ""}},
         {"a$$b", {"a", "", "b"}},
-        {" a $ b ", {" a ", " b "}},                  // blanks belong to the items
+        {" a $ b ", {" a ", " b "}},  // blanks belong to the items
         {"\"x$y\"$z", {"x$y", "z"}},
         {"\"say \"\"hi\"\"\"$z", {"say \"hi\"", "z"}},
         {"\"open to the end", {"open to the end"}},  // no closing quote
-        {"\"ab\"cd$e", {"ab", "cd", "e"}},            // text after the closing quote is an item of its own
+        {"\"ab\"cd$e", {"ab", "cd", "e"}},           // text after the closing quote is an item of its own
         {"\"\"$a", {"", "a"}},
-        {"a\"b$c", {"a\"b", "c"}},                    // a quote inside a bare item is a letter
+        {"a\"b$c", {"a\"b", "c"}},  // a quote inside a bare item is a letter
         {"\"x\"$", {"x", ""}},
     };
     for (const Case& c : cases) {
@@ -60,9 +60,14 @@ TEST(DelimitedText, SplitsStrictlyAndUnquotes) {
 
 TEST(DelimitedText, RoundTripsAnyItems) {
     const QStringList items = {
-        QStringLiteral("#ZDJ#"),         QStringLiteral("#Skan $1 \"pierwszy\""), QStringLiteral("#"),
-        QStringLiteral("#\r\n\t x"),     QStringLiteral("#Łódź"),                 QStringLiteral("#\"\""),
-        QStringLiteral("#{AB-12}.jpg"), QStringLiteral("#$"),
+        QStringLiteral("#ZDJ#"),
+        QStringLiteral("#Skan $1 \"pierwszy\""),
+        QStringLiteral("#"),
+        QStringLiteral("#\r\n\t x"),
+        QStringLiteral("#Łódź"),
+        QStringLiteral("#\"\""),
+        QStringLiteral("#{AB-12}.jpg"),
+        QStringLiteral("#$"),
     };
     EXPECT_EQ(SplitQuotedItems(JoinQuotedItems(items, kDollar), kDollar), items);
     const QStringList commaItems = {QStringLiteral("{A}"), QStringLiteral("x,y"), QStringLiteral("z")};

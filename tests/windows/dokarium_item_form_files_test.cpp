@@ -129,7 +129,7 @@ TEST_F(EditorFilesTest, FilesAreAddedEditedAndRemoved) {
     EXPECT_EQ(document.Files.Count(), 1);  // nothing reaches the record without a save
 }
 
-TEST_F(EditorFilesTest, DroppedFilesGoToTheirTabs) {
+TEST_F(EditorFilesTest, FilesDroppedOnTheEditorGoToTheirTabs) {
     _DA_Item document;
     Scripted->answers = {2};
     Edit(document, [&](Form& form) {

@@ -107,7 +107,9 @@ TEST_F(MainFormBrowsingTest, RowsShowTheirColumnsAlignedAndInAlternatingColours)
     ASSERT_EQ(Model->columnCount(), 10);
     for (int column = 0; column < 10; ++column) {
         EXPECT_EQ(Model->headerData(column, Qt::Horizontal).toString(), headers[column]);
-        if (widths[column] > 0) EXPECT_EQ(Form->ListViewItems->columnWidth(column), widths[column]) << column;
+        if (widths[column] > 0) {
+            EXPECT_EQ(Form->ListViewItems->columnWidth(column), widths[column]) << column;
+        }
     }
     EXPECT_TRUE(Form->ListViewItems->isColumnHidden(0));
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class IgnoreCaseSortKeyWriter;
+
+// Collation keys of texts (letter case ignored) kept between sorts: each key
+// is kept with the exact text it was made from and made anew only when the
+// text for its index no longer equals that one, so a changed, added or moved
+// text never sorts by a stale key. All keys are dropped when the default
+// locale changes.
+class KeptSortKeys {
+public:
+    // Brings keys 0 .. count - 1 up to date with textOf(0) .. textOf(count - 1).
+    void Update(int count, const std::function<QString(int)>& textOf, const IgnoreCaseSortKeyWriter& writer);
+
+    // Key index as of the last Update.
+    const std::string& Key(int index) const { return entries_[index].key; }
+
+    void Clear();
+
+private:
+    struct Entry {
+        QString text;  // what key was made from; shares the caller's data
+        std::string key;
+        bool made = false;
+    };
+    std::vector<Entry> entries_;
+    QString locale_;
+};
