@@ -105,7 +105,7 @@ bool DocumentSortKeys::MakeFromNameKeys(const std::vector<_DA_Item>& documents, 
         prefixEnds.push_back(static_cast<std::uint32_t>(prefixes.size()));
     }
     const bool withName = sortKey != 5;
-    if (withName) names.Update(count, [&documents](int i) { return documents[i].Name; }, IgnoreCaseSortKeyWriter());
+    if (withName) names.Update(count, [&documents](int i) { return SortKeyText{documents[i].Name}; }, IgnoreCaseSortKeyWriter());
     std::size_t size = prefixes.size();
     for (int i = 0; withName && i < count; ++i) size += names.Key(i).size();
     bytes_.reserve(size);
@@ -123,8 +123,15 @@ bool DocumentSortKeys::MakeFromNameKeys(const std::vector<_DA_Item>& documents, 
 
 void DocumentSortKeys::MakeFromTexts(const std::vector<_DA_Item>& documents, int sortKey, KeptSortKeys& texts) {
     const int count = static_cast<int>(documents.size());
-    texts.Update(count, [&documents, sortKey](int i) { return DocumentSortKeyText(documents[i], sortKey); },
-                 IgnoreCaseSortKeyWriter());
+    const bool prefixAndName = sortKey >= 2 && sortKey <= 4;
+    texts.Update(
+        count,
+        [&documents, sortKey, prefixAndName](int i) {
+            const _DA_Item& document = documents[i];
+            if (prefixAndName) return SortKeyText{DocumentSortKeyPrefix(document, sortKey), document.Name, true};
+            return SortKeyText{DocumentSortKeyText(document, sortKey)};
+        },
+        IgnoreCaseSortKeyWriter());
     std::size_t size = 0;
     for (int i = 0; i < count; ++i) size += texts.Key(i).size();
     bytes_.reserve(size);

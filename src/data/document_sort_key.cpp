@@ -17,8 +17,13 @@ QString ValidityKey(const _DA_Item& item) {
     }
 }
 
-// The part before " " + Name.
-QString Prefix(const _DA_Item& item, int sortKey) {
+bool HasNameAfterPrefix(int sortKey) {
+    return sortKey >= 2 && sortKey <= 8 && sortKey != 5;
+}
+
+}  // namespace
+
+QString DocumentSortKeyPrefix(const _DA_Item& item, int sortKey) {
     switch (sortKey) {
         case 2:
             return item.CategoryText(0);
@@ -37,12 +42,6 @@ QString Prefix(const _DA_Item& item, int sortKey) {
     }
 }
 
-bool HasNameAfterPrefix(int sortKey) {
-    return sortKey >= 2 && sortKey <= 8 && sortKey != 5;
-}
-
-}  // namespace
-
 void AppendDocumentSortKeyText(const _DA_Item& item, int sortKey, QString& out) {
     out.resize(0);  // keeps the room it has
     if (sortKey == 5) {
@@ -50,7 +49,7 @@ void AppendDocumentSortKeyText(const _DA_Item& item, int sortKey, QString& out) 
         return;
     }
     if (HasNameAfterPrefix(sortKey)) {
-        out += Prefix(item, sortKey);
+        out += DocumentSortKeyPrefix(item, sortKey);
         out += QLatin1Char(' ');
     }
     out += item.Name;

@@ -16,6 +16,10 @@
 // sort key sorts by Name.
 QString DocumentSortKeyText(const _DA_Item& item, int sortKey);
 
+// The part of the key text before " " + Name (sort keys 2 to 4 and 6 to 8);
+// "" for the others.
+QString DocumentSortKeyPrefix(const _DA_Item& item, int sortKey);
+
 // The same text into out (replacing what it held), reusing its room: for
 // making the keys of many documents in a row.
 void AppendDocumentSortKeyText(const _DA_Item& item, int sortKey, QString& out);

@@ -4,7 +4,12 @@
 
 #include <QLocale>
 
-void KeptSortKeys::Update(int count, const std::function<QString(int)>& textOf,
+QString SortKeyText::Joined() const {
+    if (!spaced) return tail.isEmpty() ? head : head + tail;
+    return head + QLatin1Char(' ') + tail;
+}
+
+void KeptSortKeys::Update(int count, const std::function<SortKeyText(int)>& textOf,
                           const IgnoreCaseSortKeyWriter& writer) {
     const QString locale = QLocale().name();
     if (locale != locale_) {
@@ -14,11 +19,11 @@ void KeptSortKeys::Update(int count, const std::function<QString(int)>& textOf,
     entries_.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         Entry& entry = entries_[static_cast<std::size_t>(i)];
-        QString text = textOf(i);
+        SortKeyText text = textOf(i);
         // Comparing the texts costs far less than making a key.
         if (entry.made && entry.text == text) continue;
         entry.key.clear();
-        writer.Append(text, entry.key);
+        writer.Append(text.Joined(), entry.key);
         entry.key.shrink_to_fit();
         entry.text = std::move(text);
         entry.made = true;

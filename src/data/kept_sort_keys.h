@@ -8,6 +8,17 @@
 
 class IgnoreCaseSortKeyWriter;
 
+// A text to collate, given in parts so that it need not be joined to be
+// compared: head, then a space when spaced, then tail.
+struct SortKeyText {
+    QString head;
+    QString tail;
+    bool spaced = false;
+
+    bool operator==(const SortKeyText&) const = default;
+    QString Joined() const;
+};
+
 // Collation keys of texts (letter case ignored) kept between sorts: each key
 // is kept with the exact text it was made from and made anew only when the
 // text for its index no longer equals that one, so a changed, added or moved
@@ -16,7 +27,7 @@ class IgnoreCaseSortKeyWriter;
 class KeptSortKeys {
 public:
     // Brings keys 0 .. count - 1 up to date with textOf(0) .. textOf(count - 1).
-    void Update(int count, const std::function<QString(int)>& textOf, const IgnoreCaseSortKeyWriter& writer);
+    void Update(int count, const std::function<SortKeyText(int)>& textOf, const IgnoreCaseSortKeyWriter& writer);
 
     // Key index as of the last Update.
     const std::string& Key(int index) const { return entries_[index].key; }
@@ -25,7 +36,7 @@ public:
 
 private:
     struct Entry {
-        QString text;  // what key was made from; shares the caller's data
+        SortKeyText text;  // what key was made from; shares the caller's data
         std::string key;
         bool made = false;
     };

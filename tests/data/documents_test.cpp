@@ -242,7 +242,7 @@ TEST_F(DocumentSortTest, ByInsertDateThenNameWithoutDateFirst) {
 }
 
 TEST_F(DocumentSortTest, EditedNamesSortByTheirNewTextOnTheNextSort) {
-    for (int sortKey : {1, 2, 6, 7, 8}) {
+    for (int sortKey : {1, 2, 3, 4, 6, 7, 8}) {
         _DA_Items items;
         for (const char* id : {"{1}", "{2}", "{3}"}) items.Add(Document(id, ""));
         items.FindById("{1}")->Name = "alfa";
