@@ -107,7 +107,8 @@ qsizetype OwnTextBytes(const _DA_Item& document) {
 
 // Heap bytes held by the document list per document after loading the
 // generated documents (as rows read from a database: every text its own
-// copy) and sorting them by name (the name keys kept for the next sort),
+// copy) and sorting them by category and by name (the keys kept for the next
+// sort),
 // beside the bytes of the documents' own texts.
 void BM_LoadedDocumentMemory(benchmark::State& state) {
     _DA_Baza& model = Archive();
@@ -127,8 +128,10 @@ void BM_LoadedDocumentMemory(benchmark::State& state) {
             loaded->Add(std::move(row));
         }
         state.PauseTiming();
-        loaded->Filter.SortKey = 1;
-        loaded->Sort();
+        for (int sortKey : {2, 1}) {  // both kinds of kept keys filled
+            loaded->Filter.SortKey = sortKey;
+            loaded->Sort();
+        }
         rows = {};  // what was moved out of stays with the list
         const size_t after = mallinfo2().uordblks;
         perDocument = double(after - before) / double(loaded->Count());
