@@ -25,12 +25,7 @@ namespace {
 class Archive {
 public:
     Archive() {
-        path_ = dir_.path() + QStringLiteral("/bench.dkf");
-        QFile::copy(QStringLiteral(DOKARIUM_BIN_DIR "baza.temp"), path_);
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
-        gModel = &gModelInstance;
-        dm_.Connect(path_);
-        GenerateArchive(dm_, ArchiveSize());
+        path_ = CreateGeneratedArchive(dir_.path(), dm_, ArchiveSize());
         personId_ = FirstGeneratedPersonId(dm_);
         dm_.LoadDocuments(true);  // dictionaries for the display texts of plain reloads
         std::fprintf(stderr, "archive: %d documents, %lld bytes\n", gModel->Documents.Count(),

@@ -27,12 +27,7 @@ namespace {
 class Archive {
 public:
     Archive() {
-        path_ = dir_.path() + QStringLiteral("/bench.dkf");
-        QFile::copy(QStringLiteral(DOKARIUM_BIN_DIR "baza.temp"), path_);
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
-        gModel = &gModelInstance;
-        BazaDM->Connect(path_);
-        GenerateArchive(*BazaDM, ArchiveSize());
+        path_ = CreateGeneratedArchive(dir_.path(), *BazaDM, ArchiveSize());
         FormMainForm->FirstActivation = false;  // opened here, not by an activation
         FormMainForm->OpenDatabase(path_);
         FormMainForm->show();
@@ -60,7 +55,8 @@ Archive& TheArchive() {
 }
 
 QTreeWidgetItem* Node(const QString& caption) {
-    const auto found = FormMainForm->TreeViewKat->findItems(caption + QLatin1Char(' '), Qt::MatchExactly | Qt::MatchRecursive);
+    const auto found =
+        FormMainForm->TreeViewKat->findItems(caption + QLatin1Char(' '), Qt::MatchExactly | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.first();
 }
 

@@ -1,5 +1,6 @@
 #include "support/archive_generator.h"
 
+#include "data/archive_model.h"
 #include "data/archive_object.h"
 #include "data/baza_dm.h"
 #include "data/category.h"
@@ -8,6 +9,7 @@
 #include "platform/dates.h"
 #include "platform/guid.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -149,4 +151,14 @@ QString FirstGeneratedPersonId(TBazaDM& dm) {
                      true))
         return QString();
     return dm.ADOQuery.Field(0).AsString();
+}
+
+QString CreateGeneratedArchive(const QString& folder, TBazaDM& dm, const ArchiveSize& size) {
+    const QString path = folder + QStringLiteral("/bench.dkf");
+    QFile::copy(QStringLiteral(DOKARIUM_BIN_DIR "baza.temp"), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    gModel = &gModelInstance;
+    dm.Connect(path);
+    GenerateArchive(dm, size);
+    return path;
 }

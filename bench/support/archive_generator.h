@@ -22,6 +22,11 @@ struct ArchiveSize {
 // GUIDs).
 void GenerateArchive(TBazaDM& dm, const ArchiveSize& size);
 
+// Copies the template database into folder as "bench.dkf", connects dm to it
+// (pointing gModel at the model) and fills it with GenerateArchive. Returns
+// the archive's path.
+QString CreateGeneratedArchive(const QString& folder, TBazaDM& dm, const ArchiveSize& size);
+
 // The ID of the first person saved into the generated archive ("" when it
 // cannot be read), for person-filter benchmarks.
 QString FirstGeneratedPersonId(TBazaDM& dm);

@@ -105,7 +105,13 @@ bool DocumentSortKeys::MakeFromNameKeys(const std::vector<_DA_Item>& documents, 
         prefixEnds.push_back(static_cast<std::uint32_t>(prefixes.size()));
     }
     const bool withName = sortKey != 5;
-    if (withName) names.Update(count, [&documents](int i) { return SortKeyText{documents[i].Name}; }, IgnoreCaseSortKeyWriter());
+    if (withName)
+        names.Update(
+            count,
+            [&documents](int i) {
+                return SortKeyText{documents[i].Name, QString()};
+            },
+            IgnoreCaseSortKeyWriter());
     std::size_t size = prefixes.size();
     for (int i = 0; withName && i < count; ++i) size += names.Key(i).size();
     bytes_.reserve(size);
@@ -129,7 +135,7 @@ void DocumentSortKeys::MakeFromTexts(const std::vector<_DA_Item>& documents, int
         [&documents, sortKey, prefixAndName](int i) {
             const _DA_Item& document = documents[i];
             if (prefixAndName) return SortKeyText{DocumentSortKeyPrefix(document, sortKey), document.Name, true};
-            return SortKeyText{DocumentSortKeyText(document, sortKey)};
+            return SortKeyText{DocumentSortKeyText(document, sortKey), QString()};
         },
         IgnoreCaseSortKeyWriter());
     std::size_t size = 0;
