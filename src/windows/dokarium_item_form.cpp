@@ -6,6 +6,7 @@
 #include "windows/labelled_edit.h"
 #include "windows/length_limited_memo.h"
 #include "windows/program_images.h"
+#include "windows/record_dialog_parts.h"
 #include "windows/record_look.h"
 
 #include <QAction>
@@ -56,12 +57,6 @@ QTreeWidget* newIdList(const QString& name, const QString& column, QWidget* pare
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return list;
-}
-
-QLabel* newLabel(const QString& name, const QString& caption, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    return label;
 }
 
 QPlainTextEdit* newMemo(const QString& name, QWidget* parent) {
@@ -140,7 +135,7 @@ QWidget* TDokariumItemForm::BuildUpperPanel() {
     AdvPanelDaneglowne->setObjectName(QStringLiteral("AdvPanelDaneglowne"));
     QWidget* panel = AdvPanelDaneglowne;
 
-    Label1 = newLabel(QStringLiteral("Label1"), QStringLiteral("Nazwa"), panel);
+    Label1 = NewNamedLabel(QStringLiteral("Label1"), QStringLiteral("Nazwa"), panel);
     AdvEditNazwa = newMemo(QStringLiteral("AdvEditNazwa"), panel);
     AdvEditNazwa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     AdvEditNazwa->setFixedHeight(46);
@@ -241,7 +236,7 @@ void TDokariumItemForm::BuildGeneralTab() {
                                            QStringLiteral("format: dd-mm-rrrr  (np. 12-04-2012)"), tab);
     AdvEditDataWaznosci->setFixedWidth(100);
     AdvEditDataWaznosci->setVisible(false);
-    Label2 = newLabel(QStringLiteral("Label2"), QStringLiteral("Słowa kluczowe"), tab);
+    Label2 = NewNamedLabel(QStringLiteral("Label2"), QStringLiteral("Słowa kluczowe"), tab);
     MemoTagi = new LengthLimitedMemo(QStringLiteral("MemoTagi"), 200, tab);
     MemoTagi->setMinimumHeight(40);
     Label2->setBuddy(MemoTagi);
@@ -289,31 +284,16 @@ void TDokariumItemForm::BuildGeneralTab() {
 
 void TDokariumItemForm::BuildCustomFieldsTab() {
     QWidget* tab = TabSheet6;
-    Label5 = newLabel(QStringLiteral("Label5"), QStringLiteral("Uwagi"), tab);
+    Label5 = NewNamedLabel(QStringLiteral("Label5"), QStringLiteral("Uwagi"), tab);
     MemoWlUwagi = newMemo(QStringLiteral("MemoWlUwagi"), tab);
     Label5->setBuddy(MemoWlUwagi);
     ApplyRecordLook(MemoWlUwagi);
 
-    LabelledEdit** labels[] = {&AdvEditWlPole1_L, &AdvEditWlPole2_L, &AdvEditWlPole3_L, &AdvEditWlPole4_L,
-                               &AdvEditWlPole5_L};
-    LabelledEdit** values[] = {&AdvEditWlPole1_V, &AdvEditWlPole2_V, &AdvEditWlPole3_V, &AdvEditWlPole4_V,
-                               &AdvEditWlPole5_V};
-    auto* grid = new QGridLayout;
+    QGridLayout* grid = NewCustomFieldGrid(
+        tab, {&AdvEditWlPole1_L, &AdvEditWlPole2_L, &AdvEditWlPole3_L, &AdvEditWlPole4_L, &AdvEditWlPole5_L},
+        {&AdvEditWlPole1_V, &AdvEditWlPole2_V, &AdvEditWlPole3_V, &AdvEditWlPole4_V, &AdvEditWlPole5_V},
+        QStringLiteral("Nazwa pola"), QString());
     grid->setVerticalSpacing(4);
-    for (int i = 0; i < 5; ++i) {
-        const QString number = QString::number(i + 1);
-        *labels[i] = new LabelledEdit(QStringLiteral("AdvEditWlPole%1_L").arg(number),
-                                      i == 0 ? QStringLiteral("Nazwa pola") : QString(), tab);
-        *values[i] = new LabelledEdit(QStringLiteral("AdvEditWlPole%1_V").arg(number), QString(), tab);
-        (*labels[i])->setAlignment(Qt::AlignRight);
-        ApplyRecordLook(*labels[i]);
-        ApplyRecordLook(*values[i]);
-        grid->addWidget(*labels[i], i + 1, 0);
-        grid->addWidget(*values[i], i + 1, 1);
-    }
-    grid->addWidget(AdvEditWlPole1_L->EditLabel(), 0, 0);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 2);
 
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(10, 8, 10, 8);

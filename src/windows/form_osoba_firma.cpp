@@ -87,31 +87,11 @@ void TFormOsobaFirma::BuildOwnDataTab() {
     PageControl1->addTab(TabSheetDaneWlasne, QStringLiteral("Dane własne"));
     QWidget* tab = TabSheetDaneWlasne;
 
-    LabelledEdit** labels[] = {&AdvEditWlPole1_L, &AdvEditWlPole2_L, &AdvEditWlPole3_L, &AdvEditWlPole4_L,
-                               &AdvEditWlPole5_L};
-    LabelledEdit** values[] = {&AdvEditWlPole1_V, &AdvEditWlPole2_V, &AdvEditWlPole3_V, &AdvEditWlPole4_V,
-                               &AdvEditWlPole5_V};
-    auto* grid = new QGridLayout(tab);
-    for (int n = 0; n < 5; ++n) {
-        const QString number = QString::number(n + 1);
-        const bool first = n == 0;
-        *labels[n] = NewRecordEdit(QStringLiteral("AdvEditWlPole%1_L").arg(number),
-                                   first ? QStringLiteral("Nazwy atrybutów") : QString(), tab);
-        *values[n] = NewRecordEdit(QStringLiteral("AdvEditWlPole%1_V").arg(number),
-                                   first ? QStringLiteral(" Wartości") : QString(), tab);
-        (*labels[n])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (first) {
-            grid->addWidget((*labels[n])->EditLabel(), 0, 0);
-            grid->addWidget((*values[n])->EditLabel(), 0, 1);
-        } else {
-            (*labels[n])->EditLabel()->hide();
-            (*values[n])->EditLabel()->hide();
-        }
-        grid->addWidget(*labels[n], n + 1, 0);
-        grid->addWidget(*values[n], n + 1, 1);
-    }
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 2);
+    QGridLayout* grid = NewCustomFieldGrid(
+        tab, {&AdvEditWlPole1_L, &AdvEditWlPole2_L, &AdvEditWlPole3_L, &AdvEditWlPole4_L, &AdvEditWlPole5_L},
+        {&AdvEditWlPole1_V, &AdvEditWlPole2_V, &AdvEditWlPole3_V, &AdvEditWlPole4_V, &AdvEditWlPole5_V},
+        QStringLiteral("Nazwy atrybutów"), QStringLiteral(" Wartości"));
+    tab->setLayout(grid);
     grid->setRowStretch(6, 1);
 }
 

@@ -3,6 +3,7 @@
 #include "windows/labelled_edit.h"
 #include "windows/record_look.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -42,4 +43,31 @@ QBoxLayout* NewSaveCloseRow(QWidget* parent, QPushButton*& button1, QPushButton*
     row->addWidget(button1);
     row->addWidget(button2);
     return row;
+}
+
+QGridLayout* NewCustomFieldGrid(QWidget* parent, const std::array<LabelledEdit**, 5>& labels,
+                                const std::array<LabelledEdit**, 5>& values, const QString& labelCaption,
+                                const QString& valueCaption) {
+    auto* grid = new QGridLayout;
+    for (int n = 0; n < 5; ++n) {
+        const QString number = QString::number(n + 1);
+        const bool first = n == 0;
+        LabelledEdit* label =
+            NewRecordEdit(QStringLiteral("AdvEditWlPole%1_L").arg(number), first ? labelCaption : QString(), parent);
+        LabelledEdit* value =
+            NewRecordEdit(QStringLiteral("AdvEditWlPole%1_V").arg(number), first ? valueCaption : QString(), parent);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        for (const auto& [edit, column] : {std::pair{label, 0}, std::pair{value, 1}}) {
+            if (edit->EditLabel()->text().isEmpty())
+                edit->EditLabel()->hide();
+            else
+                grid->addWidget(edit->EditLabel(), 0, column);
+            grid->addWidget(edit, n + 1, column);
+        }
+        *labels[n] = label;
+        *values[n] = value;
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 2);
+    return grid;
 }
