@@ -5,11 +5,11 @@
 
 #include "data/archive_model.h"
 #include "data/doc_files.h"
-#include "output/form_image_tools.h"
+#include "windows/form_image_tools.h"
 #include "output/image_drawing.h"
 #include "output/pixel_math.h"
 #include "output/thumbnail_geometry.h"
-#include "windows/paint_box.h"
+#include "windows/controls/paint_box.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "data/doc_files.h"
 #include "data/id_list.h"
 #include "platform/ui.h"
-#include "windows/modal_dialog.h"
+#include "windows/controls/modal_dialog.h"
 
 #include <QString>
 

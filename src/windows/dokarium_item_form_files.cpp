@@ -1,7 +1,7 @@
 // The document editor's files tab "Pliki" and adding a file by its path.
 
 #include "windows/dokarium_item_form.h"
-#include "windows/flat_button.h"
+#include "windows/controls/flat_button.h"
 
 #include "data/baza_dm.h"
 #include "data/doc_file.h"

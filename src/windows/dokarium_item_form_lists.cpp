@@ -8,8 +8,8 @@
 #include "platform/ui.h"
 #include "windows/form_lista_tagow.h"
 #include "windows/form_slownik.h"
-#include "windows/labelled_edit.h"
-#include "windows/length_limited_memo.h"
+#include "windows/controls/labelled_edit.h"
+#include "windows/controls/length_limited_memo.h"
 
 #include <QAction>
 #include <QMenu>

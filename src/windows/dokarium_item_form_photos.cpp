@@ -3,14 +3,14 @@
 // FormImageTools; the photos are the working list Photos.
 
 #include "windows/dokarium_item_form.h"
-#include "windows/flat_button.h"
+#include "windows/controls/flat_button.h"
 
 #include "data/baza_dm.h"
 #include "data/file_helpers.h"
 #include "lang/lang_admin.h"
-#include "output/form_image_tools.h"
+#include "windows/form_image_tools.h"
 #include "output/image_drawing.h"
-#include "windows/paint_box.h"
+#include "windows/controls/paint_box.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

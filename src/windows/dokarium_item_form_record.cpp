@@ -9,10 +9,10 @@
 #include "lang/lang_admin.h"
 #include "platform/dates.h"
 #include "platform/ui.h"
-#include "windows/html_image_label.h"
-#include "windows/labelled_combo_box.h"
-#include "windows/labelled_edit.h"
-#include "windows/length_limited_memo.h"
+#include "windows/controls/html_image_label.h"
+#include "windows/controls/labelled_combo_box.h"
+#include "windows/controls/labelled_edit.h"
+#include "windows/controls/length_limited_memo.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

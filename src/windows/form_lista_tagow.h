@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/sorted_string_list.h"
-#include "windows/modal_dialog.h"
+#include "windows/controls/modal_dialog.h"
 
 class QLabel;
 class QListWidget;

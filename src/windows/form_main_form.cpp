@@ -7,7 +7,7 @@
 #include "platform/ui.h"
 #include "windows/document_list_model.h"
 #include "windows/dropped_files_hook.h"
-#include "windows/filter_tree_widget_sink.h"
+#include "windows/controls/filter_tree_widget_sink.h"
 #include "windows/form_zmiana_bazy_danych.h"
 #include "windows/program_images.h"
 #include "windows/program_paths.h"

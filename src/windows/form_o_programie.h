@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/modal_dialog.h"
+#include "windows/controls/modal_dialog.h"
 
 class QLabel;
 class QPushButton;

@@ -3,8 +3,8 @@
 #include "data/archive_model.h"
 #include "data/archive_object.h"
 #include "platform/ui.h"
-#include "windows/drop_down_combo_box.h"
-#include "windows/labelled_edit.h"
+#include "windows/controls/drop_down_combo_box.h"
+#include "windows/controls/labelled_edit.h"
 #include "windows/record_dialog_parts.h"
 #include "windows/record_look.h"
 

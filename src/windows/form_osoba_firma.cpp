@@ -2,7 +2,7 @@
 
 #include "data/person.h"
 #include "platform/ui.h"
-#include "windows/labelled_edit.h"
+#include "windows/controls/labelled_edit.h"
 #include "windows/record_dialog_parts.h"
 
 #include <QCheckBox>

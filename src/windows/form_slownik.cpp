@@ -1,5 +1,5 @@
 #include "windows/form_slownik.h"
-#include "windows/flat_button.h"
+#include "windows/controls/flat_button.h"
 
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
@@ -12,7 +12,7 @@
 #include "windows/form_obiekt.h"
 #include "windows/form_osoba_firma.h"
 #include "windows/program_images.h"
-#include "windows/tree_row_sink.h"
+#include "windows/controls/tree_row_sink.h"
 
 #include <QAction>
 #include <QHBoxLayout>

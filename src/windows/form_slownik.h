@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/modal_dialog.h"
+#include "windows/controls/modal_dialog.h"
 
 class P_Object;
 class QAction;

@@ -4,8 +4,8 @@
 #include "lang/lang_admin.h"
 #include "platform/keyring.h"
 #include "platform/ui.h"
-#include "windows/file_name_edit.h"
-#include "windows/labelled_edit.h"
+#include "windows/controls/file_name_edit.h"
+#include "windows/controls/labelled_edit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

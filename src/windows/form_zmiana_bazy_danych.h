@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui.h"
-#include "windows/modal_dialog.h"
+#include "windows/controls/modal_dialog.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 #include "data/program_settings.h"
 #include "platform/ui.h"
 #include "windows/document_list_model.h"
-#include "windows/filter_tree_widget_sink.h"
+#include "windows/controls/filter_tree_widget_sink.h"
 #include "windows/program_images.h"
 
 #include <QAction>

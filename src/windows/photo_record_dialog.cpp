@@ -1,9 +1,9 @@
 #include "windows/photo_record_dialog.h"
-#include "windows/flat_button.h"
+#include "windows/controls/flat_button.h"
 
-#include "output/form_image_tools.h"
+#include "windows/form_image_tools.h"
 #include "output/image_drawing.h"
-#include "windows/paint_box.h"
+#include "windows/controls/paint_box.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/doc_file.h"
-#include "windows/modal_dialog.h"
+#include "windows/controls/modal_dialog.h"
 
 class PaintBox;
 class QFrame;

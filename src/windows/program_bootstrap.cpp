@@ -3,7 +3,7 @@
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
-#include "output/form_image_tools.h"
+#include "windows/form_image_tools.h"
 #include "windows/dokarium_item_form.h"
 #include "windows/form_kategorie.h"
 #include "windows/form_main_form.h"

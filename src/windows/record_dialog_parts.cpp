@@ -1,6 +1,6 @@
 #include "windows/record_dialog_parts.h"
 
-#include "windows/labelled_edit.h"
+#include "windows/controls/labelled_edit.h"
 #include "windows/record_look.h"
 
 #include <QGridLayout>

@@ -5,8 +5,8 @@
 #include "support/gui/archive_program_fixture.h"
 #include "support/stand_in_opener.h"
 #include "windows/form_plik_info.h"
-#include "windows/labelled_edit.h"
-#include "windows/paint_box.h"
+#include "windows/controls/labelled_edit.h"
+#include "windows/controls/paint_box.h"
 
 #include <QAction>
 #include <QApplication>

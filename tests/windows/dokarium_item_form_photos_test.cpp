@@ -1,12 +1,12 @@
 #include "windows/dokarium_item_form.h"
 
 #include "data/document.h"
-#include "output/form_image_tools.h"
+#include "windows/form_image_tools.h"
 #include "output/thumbnail_geometry.h"
 #include "support/gui/archive_program_fixture.h"
 #include "support/sqlite_file.h"
 #include "support/test_images.h"
-#include "windows/paint_box.h"
+#include "windows/controls/paint_box.h"
 
 #include <QApplication>
 #include <QFile>

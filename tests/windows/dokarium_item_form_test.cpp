@@ -7,10 +7,10 @@
 #include "support/sqlite_file.h"
 #include "windows/form_lista_tagow.h"
 #include "windows/form_slownik.h"
-#include "windows/html_image_label.h"
-#include "windows/labelled_combo_box.h"
-#include "windows/labelled_edit.h"
-#include "windows/length_limited_memo.h"
+#include "windows/controls/html_image_label.h"
+#include "windows/controls/labelled_combo_box.h"
+#include "windows/controls/labelled_edit.h"
+#include "windows/controls/length_limited_memo.h"
 
 #include <QAction>
 #include <QMenu>

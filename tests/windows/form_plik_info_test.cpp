@@ -1,7 +1,7 @@
 #include "windows/form_plik_info.h"
 
 #include "support/gui/program_fixture.h"
-#include "windows/labelled_edit.h"
+#include "windows/controls/labelled_edit.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -7,7 +7,7 @@
 #include "windows/form_kategorie_mulit.h"
 #include "windows/form_obiekt.h"
 #include "windows/form_osoba_firma.h"
-#include "windows/labelled_edit.h"
+#include "windows/controls/labelled_edit.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 
 #include "data/program_settings.h"
 #include "support/gui/program_fixture.h"
-#include "windows/file_name_edit.h"
-#include "windows/labelled_edit.h"
+#include "windows/controls/file_name_edit.h"
+#include "windows/controls/labelled_edit.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -5,8 +5,8 @@
 #include "main_form_fixture.h"
 #include "platform/ini_file.h"
 #include "windows/dokarium_item_form.h"
-#include "windows/labelled_combo_box.h"
-#include "windows/labelled_edit.h"
+#include "windows/controls/labelled_combo_box.h"
+#include "windows/controls/labelled_edit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The dialog conventions and the scripted modal run that GUI tests use.
-#include "windows/modal_dialog.h"
+#include "windows/controls/modal_dialog.h"
 
 #include "support/scripted_ui.h"
-#include "windows/labelled_edit.h"
+#include "windows/controls/labelled_edit.h"
 #include "windows/record_look.h"
 
 #include <QApplication>

@@ -4,13 +4,13 @@
 #include "data/person.h"
 #include "output/image_drawing.h"
 #include "support/gui/archive_program_fixture.h"
-#include "windows/drop_down_combo_box.h"
+#include "windows/controls/drop_down_combo_box.h"
 #include "windows/form_kategorie.h"
 #include "windows/form_kategorie_mulit.h"
 #include "windows/form_obiekt.h"
 #include "windows/form_osoba_firma.h"
-#include "windows/labelled_edit.h"
-#include "windows/paint_box.h"
+#include "windows/controls/labelled_edit.h"
+#include "windows/controls/paint_box.h"
 
 #include <QCheckBox>
 #include <QFile>

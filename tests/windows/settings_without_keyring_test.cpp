@@ -9,7 +9,7 @@
 #include "support/keyring_session.h"
 #include "support/private_home.h"
 #include "windows/form_ustawienia_programu.h"
-#include "windows/labelled_edit.h"
+#include "windows/controls/labelled_edit.h"
 #include "windows/program_paths.h"
 
 #include <QCheckBox>

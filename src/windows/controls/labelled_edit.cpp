@@ -1,4 +1,4 @@
-#include "windows/labelled_edit.h"
+#include "windows/controls/labelled_edit.h"
 
 #include <QEvent>
 #include <QLabel>

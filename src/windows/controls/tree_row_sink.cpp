@@ -1,4 +1,4 @@
-#include "windows/tree_row_sink.h"
+#include "windows/controls/tree_row_sink.h"
 
 #include <QTreeWidget>
 

@@ -1,4 +1,4 @@
-#include "windows/length_limited_memo.h"
+#include "windows/controls/length_limited_memo.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

@@ -1,4 +1,4 @@
-#include "windows/paint_box.h"
+#include "windows/controls/paint_box.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,10 +1,10 @@
-#include "output/form_image_tools.h"
+#include "windows/form_image_tools.h"
 #include "data/archive_model.h"
 #include "data/doc_files.h"
 #include "output/image_drawing.h"
 #include "support/gui/program_fixture.h"
 #include "support/test_images.h"
-#include "windows/paint_box.h"
+#include "windows/controls/paint_box.h"
 
 #include <QApplication>
 #include <QDir>

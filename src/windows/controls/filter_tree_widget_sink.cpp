@@ -1,4 +1,4 @@
-#include "windows/filter_tree_widget_sink.h"
+#include "windows/controls/filter_tree_widget_sink.h"
 
 #include "windows/program_images.h"
 

@@ -1,4 +1,4 @@
-#include "output/picture_open_dialog.h"
+#include "windows/picture_open_dialog.h"
 
 PictureOpenDialog::PictureOpenDialog(bool multiSelect) : Multi(multiSelect) {
     // File names on Linux are case-sensitive, so both spellings are offered.

@@ -1,4 +1,4 @@
-#include "windows/modal_dialog.h"
+#include "windows/controls/modal_dialog.h"
 
 #include "platform/ui.h"
 

@@ -1,4 +1,4 @@
-#include "windows/file_name_edit.h"
+#include "windows/controls/file_name_edit.h"
 
 #include <QToolButton>
 

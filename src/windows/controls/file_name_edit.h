@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui.h"
-#include "windows/labelled_edit.h"
+#include "windows/controls/labelled_edit.h"
 
 class QToolButton;
 

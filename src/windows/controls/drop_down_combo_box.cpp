@@ -1,4 +1,4 @@
-#include "windows/drop_down_combo_box.h"
+#include "windows/controls/drop_down_combo_box.h"
 
 DropDownComboBox::DropDownComboBox(const QString& objectName, QWidget* parent) : QComboBox(parent) {
     setObjectName(objectName);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "output/picture_open_dialog.h"
+#include "windows/picture_open_dialog.h"
 #include "platform/pixel_rect.h"
-#include "windows/modal_dialog.h"
+#include "windows/controls/modal_dialog.h"
 
 #include <QImage>
 #include <QString>

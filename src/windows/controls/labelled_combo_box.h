@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/drop_down_combo_box.h"
+#include "windows/controls/drop_down_combo_box.h"
 
 class QLabel;
 

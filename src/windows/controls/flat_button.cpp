@@ -1,4 +1,4 @@
-#include "windows/flat_button.h"
+#include "windows/controls/flat_button.h"
 
 #include <QToolButton>
 

@@ -1,4 +1,4 @@
-#include "windows/html_image_label.h"
+#include "windows/controls/html_image_label.h"
 
 #include <QBuffer>
 #include <QRegularExpression>

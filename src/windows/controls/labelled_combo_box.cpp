@@ -1,4 +1,4 @@
-#include "windows/labelled_combo_box.h"
+#include "windows/controls/labelled_combo_box.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,4 @@
-#include "output/form_image_tools.h"
-#include "windows/flat_button.h"
+#include "windows/form_image_tools.h"
 
 #include "data/baza_dm.h"
 #include "data/doc_files.h"
@@ -7,8 +6,10 @@
 #include "lang/lang_admin.h"
 #include "output/image_drawing.h"
 #include "output/thumbnail_geometry.h"
-#include "windows/labelled_edit.h"
-#include "windows/paint_box.h"
+#include "output/thumbnail_rendering.h"
+#include "windows/controls/flat_button.h"
+#include "windows/controls/labelled_edit.h"
+#include "windows/controls/paint_box.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,8 +32,6 @@ constexpr int kTopBarHeight = 41;
 constexpr int kListPanelWidth = 257;
 constexpr int kPanelMargin = 10;
 constexpr int kListCellSpare = 40;  // list cell width = the list's scroll box width - 40
-constexpr int kListMargin = 5;
-constexpr int kStripMargin = 10;
 constexpr int kPreviewMargin = 10;
 constexpr int kWheelStep = 10;
 // Any point of the first cell of the list or the strip: rebuilding callers
@@ -60,12 +59,6 @@ QScrollArea* NewScrollBox(const QString& name, quint32 colour, QWidget* parent) 
     box->setWidgetResizable(false);
     SetBackground(box->viewport(), colour);
     return box;
-}
-
-std::unique_ptr<QImage> NewBitmap(int width, int height) {
-    auto bitmap = std::make_unique<QImage>(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
-    bitmap->fill(Qt::white);
-    return bitmap;
 }
 
 }  // namespace
@@ -158,12 +151,8 @@ int TFormImageTools::ListWidth(int listHeight) const {
 void TFormImageTools::DrawPreview(PaintBox* box, int margin, const QString& path, quint32 background, bool topAlign) {
     const bool first = !PreviewBitmap;
     if (first || path != PreviewFileName || path.isEmpty()) {
-        PreviewBitmap =
-            std::make_unique<QImage>(std::max(box->width(), 0), std::max(box->height(), 0), QImage::Format_RGB32);
-        if (!PreviewBitmap->isNull()) {
-            QPainter canvas(PreviewBitmap.get());
-            DrawImageInCell(canvas, PixelRect{0, 0, box->width(), box->height()}, margin, path, background, topAlign);
-        }
+        PreviewBitmap = std::make_unique<QImage>(
+            RenderPreviewImage(box->width(), box->height(), margin, path, background, topAlign));
         if (!first) PreviewFileName = path;
     }
     if (QPainter* canvas = box->Canvas())
@@ -174,15 +163,8 @@ void TFormImageTools::DrawPreview(PaintBox* box, int margin, const QString& path
 
 int TFormImageTools::RenderStrip(QWidget* control, int h, P_DocFiles& files, bool rebuild) {
     if (rebuild) {
-        const int width = StripWidth(files.Count(), h);
-        control->setFixedWidth(width);
-        StripBitmap = NewBitmap(width, h);
-        if (!StripBitmap->isNull()) {
-            QPainter canvas(StripBitmap.get());
-            for (int i = 0; i < files.Count(); ++i)
-                DrawImageInCell(canvas, StripCell(i, h), kStripMargin, files.Item(i)->FullPath(), kCellBackground,
-                                false);
-        }
+        control->setFixedWidth(StripWidth(files.Count(), h));
+        StripBitmap = std::make_unique<QImage>(RenderStripImage(files, h));
     }
     control->update();
     return -1;
@@ -207,7 +189,6 @@ int TFormImageTools::RenderThumbnailList(P_DocFiles& files, int x, int y, bool r
     if (rebuild) {
         PreviewFileName.clear();
         PaintBoxImage->resize(ListWidth(listHeight), listHeight);
-        ListBitmap = NewBitmap(PaintBoxImage->width(), listHeight);
     }
 
     bool hit = false;
@@ -220,17 +201,8 @@ int TFormImageTools::RenderThumbnailList(P_DocFiles& files, int x, int y, bool r
     }
     if (count == 0) SelectedIndex = -1;
 
-    if (rebuild && !ListBitmap->isNull()) {
-        QPainter canvas(ListBitmap.get());
-        for (int i = 0; i < count; ++i) {
-            P_DocFile* file = files.Item(i);
-            PixelRect imageSize;
-            DrawImageInCell(canvas, ListCell(i, cellWidth), kListMargin, file->FullPath(), kCellBackground, false,
-                            &imageSize);
-            file->ImageWidth = imageSize.width();
-            file->ImageHeight = imageSize.height();
-        }
-    }
+    if (rebuild)
+        ListBitmap = std::make_unique<QImage>(RenderThumbnailListImage(files, PaintBoxImage->width(), cellWidth));
 
     FitPreviewPanel();
     PaintBoxImage->update();
