@@ -2,8 +2,8 @@
 
 #include "data/baza_dm.h"
 #include "data/document_filter.h"
-#include "platform/dates.h"
 #include "platform/blank_delimited_words.h"
+#include "platform/dates.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void AppendFilterClause(int kind, const QString& value, const QDate& today, Docu
             sql += QStringLiteral(" and Priorytet=?");
             params << value;
             break;
-        case 5:  // persons
+        case 5:    // persons
         case 6: {  // objects
             const QString column = kind == 5 ? QStringLiteral("DOTYCZY_OSOBY") : QStringLiteral("DOTYCZY_OBIEKTY");
             if (value == QLatin1String("-")) {
@@ -71,7 +71,7 @@ void AppendFilterClause(int kind, const QString& value, const QDate& today, Docu
             }
             break;
         }
-        case 8:  // with or without document files
+        case 8:    // with or without document files
         case 9: {  // with or without photos
             const QString marker = kind == 8 ? QStringLiteral("%#DOK#%") : QStringLiteral("%#ZDJ#%");
             if (value == QLatin1String("0")) {
@@ -97,7 +97,7 @@ QString TBazaDM::LikePattern(const QString& word, bool wildcards) {
     return pattern;
 }
 
-DocumentQuery BuildDocumentQuery(const _DA_Filtr& filter, const QDate& today) {
+DocumentQuery BuildDocumentQuery(const _DA_Filtr& filter, const QDate& today, const DocumentIdRange& range) {
     DocumentQuery query;
     query.sql = QStringLiteral("select * from DOK_ITEMS where 1=1");
     AppendFilterClause(filter.Kind, filter.Value, today, query);
@@ -109,6 +109,19 @@ DocumentQuery BuildDocumentQuery(const _DA_Filtr& filter, const QDate& today) {
             query.sql += QStringLiteral(" and (Nazwa like ? or substr(DATE_INSERT,1,10) like ?)");
             query.params << pattern << pattern;
         }
+    }
+    if (range.lowest) {
+        query.sql += QStringLiteral(" and ID>=?");
+        query.params << *range.lowest;
+    }
+    if (range.below) {
+        // Rows without an ID come last in the select's order; a part that
+        // keeps them is walked like the whole select (no range of the ID
+        // index), so they come in the same order.
+        query.sql += range.withoutId ? QStringLiteral(" and coalesce(ID<?,1)") : QStringLiteral(" and ID<?");
+        query.params << *range.below;
+    } else if (!range.withoutId) {
+        query.sql += QStringLiteral(" and ID is not null");
     }
     query.sql += QStringLiteral(" order by ID desc");
     return query;
