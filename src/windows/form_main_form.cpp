@@ -5,9 +5,10 @@
 #include "data/program_settings.h"
 #include "lang/lang_admin.h"
 #include "platform/ui.h"
+#include "windows/busy_cursor.h"
+#include "windows/controls/filter_tree_widget_sink.h"
 #include "windows/document_list_model.h"
 #include "windows/dropped_files_hook.h"
-#include "windows/controls/filter_tree_widget_sink.h"
 #include "windows/form_zmiana_bazy_danych.h"
 #include "windows/program_images.h"
 #include "windows/program_paths.h"
@@ -66,8 +67,7 @@ QString mainCaption() {
 
 }  // namespace
 
-TFormMainForm::TFormMainForm(QWidget* parent)
-    : QMainWindow(parent), UpdateChecker(std::make_unique<UpdateCheck>()) {
+TFormMainForm::TFormMainForm(QWidget* parent) : QMainWindow(parent), UpdateChecker(std::make_unique<UpdateCheck>()) {
     setObjectName(QStringLiteral("FormMainForm"));
     gProgramVersion = QStringLiteral("1.1.2.0");
     InstallProgramImageProvider();
@@ -406,7 +406,8 @@ bool TFormMainForm::event(QEvent* event) {
             LostToOwnWindow = QApplication::activeModalWidget() || (active && active != this);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return QMainWindow::event(event);
 }
@@ -421,6 +422,9 @@ void TFormMainForm::FormActivate() {
     if (FirstActivation) {
         InitPaths();
         gModel = &gModelInstance;
+        // Shown empty at once rather than left unpainted while the archive
+        // loads.
+        repaint();
         // A failed open (-1) falls back to the chooser, as "Zmień bazę
         // danych..." does, so an error that recurs with the same file cannot
         // repeat without end.
@@ -455,10 +459,14 @@ int TFormMainForm::OpenDatabase(QString path) {
             bool connected = false;
             const bool exists = !path.isEmpty() && QFileInfo(path).isFile();
             if (exists) {
-                connected = BazaDM->Connect(path);
+                {
+                    const BusyCursor busy;  // the file is checked through
+                    connected = BazaDM->Connect(path);
+                }
                 if (!connected)
-                    ui().ShowMessage(gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można połączyć się z bazą")) +
-                                     QStringLiteral(":\n\n") + path);
+                    ui().ShowMessage(
+                        gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można połączyć się z bazą")) +
+                        QStringLiteral(":\n\n") + path);
             }
             if (connected) break;
             FormZmianaBazyDanych->AdvEditBazaDanych->setText(gDocumentsFolder + QStringLiteral("dokarium.dkf"));
@@ -467,15 +475,17 @@ int TFormMainForm::OpenDatabase(QString path) {
             path = FormZmianaBazyDanych->DatabasePath;
         }
 
+        const BusyCursor busy;
         Loading = true;
         const QFileInfo file(path);
         gModel->DataFolder = file.absolutePath() + QLatin1Char('/');
         gModel->DatabasePath = path;
         gModel->FilesFolder = gModel->DataFolder + QStringLiteral("DK_Files/");
         if (!QDir().mkpath(gModel->FilesFolder))
-            throw std::runtime_error((gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można utworzyć folderu")) +
-                                      QLatin1Char(' ') + gModel->FilesFolder)
-                                         .toStdString());
+            throw std::runtime_error(
+                (gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można utworzyć folderu")) +
+                 QLatin1Char(' ') + gModel->FilesFolder)
+                    .toStdString());
         AcceptDroppedFiles();
         ReloadDocuments(true);
         FillTreeView();

@@ -8,8 +8,9 @@
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
 #include "platform/ui.h"
-#include "windows/document_list_model.h"
+#include "windows/busy_cursor.h"
 #include "windows/controls/filter_tree_widget_sink.h"
+#include "windows/document_list_model.h"
 #include "windows/program_images.h"
 
 #include <QAction>
@@ -59,6 +60,7 @@ void TFormMainForm::ConnectBrowsing() {
 // --- reloading and showing ---
 
 void TFormMainForm::ReloadDocuments(bool full) {
+    const BusyCursor busy;
     BazaDM->LoadDocuments(full);
     gModel->Documents.Sort();
     RefreshDocumentList(QString());

@@ -6,6 +6,8 @@
 #include "windows/program_images.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -69,9 +71,7 @@ protected:
         const QIcon icon = Model->headerData(column, Qt::Horizontal, Qt::DecorationRole).value<QIcon>();
         return icon.isNull() ? QImage() : icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
     }
-    static QImage Picture(int index) {
-        return ProgramImage(index).toImage().convertToFormat(QImage::Format_ARGB32);
-    }
+    static QImage Picture(int index) { return ProgramImage(index).toImage().convertToFormat(QImage::Format_ARGB32); }
     bool SelectionCommandsEnabled() const {
         return Form->SpeedButtonEdytuj->isEnabled() && Form->SpeedButtonPDF->isEnabled() &&
                Form->SpeedButtonPDFZdjecia->isEnabled() && Form->SpeedButtonEdytujM->isEnabled() &&
@@ -101,7 +101,7 @@ TEST_F(MainFormBrowsingTest, StartShowsEveryDocumentByNameWithNothingSelected) {
 }
 
 TEST_F(MainFormBrowsingTest, RowsShowTheirColumnsAlignedAndInAlternatingColours) {
-    const QStringList headers = {"", "LP", "Nazwa", "Kategoria", "Dotyczy osób", "Dotyczy obiektów",
+    const QStringList headers = {"",        "LP",    "Nazwa",   "Kategoria", "Dotyczy osób", "Dotyczy obiektów",
                                  "Ważność", "Pliki", "Zdjęcia", "Data wpisu"};
     const QList<int> widths = {0, 40, -1, 140, 140, 140, 95, 60, 70, 100};
     ASSERT_EQ(Model->columnCount(), 10);
@@ -242,8 +242,9 @@ TEST_F(MainFormBrowsingTest, QuickTypingReloadsOnceAfterThePause) {
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(gModel->Documents.Filter.SearchText, "pol");
     EXPECT_EQ(Names(), QStringList({"Polisa OC"}));
-    EXPECT_EQ(Form->ButtonedEditFiltrRightButton->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
-              Picture(12));
+    EXPECT_EQ(
+        Form->ButtonedEditFiltrRightButton->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
+        Picture(12));
 }
 
 TEST_F(MainFormBrowsingTest, TheClearButtonEmptiesTheBoxAndReloadsAtOnce) {
@@ -256,8 +257,9 @@ TEST_F(MainFormBrowsingTest, TheClearButtonEmptiesTheBoxAndReloadsAtOnce) {
     EXPECT_EQ(Form->ButtonedEditFiltr->text(), "");
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(Names().size(), 4);
-    EXPECT_EQ(Form->ButtonedEditFiltrRightButton->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
-              Picture(11));
+    EXPECT_EQ(
+        Form->ButtonedEditFiltrRightButton->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
+        Picture(11));
     // The emptied box still counts as a change: the timer reloads once more.
     EXPECT_TRUE(QTest::qWaitFor([&] { return resets.count() == 2; }, 2000));
 
@@ -301,6 +303,32 @@ TEST_F(MainFormBrowsingTest, TheNameColumnTakesTheFreeWidthButNoLessThan100) {
     Form->ListViewItems->resize(300, 400);
     Form->StretchNameColumn();
     EXPECT_EQ(Form->ListViewItems->columnWidth(2), 100);
+}
+
+}  // namespace
+
+namespace {
+
+// The cursor the program shows over everything while the list refills
+// (seen from the list's reset, which comes at the end of every reload).
+class ListResetCursors : public QObject {
+public:
+    explicit ListResetCursors(QAbstractItemModel* model) {
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            const QCursor* cursor = QApplication::overrideCursor();
+            shapes << (cursor ? cursor->shape() : Qt::ArrowCursor);
+        });
+    }
+    QList<Qt::CursorShape> shapes;
+};
+
+TEST_F(MainFormBrowsingTest, TheWaitCursorShowsWhileTheListIsLoaded) {
+    ListResetCursors seen(Model);
+    Form->TreeViewKat->setCurrentItem(Node("Ulubione"));
+    ASSERT_EQ(Names(), QStringList({"Akt notarialny"}));
+    Form->OpenDatabase(Archive);
+    EXPECT_EQ(seen.shapes, QList<Qt::CursorShape>({Qt::WaitCursor, Qt::WaitCursor}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // and goes when it is done
 }
 
 }  // namespace
