@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 
 namespace {
 
@@ -98,7 +99,12 @@ void ParallelDeflate::Work() {
             if (stopped_ || nextTask_ >= total) break;
             sequence = nextTask_++;
         }
-        Piece piece = Deflate(stream, TaskAt(sequence));
+        Piece piece;
+        try {
+            piece = Deflate(stream, TaskAt(sequence));
+        } catch (const std::bad_alloc&) {
+            piece.readError = ENOMEM;  // reported by the consumer as a failure of this file
+        }
         {
             std::lock_guard lock(mutex_);
             ready_.emplace(sequence, std::move(piece));

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -171,8 +172,15 @@ ArchiveOutcome Extraction::Plan(const QString& targetFolder) {
 ArchiveOutcome Extraction::Run() {
     const int threads = std::min<int>(WorkerThreadCount(), static_cast<int>(files_.size()));
     std::vector<std::thread> workers;
-    for (int n = 1; n < threads; ++n) workers.emplace_back([this] { Work(); });
-    Work();
+    const auto work = [this] {
+        try {
+            Work();
+        } catch (const std::bad_alloc&) {
+            Fail(ArchiveOutcome::Failure(Status::WriteFailed, zipPath_, ENOMEM));
+        }
+    };
+    for (int n = 1; n < threads; ++n) workers.emplace_back(work);
+    work();
     for (std::thread& worker : workers) worker.join();
 
     if (!failure_.Ok()) return failure_;

@@ -1,6 +1,10 @@
 #include "windows/archive_job.h"
 
+#include "windows/handler_guard.h"
+
 #include <QThread>
+
+#include <cerrno>
 
 ArchiveJob::ArchiveJob(QObject* parent) : QObject(parent) {}
 
@@ -23,7 +27,12 @@ bool ArchiveJob::Start(Work work) {
             QMetaObject::invokeMethod(
                 this, [this, percent] { emit Progress(percent); }, Qt::QueuedConnection);
         };
-        outcome_ = work(callbacks);
+        try {
+            outcome_ = work(callbacks);
+        } catch (...) {
+            // Nothing may leave the thread; the work's files are its own to tidy.
+            outcome_ = ArchiveOutcome::Failure(ArchiveOutcome::Status::WriteFailed, QString(), ENOMEM);
+        }
         QMetaObject::invokeMethod(
             this, [this, run] { WorkEnded(run); }, Qt::QueuedConnection);
     });

@@ -12,6 +12,7 @@
 #include "windows/archive_messages.h"
 #include "windows/controls/flat_button.h"
 #include "windows/controls/labelled_edit.h"
+#include "windows/handler_guard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,17 +91,17 @@ TFormBackup::TFormBackup(QWidget* parent) : ModalDialog(parent), Job(new Archive
     layout->addLayout(bottom);
     SetTabOrder();
 
-    connect(SpeedButton1, &QToolButton::clicked, this, &TFormBackup::SpeedButton1Click);
-    connect(ButtonTworzKopie, &QPushButton::clicked, this, &TFormBackup::ButtonTworzKopieClick);
-    connect(ButtonStop, &QPushButton::clicked, this, &TFormBackup::ButtonStopClick);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TFormBackup::SpeedButton3Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TFormBackup::SpeedButton2Click);
-    connect(Button1, &QPushButton::clicked, this, &TFormBackup::OdtworzDaneZKopii);
-    connect(Button2, &QPushButton::clicked, this, &TFormBackup::Button2Click);
-    connect(Job, &ArchiveJob::Progress, this, &TFormBackup::ZipForge1OverallProgress);
-    connect(Job, &ArchiveJob::Finished, this, &TFormBackup::WorkFinished);
+    ConnectHandler(SpeedButton1, &QToolButton::clicked, this, &TFormBackup::SpeedButton1Click);
+    ConnectHandler(ButtonTworzKopie, &QPushButton::clicked, this, &TFormBackup::ButtonTworzKopieClick);
+    ConnectHandler(ButtonStop, &QPushButton::clicked, this, &TFormBackup::ButtonStopClick);
+    ConnectHandler(SpeedButton3, &QToolButton::clicked, this, &TFormBackup::SpeedButton3Click);
+    ConnectHandler(SpeedButton2, &QToolButton::clicked, this, &TFormBackup::SpeedButton2Click);
+    ConnectHandler(Button1, &QPushButton::clicked, this, &TFormBackup::OdtworzDaneZKopii);
+    ConnectHandler(Button2, &QPushButton::clicked, this, &TFormBackup::Button2Click);
+    ConnectHandler(Job, &ArchiveJob::Progress, this, &TFormBackup::ZipForge1OverallProgress);
+    ConnectHandler(Job, &ArchiveJob::Finished, this, &TFormBackup::WorkFinished);
     // The program may end while work runs: stop it before the data module goes.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &TFormBackup::AbortWork);
+    ConnectHandler(qApp, &QCoreApplication::aboutToQuit, this, &TFormBackup::AbortWork);
 }
 
 TFormBackup::~TFormBackup() {
