@@ -29,6 +29,9 @@
 
 #include <sys/stat.h>
 
+#include <initializer_list>
+#include <utility>
+
 TFormBackup* FormBackup = nullptr;
 
 namespace {
@@ -58,11 +61,27 @@ QPushButton* newButton(const QString& name, const QString& caption, QWidget* par
     return button;
 }
 
-// An edit with its label above it and a button beside it.
-void addEditRow(QGridLayout* grid, int row, LabelledEdit* edit, QToolButton* button) {
-    grid->addWidget(edit->EditLabel(), row, 0, 1, 2);
-    grid->addWidget(edit, row + 1, 0);
-    if (button) grid->addWidget(button, row + 1, 1);
+// A tab's layout: each edit under its label with its button (if any) beside
+// it, then the progress bar, and the buttons at the bottom right.
+void layOutTab(QWidget* tab, std::initializer_list<std::pair<LabelledEdit*, QToolButton*>> edits, QProgressBar* bar,
+               std::initializer_list<QPushButton*> buttons) {
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const auto& [edit, button] : edits) {
+        grid->addWidget(edit->EditLabel(), row++, 0, 1, 2);
+        grid->addWidget(edit, row, 0);
+        if (button) grid->addWidget(button, row, 1);
+        ++row;
+    }
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    for (QPushButton* button : buttons) buttonRow->addWidget(button);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(grid);
+    layout->addSpacing(8);
+    layout->addWidget(bar);
+    layout->addStretch();
+    layout->addLayout(buttonRow);
 }
 
 }  // namespace
@@ -124,19 +143,8 @@ void TFormBackup::BuildBackupTab() {
     ButtonStop = newButton(QStringLiteral("ButtonStop"), QStringLiteral("Zatrzymaj"), TabSheetKopia);
     ButtonStop->hide();
 
-    auto* grid = new QGridLayout;
-    addEditRow(grid, 0, AdvEditFolder, SpeedButton1);
-    addEditRow(grid, 2, AdvEditPlik, nullptr);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ButtonTworzKopie);
-    buttons->addWidget(ButtonStop);
-    auto* layout = new QVBoxLayout(TabSheetKopia);
-    layout->addLayout(grid);
-    layout->addSpacing(8);
-    layout->addWidget(ProgressBar1);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    layOutTab(TabSheetKopia, {{AdvEditFolder, SpeedButton1}, {AdvEditPlik, nullptr}}, ProgressBar1,
+              {ButtonTworzKopie, ButtonStop});
 }
 
 void TFormBackup::BuildRestoreTab() {
@@ -156,18 +164,8 @@ void TFormBackup::BuildRestoreTab() {
     ProgressBar2 = newProgressBar(QStringLiteral("ProgressBar2"), TabSheetOdtwarzanie);
     Button1 = newButton(QStringLiteral("Button1"), QStringLiteral("Odtwórz dane z kopii"), TabSheetOdtwarzanie);
 
-    auto* grid = new QGridLayout;
-    addEditRow(grid, 0, AdvEditKopia, SpeedButton3);
-    addEditRow(grid, 2, AdvEditFolderOdt, SpeedButton2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    auto* layout = new QVBoxLayout(TabSheetOdtwarzanie);
-    layout->addLayout(grid);
-    layout->addSpacing(8);
-    layout->addWidget(ProgressBar2);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    layOutTab(TabSheetOdtwarzanie, {{AdvEditKopia, SpeedButton3}, {AdvEditFolderOdt, SpeedButton2}}, ProgressBar2,
+              {Button1});
 }
 
 void TFormBackup::SetTabOrder() {
