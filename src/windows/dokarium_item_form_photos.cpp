@@ -2,20 +2,22 @@
 // the upper panel (AdvPanel5). The strip and the previews are drawn by
 // FormImageTools; the photos are the working list Photos.
 
-#include "windows/dokarium_item_form.h"
 #include "windows/controls/flat_button.h"
+#include "windows/dokarium_item_form.h"
 
 #include "data/baza_dm.h"
 #include "data/file_helpers.h"
 #include "lang/lang_admin.h"
-#include "windows/form_image_tools.h"
 #include "output/image_drawing.h"
 #include "windows/controls/paint_box.h"
+#include "windows/form_drukuj.h"
+#include "windows/form_image_tools.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -280,10 +282,14 @@ void TDokariumItemForm::SpeedButton1Click() {
     UpdateTabCaptions();
 }
 
-// The images-to-PDF window receives SelectedPhotos() when it exists; the
-// preview cache is emptied around it because that window draws previews too.
+// The preview cache is emptied around the images-to-PDF dialog because it
+// draws previews too.
 void TDokariumItemForm::SpeedButtonPdfClick() {
     if (Photos.FirstSelected() == -1) return;
+    FormImageTools->PreviewFileName.clear();
+    FormDrukuj->Files = SelectedPhotos();
+    FormDrukuj->ShowPage(0, AdvEditNazwa->toPlainText());
+    ui().RunModal(FormDrukuj);
     FormImageTools->PreviewFileName.clear();
 }
 
