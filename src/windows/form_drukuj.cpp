@@ -7,6 +7,7 @@
 #include "windows/controls/flat_button.h"
 #include "windows/controls/paint_box.h"
 #include "windows/form_image_tools.h"
+#include "windows/handler_guard.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -140,11 +141,11 @@ TFormDrukuj::TFormDrukuj(QWidget* parent) : ModalDialog(parent) {
     setTabOrder(SpeedButtonNext, Button1);
     setTabOrder(Button1, Button2);
 
-    connect(PaintBoxGlowneZdjecie, &PaintBox::paint, this, &TFormDrukuj::PaintBoxGlowneZdjeciePaint);
-    connect(SpeedButtonPrev, &QToolButton::clicked, this, &TFormDrukuj::SpeedButtonPrevClick);
-    connect(SpeedButtonNext, &QToolButton::clicked, this, &TFormDrukuj::SpeedButtonNextClick);
-    connect(Button1, &QPushButton::clicked, this, &TFormDrukuj::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFormDrukuj::reject);
+    ConnectHandler(PaintBoxGlowneZdjecie, &PaintBox::paint, this, &TFormDrukuj::PaintBoxGlowneZdjeciePaint);
+    ConnectHandler(SpeedButtonPrev, &QToolButton::clicked, this, &TFormDrukuj::SpeedButtonPrevClick);
+    ConnectHandler(SpeedButtonNext, &QToolButton::clicked, this, &TFormDrukuj::SpeedButtonNextClick);
+    ConnectHandler(Button1, &QPushButton::clicked, this, &TFormDrukuj::Button1Click);
+    ConnectHandler(Button2, &QPushButton::clicked, this, &TFormDrukuj::reject);
 
     ShowPage(0, QString());
 }
