@@ -35,7 +35,7 @@ QString ColorName(quint32 color) {
 TFormDrukuj::TFormDrukuj(QWidget* parent) : ModalDialog(parent) {
     setObjectName(QStringLiteral("FormDrukuj"));
     setWindowTitle(QStringLiteral("Eksport do pliku PDF"));
-    SetClientSize(731, 430);
+    SetClientSize(761, 430);  // 30 wider than laid out: the orientation choice's caption needs the room
 
     // The preview in a grey frame, the file counter and the arrows below it.
     AdvPanelZdjecie = new QFrame(this);
@@ -79,7 +79,7 @@ TFormDrukuj::TFormDrukuj(QWidget* parent) : ModalDialog(parent) {
     // The layout choices.
     AdvGroupBox1 = new QGroupBox(QStringLiteral("  Ustawienia  "), this);
     AdvGroupBox1->setObjectName(QStringLiteral("AdvGroupBox1"));
-    AdvGroupBox1->setFixedSize(374, 186);
+    AdvGroupBox1->setFixedHeight(186);
     AdvOfficeRadioButtonDopasujDoKartki =
         new QRadioButton(QStringLiteral("dopasuj do rozmiaru strony A4"), AdvGroupBox1);
     AdvOfficeRadioButtonDopasujDoKartki->setObjectName(QStringLiteral("AdvOfficeRadioButtonDopasujDoKartki"));
@@ -92,10 +92,10 @@ TFormDrukuj::TFormDrukuj(QWidget* parent) : ModalDialog(parent) {
         new QRadioButton(QStringLiteral("rzeczywiste rozmiary zdjęcia/skanu"), AdvGroupBox1);
     AdvOfficeRadioButtonRzeczywiste->setObjectName(QStringLiteral("AdvOfficeRadioButtonRzeczywiste"));
     auto* indented = new QHBoxLayout;
-    indented->setContentsMargins(24, 0, 0, 0);
+    indented->setContentsMargins(18, 0, 0, 0);
     indented->addWidget(AdvOfficeCheckBoxZmien);
     auto* choices = new QVBoxLayout(AdvGroupBox1);
-    choices->setContentsMargins(16, 20, 16, 16);
+    choices->setContentsMargins(10, 20, 8, 16);
     choices->setSpacing(10);
     choices->addWidget(AdvOfficeRadioButtonDopasujDoKartki);
     choices->addLayout(indented);
@@ -109,8 +109,7 @@ TFormDrukuj::TFormDrukuj(QWidget* parent) : ModalDialog(parent) {
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(10);
     body->addLayout(previewColumn);
-    body->addLayout(settingsColumn);
-    body->addStretch();
+    body->addLayout(settingsColumn, 1);
 
     // The bottom bar.
     AdvPanel2 = new QWidget(this);
