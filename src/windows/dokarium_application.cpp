@@ -1,10 +1,13 @@
 #include "windows/dokarium_application.h"
 
 #include "platform/ui.h"
+#include "windows/memo_tab_keys.h"
 
 #include <exception>
 
-DokariumApplication::DokariumApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+DokariumApplication::DokariumApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    installEventFilter(new MemoTabKeys(this));
+}
 
 bool DokariumApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -4,7 +4,8 @@
 
 // The program's application object. An exception that escapes an event
 // handler stops here: its message is shown through the Ui service and the
-// program goes on with the next event.
+// program goes on with the next event. It also sets up what every window of
+// the program shares (MemoTabKeys: Ctrl+Tab leaves any memo).
 class DokariumApplication : public QApplication {
     Q_OBJECT
 public:
