@@ -1,5 +1,7 @@
 #include "windows/memo_tab_keys.h"
 
+#include "windows/handler_guard.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -25,11 +27,11 @@ bool MemoTabKeys::eventFilter(QObject* watched, QEvent* event) {
     if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) || !(key->modifiers() & Qt::ControlModifier))
         return false;
     if (auto* memo = qobject_cast<QPlainTextEdit*>(watched)) {
-        leave(memo, *key);
+        RunHandler([memo, key] { leave(memo, *key); });
         return true;
     }
     if (auto* memo = qobject_cast<QTextEdit*>(watched)) {
-        leave(memo, *key);
+        RunHandler([memo, key] { leave(memo, *key); });
         return true;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include "platform/ui.h"
 #include "windows/controls/layout_tab_order.h"
+#include "windows/handler_guard.h"
 
 #include <QShowEvent>
 
@@ -22,7 +23,7 @@ void ModalDialog::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     const QList<QWidget*> tabStops = OrderTabsByLayout(this);
     if (QWidget* last = focusWidget()) last->clearFocus();
-    FormActivate();
+    RunHandler([this] { FormActivate(); });
     if (focusWidget()) return;
     if (QWidget* first = FirstField(tabStops)) first->setFocus(Qt::TabFocusReason);
 }
