@@ -8,7 +8,6 @@
 
 int main(int argc, char** argv) {
     DokariumApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Dokarium"));
     SetUi(std::make_unique<QtUi>());
 
     int result = 0;
