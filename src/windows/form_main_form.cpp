@@ -419,6 +419,8 @@ void TFormMainForm::FormActivate() {
 
     if (FirstActivation) {
         InitPaths();
+        // An archive the program was started with wins over the remembered one.
+        if (!gCommandLineArchive.isEmpty()) gDatabasePath = gCommandLineArchive;
         gModel = &gModelInstance;
         // A failed open (-1) falls back to the chooser, as "Zmień bazę
         // danych..." does, so an error that recurs with the same file cannot
