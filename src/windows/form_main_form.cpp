@@ -284,13 +284,6 @@ void TFormMainForm::BuildDocumentList() {
     for (int column = 0; column < DocumentListModel::kColumnCount; ++column)
         ListViewItems->setColumnWidth(column, DocumentListModel::ColumnWidth(column));
     ListViewItems->setColumnHidden(0, true);
-    // Selection shown also without focus.
-    QPalette colours = ListViewItems->palette();
-    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
-    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     colours.color(QPalette::Active, QPalette::HighlightedText));
-    ListViewItems->setPalette(colours);
-    TreeViewKat->setPalette(colours);
     ListViewItems->installEventFilter(this);
     // Files dropped on the list or on the open editor.
     QCoreApplication::instance()->installEventFilter(new DroppedFilesHook(this));
