@@ -13,6 +13,7 @@
 #include "windows/controls/labelled_combo_box.h"
 #include "windows/controls/labelled_edit.h"
 #include "windows/controls/length_limited_memo.h"
+#include "windows/handler_guard.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -50,7 +51,9 @@ void TDokariumItemForm::FormActivate() {
     ReloadPending = false;
     // Filling the controls ran their change handlers.
     SetModified(false);
-    if (OpenOnPhotosTab == 1) PageControl1->setCurrentWidget(TabSheetSkanyZdjecia);
+    // Each document opens on the first tab (the dialog then puts the focus in
+    // "Nazwa", its first field), or on the photos tab when the caller asks.
+    PageControl1->setCurrentWidget(OpenOnPhotosTab == 1 ? TabSheetSkanyZdjecia : TabSheetOgolne);
 }
 
 void TDokariumItemForm::FillControls() {
@@ -182,7 +185,9 @@ bool TDokariumItemForm::FormClose() {
 }
 
 void TDokariumItemForm::done(int result) {
-    if (!FormClose()) return;
+    bool close = false;
+    RunHandler([&] { close = FormClose(); });
+    if (!close) return;
     ModalDialog::done(result);
 }
 

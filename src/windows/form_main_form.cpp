@@ -9,7 +9,9 @@
 #include "windows/controls/filter_tree_widget_sink.h"
 #include "windows/document_list_model.h"
 #include "windows/dropped_files_hook.h"
+#include "windows/controls/layout_tab_order.h"
 #include "windows/form_zmiana_bazy_danych.h"
+#include "windows/handler_guard.h"
 #include "windows/program_images.h"
 #include "windows/program_paths.h"
 #include "windows/settings_file.h"
@@ -108,6 +110,7 @@ TFormMainForm::TFormMainForm(QWidget* parent) : QMainWindow(parent), UpdateCheck
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    OrderTabsByLayout(this);
     TreeViewKat->setFocus();
 }
 
@@ -282,13 +285,6 @@ void TFormMainForm::BuildDocumentList() {
     for (int column = 0; column < DocumentListModel::kColumnCount; ++column)
         ListViewItems->setColumnWidth(column, DocumentListModel::ColumnWidth(column));
     ListViewItems->setColumnHidden(0, true);
-    // Selection shown also without focus.
-    QPalette colours = ListViewItems->palette();
-    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
-    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     colours.color(QPalette::Active, QPalette::HighlightedText));
-    ListViewItems->setPalette(colours);
-    TreeViewKat->setPalette(colours);
     ListViewItems->installEventFilter(this);
     // Files dropped on the list or on the open editor.
     QCoreApplication::instance()->installEventFilter(new DroppedFilesHook(this));
@@ -347,10 +343,10 @@ void TFormMainForm::BuildMainMenu() {
     Oprogramie1 = menuItem(Pomoc1, "Oprogramie1", QStringLiteral("O programie ..."));
 
     auto on = [this](QAction* item, void (TFormMainForm::*handler)()) {
-        connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        ConnectHandler(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     };
     auto click = [this](QToolButton* button, void (TFormMainForm::*handler)()) {
-        connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+        ConnectHandler(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
     on(Otwrz1, &TFormMainForm::Otwrz1Click);
     on(Utwrzkopi1, &TFormMainForm::Utwrzkopi1Click);
@@ -369,14 +365,15 @@ void TFormMainForm::BuildMainMenu() {
     on(Pomocdoprogramu1, &TFormMainForm::Pomocdoprogramu1Click);
     on(PomocformatPDF1, &TFormMainForm::PomocformatPDF1Click);
     on(Oprogramie1, &TFormMainForm::Oprogramie1Click);
-    connect(Sprawdczyjestnowawersja1, &QAction::triggered, this, [this] { Sprawdczyjestnowawersja1Click(true); });
+    ConnectHandler(Sprawdczyjestnowawersja1, &QAction::triggered, this,
+                   [this] { Sprawdczyjestnowawersja1Click(true); });
     click(SpeedButtonDodaj, &TFormMainForm::SpeedButtonDodajClick);
     click(SpeedButton1, &TFormMainForm::SpeedButton1Click);
     click(SpeedButtonEdytuj, &TFormMainForm::EdycjaDokumentu);
     click(SpeedButtonUsun, &TFormMainForm::SpeedButtonUsunClick);
     click(SpeedButtonPDF, &TFormMainForm::EksportDoPDF);
     click(SpeedButtonPDFZdjecia, &TFormMainForm::SpeedButton3Click);
-    connect(ListViewItems, &QTableView::doubleClicked, this, [this] { EdycjaDokumentu(); });
+    ConnectHandler(ListViewItems, &QTableView::doubleClicked, this, [this] { EdycjaDokumentu(); });
 }
 
 // --- activation ---
@@ -392,13 +389,15 @@ bool TFormMainForm::event(QEvent* event) {
             if (FirstActivation) {
                 if (event->type() == QEvent::WindowActivate || !event->spontaneous())
                     QTimer::singleShot(0, this, [this] {
-                        if (FirstActivation) FormActivate();
+                        RunHandler([this] {
+                            if (FirstActivation) FormActivate();
+                        });
                     });
             } else if (event->type() == QEvent::WindowActivate && LostToOwnWindow) {
                 // A later activation: back from a window of the program (a
                 // dialog), not from another program.
                 LostToOwnWindow = false;
-                FormActivate();
+                RunHandler([this] { FormActivate(); });
             }
             break;
         case QEvent::WindowDeactivate: {
@@ -421,6 +420,8 @@ void TFormMainForm::FormActivate() {
 
     if (FirstActivation) {
         InitPaths();
+        // An archive the program was started with wins over the remembered one.
+        if (!gCommandLineArchive.isEmpty()) gDatabasePath = gCommandLineArchive;
         gModel = &gModelInstance;
         // Shown empty at once rather than left unpainted while the archive
         // loads.
@@ -520,6 +521,6 @@ void TFormMainForm::AcceptDroppedFiles() {
 // --- window events ---
 
 void TFormMainForm::closeEvent(QCloseEvent* event) {
-    FormClose();
+    RunHandler([this] { FormClose(); });
     event->accept();
 }

@@ -1,14 +1,19 @@
-// An exception escaping an event handler: shown through the Ui service, and
-// the program goes on. The test main runs the program's own application
-// object.
+// The last resort for an exception that escapes an event handler without
+// RunHandler: shown through the Ui service, counted, and the program goes on.
+// The test main runs the program's own application object.
 #include "windows/dokarium_application.h"
 
+#include "support/qt_printers.h"
 #include "support/scripted_ui.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +35,11 @@ public:
 class DokariumApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override { Scripted = &InstallScriptedUi(); }
-    void TearDown() override { TakeUi(); }
+    void TearDown() override {
+        // The escapes here are deliberate; the test main fails a test on any other.
+        DokariumApplication::ForgetEscapedExceptions();
+        TakeUi();
+    }
     ScriptedUi* Scripted = nullptr;
 };
 
@@ -38,7 +47,7 @@ TEST_F(DokariumApplicationTest, TheTestsRunTheProgramsApplicationObject) {
     EXPECT_NE(qobject_cast<DokariumApplication*>(QCoreApplication::instance()), nullptr);
 }
 
-TEST_F(DokariumApplicationTest, AnEscapedExceptionIsShownAndTheLoopGoesOn) {
+TEST_F(DokariumApplicationTest, AnEscapedExceptionIsShownCountedAndTheLoopGoesOn) {
     ThrowingObject target;
     QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
     QCoreApplication::postEvent(&target, new QEvent(QEvent::Type(QEvent::User + 1)));
@@ -47,14 +56,7 @@ TEST_F(DokariumApplicationTest, AnEscapedExceptionIsShownAndTheLoopGoesOn) {
 
     EXPECT_EQ(Scripted->Messages(), (QStringList{"Błąd zapisu do bazy", ""}));
     EXPECT_EQ(target.Handled, 1);
-}
-
-TEST_F(DokariumApplicationTest, AClickHandlerThatThrowsShowsItsMessage) {
-    QPushButton button(QStringLiteral("Zapisz"));
-    QObject::connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("Wypełnij pole [Nazwa]"); });
-    button.show();
-    QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(Scripted->Messages(), QStringList{"Wypełnij pole [Nazwa]"});
+    EXPECT_EQ(DokariumApplication::EscapedExceptions(), 2);
 }
 
 TEST_F(DokariumApplicationTest, WithoutAUiServiceTheExceptionIsDropped) {
@@ -63,6 +65,42 @@ TEST_F(DokariumApplicationTest, WithoutAUiServiceTheExceptionIsDropped) {
     QEvent event(QEvent::User);
     EXPECT_FALSE(QCoreApplication::sendEvent(&target, &event));
     Scripted = &InstallScriptedUi();
+}
+
+// What every window shares comes with the application object.
+
+TEST_F(DokariumApplicationTest, QtsOwnButtonsAndFileDialogsSpeakPolish) {
+    QMessageBox question(QMessageBox::NoIcon, "Pytanie?", "Usunąć?",
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(question.button(QMessageBox::Yes)->text(), "&Tak");
+    EXPECT_EQ(question.button(QMessageBox::No)->text(), "&Nie");
+    EXPECT_EQ(question.button(QMessageBox::Cancel)->text(), "Anuluj");
+
+    for (const auto& [mode, caption] : {std::pair{QFileDialog::AcceptOpen, QString("&Otwórz")},
+                                        std::pair{QFileDialog::AcceptSave, QString("&Zachowaj")}}) {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(mode);
+        const auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        const QPushButton* accept =
+            buttons->button(mode == QFileDialog::AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save);
+        ASSERT_NE(accept, nullptr);
+        EXPECT_EQ(accept->text(), caption);
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), "Anuluj");
+    }
+}
+
+TEST_F(DokariumApplicationTest, NoApplicationNameIsAppendedToWindowTitles) {
+    // Qt appends the display name to every window's title once one is set;
+    // without one it reports the application's name.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+}
+
+TEST_F(DokariumApplicationTest, ASelectionKeepsItsColoursInAnInactiveWindow) {
+    const QPalette colours = QApplication::palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        EXPECT_EQ(colours.color(QPalette::Inactive, role), colours.color(QPalette::Active, role)) << role;
 }
 
 }  // namespace
