@@ -3,6 +3,7 @@
 #include "data/archive_model.h"
 #include "data/document_sort_key.h"
 #include "platform/dates.h"
+#include "platform/parallel_stable_sort.h"
 #include "platform/text_compare.h"
 
 #include <QDate>
@@ -157,7 +158,7 @@ std::vector<int> SortedDocumentOrder(const std::vector<_DA_Item>& documents, int
     // Start from reverse load order; the stable sort keeps it among equal keys.
     std::vector<int> order(count);
     for (int i = 0; i < count; ++i) order[i] = count - 1 - i;
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys.Less(a, b); });
+    ParallelStableSort(order, [&keys](int a, int b) { return keys.Less(a, b); });
     if (!ascending) std::reverse(order.begin(), order.end());
     return order;
 }
