@@ -132,14 +132,6 @@ TFormDrukuj::TFormDrukuj(QWidget* parent) : ModalDialog(parent) {
     layout->addLayout(body, 1);
     layout->addWidget(AdvPanel2);
 
-    // Keys go through the choices first, then the arrows, then the buttons.
-    setTabOrder(AdvOfficeRadioButtonDopasujDoKartki, AdvOfficeCheckBoxZmien);
-    setTabOrder(AdvOfficeCheckBoxZmien, AdvOfficeRadioButtonRzeczywiste);
-    setTabOrder(AdvOfficeRadioButtonRzeczywiste, SpeedButtonPrev);
-    setTabOrder(SpeedButtonPrev, SpeedButtonNext);
-    setTabOrder(SpeedButtonNext, Button1);
-    setTabOrder(Button1, Button2);
-
     ConnectHandler(PaintBoxGlowneZdjecie, &PaintBox::paint, this, &TFormDrukuj::PaintBoxGlowneZdjeciePaint);
     ConnectHandler(SpeedButtonPrev, &QToolButton::clicked, this, &TFormDrukuj::SpeedButtonPrevClick);
     ConnectHandler(SpeedButtonNext, &QToolButton::clicked, this, &TFormDrukuj::SpeedButtonNextClick);

@@ -8,6 +8,7 @@
 #include "windows/controls/filter_tree_widget_sink.h"
 #include "windows/document_list_model.h"
 #include "windows/dropped_files_hook.h"
+#include "windows/controls/layout_tab_order.h"
 #include "windows/form_zmiana_bazy_danych.h"
 #include "windows/handler_guard.h"
 #include "windows/program_images.h"
@@ -108,6 +109,7 @@ TFormMainForm::TFormMainForm(QWidget* parent) : QMainWindow(parent), UpdateCheck
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    OrderTabsByLayout(this);
     TreeViewKat->setFocus();
 }
 
@@ -424,6 +426,8 @@ void TFormMainForm::FormActivate() {
 
     if (FirstActivation) {
         InitPaths();
+        // An archive the program was started with wins over the remembered one.
+        if (!gCommandLineArchive.isEmpty()) gDatabasePath = gCommandLineArchive;
         gModel = &gModelInstance;
         // A failed open (-1) falls back to the chooser, as "Zmień bazę
         // danych..." does, so an error that recurs with the same file cannot
