@@ -88,15 +88,6 @@ protected:
         return file;
     }
 
-    P_DocFile StoredPhoto(const QString& storedName, QColor colour) {
-        QImage image(60, 40, QImage::Format_RGB32);
-        image.fill(colour);
-        EXPECT_TRUE(image.save(FilesFolder + storedName));
-        P_DocFile photo;
-        photo.StoredName = storedName;
-        return photo;
-    }
-
     // The document "Faktura/03": two files and three photos.
     void FillFakturaLists(int photos = 3) {
         form->Documents.Clear();
@@ -104,8 +95,8 @@ protected:
         form->Documents.Add(StoredFile(QStringLiteral("{D1}.PDF"), QStringLiteral("umowa"), "%PDF umowa"));
         form->Documents.Add(StoredFile(QStringLiteral("{D2}.docx"), QStringLiteral("skan"), "docx skan"));
         const QString names[] = {QStringLiteral("{P1}.jpg"), QStringLiteral("{P2}.png"), QStringLiteral("{P3}.JPG")};
-        const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
-        for (int i = 0; i < photos; ++i) form->Photos.Add(StoredPhoto(names[i], colours[i]));
+        const QRgb colours[] = {qRgb(200, 40, 40), qRgb(40, 200, 40), qRgb(40, 40, 200)};
+        for (int i = 0; i < photos; ++i) form->Photos.Add(StoredPicture(names[i], colours[i]));
     }
 
     // Clicks "Wyślij" and waits until the outcome has been shown.
@@ -561,7 +552,7 @@ TEST_F(FormSendMailTest, TheEditorsMenuItemsHandTheirAttachmentsOver) {
     document.Name = QStringLiteral("Umowa najmu");
     document.Files.Add(StoredFile(QStringLiteral("{F1}.pdf"), QStringLiteral("umowa"), "umowa"));
     document.Files.Add(StoredFile(QStringLiteral("{F2}.pdf"), QStringLiteral("aneks"), "aneks"));
-    document.Photos.Add(StoredPhoto(QStringLiteral("{Z1}.png"), Qt::red));
+    document.Photos.Add(StoredPicture(QStringLiteral("{Z1}.png"), qRgb(200, 40, 40)));
     DokariumItemForm->OpenDocument(&document);
     form->AdvEditTemat->setText(QStringLiteral("poprzedni temat"));
 
