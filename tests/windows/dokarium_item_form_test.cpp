@@ -5,12 +5,12 @@
 #include "platform/dates.h"
 #include "support/gui/archive_program_fixture.h"
 #include "support/sqlite_file.h"
-#include "windows/form_lista_tagow.h"
-#include "windows/form_slownik.h"
 #include "windows/controls/html_image_label.h"
 #include "windows/controls/labelled_combo_box.h"
 #include "windows/controls/labelled_edit.h"
 #include "windows/controls/length_limited_memo.h"
+#include "windows/form_lista_tagow.h"
+#include "windows/form_slownik.h"
 
 #include <QAction>
 #include <QMenu>
@@ -216,7 +216,8 @@ TEST_F(DokariumItemFormTest, ARefusedSaveIsReportedAndKeepsTheWindowOpenAndModif
         EXPECT_FALSE(form.Saved);
         EXPECT_TRUE(form.Modified);
         EXPECT_TRUE(form.ButtonZapisz->isEnabled());
-        EXPECT_EQ(document.Name, "Polisa");  // already written back
+        EXPECT_EQ(document.Name, "");  // the record changes only with a save that succeeded
+        EXPECT_EQ(form.AdvEditNazwa->toPlainText(), "Polisa");
         form.Modified = false;
     });
     EXPECT_EQ(Scripted->Messages(), QStringList{"Wystąpił błąd podczas zapisu do bazy danych"});
