@@ -1,6 +1,7 @@
 #include "windows/dokarium_application.h"
 
 #include "windows/handler_guard.h"
+#include "windows/memo_tab_keys.h"
 
 #include <exception>
 
@@ -8,7 +9,9 @@ namespace {
 int escapedExceptions = 0;
 }  // namespace
 
-DokariumApplication::DokariumApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+DokariumApplication::DokariumApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    installEventFilter(new MemoTabKeys(this));
+}
 
 bool DokariumApplication::notify(QObject* receiver, QEvent* event) {
     try {

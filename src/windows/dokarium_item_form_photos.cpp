@@ -11,6 +11,7 @@
 #include "lang/lang_admin.h"
 #include "output/image_drawing.h"
 #include "windows/controls/paint_box.h"
+#include "windows/form_drukuj.h"
 #include "windows/form_image_tools.h"
 #include "windows/handler_guard.h"
 
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -278,10 +280,14 @@ void TDokariumItemForm::SpeedButton1Click() {
     UpdateTabCaptions();
 }
 
-// The images-to-PDF window receives SelectedPhotos() when it exists; the
-// preview cache is emptied around it because that window draws previews too.
+// The preview cache is emptied around the images-to-PDF dialog because it
+// draws previews too.
 void TDokariumItemForm::SpeedButtonPdfClick() {
     if (Photos.FirstSelected() == -1) return;
+    FormImageTools->PreviewFileName.clear();
+    FormDrukuj->Files = SelectedPhotos();
+    FormDrukuj->ShowPage(0, AdvEditNazwa->toPlainText());
+    ui().RunModal(FormDrukuj);
     FormImageTools->PreviewFileName.clear();
 }
 

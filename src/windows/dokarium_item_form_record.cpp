@@ -53,7 +53,9 @@ void TDokariumItemForm::FormActivate() {
     ReloadPending = false;
     // Filling the controls ran their change handlers.
     SetModified(false);
-    if (OpenOnPhotosTab == 1) PageControl1->setCurrentWidget(TabSheetSkanyZdjecia);
+    // Each document opens on the first tab (the dialog then puts the focus in
+    // "Nazwa", its first field), or on the photos tab when the caller asks.
+    PageControl1->setCurrentWidget(OpenOnPhotosTab == 1 ? TabSheetSkanyZdjecia : TabSheetOgolne);
 }
 
 void TDokariumItemForm::FillControls() {

@@ -9,6 +9,7 @@
 #include "windows/controls/filter_tree_widget_sink.h"
 #include "windows/document_list_model.h"
 #include "windows/dropped_files_hook.h"
+#include "windows/controls/layout_tab_order.h"
 #include "windows/form_zmiana_bazy_danych.h"
 #include "windows/handler_guard.h"
 #include "windows/program_images.h"
@@ -109,6 +110,7 @@ TFormMainForm::TFormMainForm(QWidget* parent) : QMainWindow(parent), UpdateCheck
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    OrderTabsByLayout(this);
     TreeViewKat->setFocus();
 }
 

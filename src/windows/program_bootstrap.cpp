@@ -5,6 +5,8 @@
 #include "data/program_settings.h"
 #include "windows/form_image_tools.h"
 #include "windows/dokarium_item_form.h"
+#include "windows/form_backup.h"
+#include "windows/form_drukuj.h"
 #include "windows/form_kategorie.h"
 #include "windows/form_main_form.h"
 #include "windows/form_kategorie_mulit.h"
@@ -71,7 +73,9 @@ void CreateProgramInstances() {
     // 13. FormKategorie           TFormKategorie
     create(FormKategorie);
     // 14. FormBackup              TFormBackup
+    create(FormBackup);
     // 15. FormDrukuj              TFormDrukuj
+    create(FormDrukuj);
     // 16. FormSkanuj              TFormSkanuj
     // 17. FormPlikInfo            TFormPlikInfo
     create(FormPlikInfo);

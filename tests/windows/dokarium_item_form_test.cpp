@@ -415,10 +415,10 @@ TEST_F(DokariumItemFormTest, EscapeAsksLikeTheCloseBox) {
     EXPECT_EQ(Scripted->Questions(), QStringList{"Czy chcesz zapisać wprowadzone zmiany?"});
 }
 
-TEST_F(DokariumItemFormTest, TheTabShownLastStaysUnlessThePhotosTabIsAskedFor) {
+TEST_F(DokariumItemFormTest, EachDocumentOpensOnTheFirstTabUnlessThePhotosTabIsAskedFor) {
     _DA_Item document;
     Edit(document, [](Form& form) { form.PageControl1->setCurrentWidget(form.TabSheet6); });
-    Edit(document, [](Form& form) { EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet6); });
+    Edit(document, [](Form& form) { EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheetOgolne); });
     DokariumItemForm->OpenOnPhotosTab = 1;
     Edit(document, [](Form& form) { EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheetSkanyZdjecia); });
     DokariumItemForm->OpenOnPhotosTab = 0;

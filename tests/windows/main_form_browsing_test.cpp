@@ -2,6 +2,7 @@
 
 #include "data/archive_model.h"
 #include "main_form_fixture.h"
+#include "support/gui/window_keys.h"
 #include "windows/document_list_model.h"
 #include "windows/program_images.h"
 
@@ -98,6 +99,16 @@ TEST_F(MainFormBrowsingTest, StartShowsEveryDocumentByNameWithNothingSelected) {
     EXPECT_TRUE(SelectionCommandsDisabled());
     EXPECT_FALSE(DeleteEnabled());
     EXPECT_TRUE(Form->ListViewItems->viewport()->acceptDrops());
+}
+
+TEST_F(MainFormBrowsingTest, TabRunsFromTheTreeThroughTheToolbarToTheListAndBack) {
+    Form->show();
+    Form->TreeViewKat->setFocus();
+    // "Edytuj", "Usuń", "Opis" and "Zdjęcia" wait for a selected row.
+    EXPECT_EQ(NamesOf(TabCycle(Form)), QStringList({"SpeedButton2", "SpeedButtonDodaj", "SpeedButton1",
+                                                    "ButtonedEditFiltr", "SpeedButton3", "ListViewItems"}));
+    EXPECT_EQ(NamesOf(TabCycle(Form, true)), QStringList({"ListViewItems", "SpeedButton3", "ButtonedEditFiltr",
+                                                          "SpeedButton1", "SpeedButtonDodaj", "SpeedButton2"}));
 }
 
 TEST_F(MainFormBrowsingTest, RowsShowTheirColumnsAlignedAndInAlternatingColours) {
