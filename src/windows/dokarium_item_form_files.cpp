@@ -53,11 +53,6 @@ void TDokariumItemForm::BuildFilesTab() {
     list->setColumnWidth(kDateColumn, 90);
     list->setColumnWidth(kNameColumn, 350);
     list->setColumnWidth(kPathColumn, kPathColumnWidth);
-    // The selection stays visible while the list has no focus.
-    QPalette palette = list->palette();
-    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    list->setPalette(palette);
 
     AdvPanel9 = new QWidget(tab);
     AdvPanel9->setObjectName(QStringLiteral("AdvPanel9"));

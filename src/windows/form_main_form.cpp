@@ -285,13 +285,6 @@ void TFormMainForm::BuildDocumentList() {
     for (int column = 0; column < DocumentListModel::kColumnCount; ++column)
         ListViewItems->setColumnWidth(column, DocumentListModel::ColumnWidth(column));
     ListViewItems->setColumnHidden(0, true);
-    // Selection shown also without focus.
-    QPalette colours = ListViewItems->palette();
-    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
-    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     colours.color(QPalette::Active, QPalette::HighlightedText));
-    ListViewItems->setPalette(colours);
-    TreeViewKat->setPalette(colours);
     ListViewItems->installEventFilter(this);
     // Files dropped on the list or on the open editor.
     QCoreApplication::instance()->installEventFilter(new DroppedFilesHook(this));
@@ -427,6 +420,8 @@ void TFormMainForm::FormActivate() {
 
     if (FirstActivation) {
         InitPaths();
+        // An archive the program was started with wins over the remembered one.
+        if (!gCommandLineArchive.isEmpty()) gDatabasePath = gCommandLineArchive;
         gModel = &gModelInstance;
         // A failed open (-1) falls back to the chooser, as "Zmień bazę
         // danych..." does, so an error that recurs with the same file cannot

@@ -104,6 +104,9 @@ public:
     static _DA_Kategory* EntryOfNode(const QTreeWidgetItem* node);
     // The documents of the selected rows, in list order.
     QList<_DA_Item*> SelectedDocuments() const;
+    // The selected document that a command acts on; without one the user is
+    // told "Zaznacz dokument na liście!" and the result is null.
+    _DA_Item* SelectedDocumentOrSay() const;
 
     // --- document commands (main_form_document_commands.cpp) ---
     void SpeedButtonDodajClick();

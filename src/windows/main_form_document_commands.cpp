@@ -42,13 +42,8 @@ void TFormMainForm::SpeedButtonDodajClick() {
 }
 
 void TFormMainForm::EdycjaDokumentu() {
-    const QList<_DA_Item*> selected = SelectedDocuments();
-    if (selected.isEmpty()) {
-        ui().ShowMessage(kom("Zaznacz dokument na liście!"));
-        return;
-    }
-    _DA_Item* document = selected.first();
-    if (!editDocument(document)) return;
+    _DA_Item* document = SelectedDocumentOrSay();
+    if (!document || !editDocument(document)) return;
     document->BuildDisplayTexts();
     gModel->Documents.Issuers.Add(document->DocIssuer);
     gModel->Documents.Places.Add(document->DocPlace);

@@ -49,3 +49,10 @@ void InitPathsAndSettings() {
     InitProgramPaths(QCoreApplication::applicationDirPath());
     LoadSaveSettingsFile(true);
 }
+
+QString ArchiveFromArguments(const QStringList& arguments) {
+    if (arguments.size() != 1) return {};
+    const QString& path = arguments.first();
+    if (!path.endsWith(QStringLiteral(".dkf"), Qt::CaseInsensitive)) return {};
+    return QFileInfo(path).absoluteFilePath();
+}

@@ -13,6 +13,9 @@
 #include "windows/form_slownik.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHash>
+#include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -413,6 +416,28 @@ TEST_F(DokariumItemFormTest, EscapeAsksLikeTheCloseBox) {
         form.Modified = false;
     });
     EXPECT_EQ(Scripted->Questions(), QStringList{"Czy chcesz zapisać wprowadzone zmiany?"});
+}
+
+TEST_F(DokariumItemFormTest, EveryFieldShowsTheInfoTipBackgroundDropDownListsToo) {
+    _DA_Item document;
+    Edit(document, [](Form& form) {
+        const QColor infoTip = QApplication::palette().color(QPalette::ToolTipBase);
+        for (QWidget* field :
+             std::initializer_list<QWidget*>{form.AdvComboBoxPriorytet, form.AdvComboBoxTyp, form.AdvComboBoxDokMiejsce,
+                                             form.AdvComboBoxDokAutor, form.AdvEditDokNumer, form.MemoTagi}) {
+            SCOPED_TRACE(field->objectName().toStdString());
+            // The field's face as drawn, left of a drop-down arrow, inside its frame.
+            const QImage face = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QHash<QRgb, int> counts;
+            for (int y = 4; y < face.height() - 4; ++y)
+                for (int x = 4; x < face.width() - 30; ++x) ++counts[face.pixel(x, y)];
+            const QRgb best = std::max_element(counts.cbegin(), counts.cend()).key();  // the most frequent
+            EXPECT_LE(std::abs(qRed(best) - infoTip.red()) + std::abs(qGreen(best) - infoTip.green()) +
+                          std::abs(qBlue(best) - infoTip.blue()),
+                      24)
+                << QColor(best).name().toStdString() << " instead of " << infoTip.name().toStdString();
+        }
+    });
 }
 
 TEST_F(DokariumItemFormTest, EachDocumentOpensOnTheFirstTabUnlessThePhotosTabIsAskedFor) {

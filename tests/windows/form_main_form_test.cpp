@@ -84,6 +84,18 @@ TEST_F(FormMainFormTest, AnExistingDatabaseNamedInTheSettingsOpensWithoutAQuesti
     EXPECT_EQ(IniFile(SettingsFile()).ReadString("Baza", "Plik", ""), archive);
 }
 
+TEST_F(FormMainFormTest, AnArchiveNamedOnTheCommandLineOpensInsteadOfTheRememberedOne) {
+    const QString remembered = MakeArchive("zapamietana.dkf");
+    const QString opened = MakeArchive("z menedzera plikow.dkf", kOneDocument);
+    WriteSettings(remembered);
+    gCommandLineArchive = opened;
+    Form->FormActivate();
+
+    EXPECT_TRUE(Scripted->shown.empty());
+    EXPECT_EQ(Form->windowTitle(), "Dokarium [" + opened + "]");
+    EXPECT_EQ(Form->ListViewItems->model()->rowCount(), 1);
+}
+
 TEST_F(FormMainFormTest, AFileThatIsNotADatabaseIsReportedAndTheChooserComesUp) {
     const QString notDatabase = Home.Path() + "notatki.dkf";
     ASSERT_TRUE(WriteFileBytes(notDatabase, "to nie jest baza danych"));

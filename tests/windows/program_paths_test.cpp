@@ -80,3 +80,12 @@ TEST_F(ProgramPathsTest, InitPathsUsesTheExecutablesFolderAndLoadsTheSettings) {
 }
 
 }  // namespace
+
+TEST(ArchiveFromArgumentsTest, OnlyOneDkfPathNamesAnArchive) {
+    EXPECT_EQ(ArchiveFromArguments({"/home/ala/archiwum.dkf"}), "/home/ala/archiwum.dkf");
+    EXPECT_EQ(ArchiveFromArguments({"/home/ala/STARE.DKF"}), "/home/ala/STARE.DKF");
+    EXPECT_EQ(ArchiveFromArguments({"wzgledna.dkf"}), QDir::currentPath() + "/wzgledna.dkf");
+    EXPECT_EQ(ArchiveFromArguments({}), "");
+    EXPECT_EQ(ArchiveFromArguments({"/home/ala/zdjecie.jpg"}), "");
+    EXPECT_EQ(ArchiveFromArguments({"/a.dkf", "/b.dkf"}), "");
+}
