@@ -10,7 +10,6 @@
 
 int main(int argc, char** argv) {
     DokariumApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Dokarium"));
     SetUi(std::make_unique<QtUi>());
     // Opening a .dkf file from a file manager starts the program on it.
     gCommandLineArchive = ArchiveFromArguments(QCoreApplication::arguments().mid(1));

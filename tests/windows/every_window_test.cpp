@@ -12,6 +12,7 @@
 #include "data/document.h"
 #include "data/person.h"
 #include "support/gui/archive_program_fixture.h"
+#include "support/gui/selection_look.h"
 #include "support/gui/window_keys.h"
 #include "windows/controls/modal_dialog.h"
 #include "windows/dokarium_item_form.h"
@@ -25,7 +26,9 @@
 #include "windows/form_slownik.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -158,6 +161,27 @@ TEST_F(EveryWindowTest, WhatTheUserTypesFirstLandsInTheFieldWithTheFocus) {
             TypeIntoWindow(&window, "Żółw");
             EXPECT_TRUE(window.isVisible());
             EXPECT_EQ(edit ? edit->text() : memo->toPlainText(), "Żółw");
+        });
+    }
+}
+
+TEST_F(EveryWindowTest, TheSelectedRowOfEveryListIsReadableWithTheWindowActiveOrNot) {
+    QWidget elsewhere;  // takes the activation away
+    elsewhere.show();
+    for (ModalDialog* dialog : Dialogs()) {
+        Show(dialog, [&elsewhere](ModalDialog& window) {
+            for (QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+                if (view->window() != &window || qobject_cast<QHeaderView*>(view)) continue;
+                for (const bool active : {true, false}) {
+                    SCOPED_TRACE(
+                        (window.objectName() + "." + view->objectName() + (active ? " (active)" : " (inactive)"))
+                            .toStdString());
+                    QApplication::setActiveWindow(active ? static_cast<QWidget*>(&window) : &elsewhere);
+                    const SelectedRowLook look = MeasureSelectedRow(view);
+                    EXPECT_GE(look.TextContrast, 3.0);
+                    EXPECT_GE(look.BackgroundDifference, 40);
+                }
+            }
         });
     }
 }
