@@ -11,6 +11,8 @@
 #include "data/baza_dm.h"
 #include "data/document_query.h"
 #include "data/document_reader.h"
+#include "lang/lang_admin.h"
+#include "platform/database_error.h"
 #include "platform/parallel_tasks.h"
 #include "platform/sorted_string_list.h"
 
@@ -23,9 +25,20 @@ namespace {
 
 // A thread reads at least this many rows; smaller archives are read by one.
 constexpr qint64 kRowsPerThread = 8192;
+constexpr int kFewestProcessors = 4;
 
 const QString kPlacesSql = QStringLiteral("select distinct DOK_MIEJSCE from DOK_ITEMS order by DOK_MIEJSCE");
 const QString kIssuersSql = QStringLiteral("select distinct DOK_WYSTAWCA from DOK_ITEMS order by DOK_WYSTAWCA");
+
+// The error a row that could not be read stops the load with: which
+// document (its ID, "?" when that cannot be read either) and which column.
+DatabaseError UnreadableDocument(const QString& id, const DatabaseError& error) {
+    const QString column = error.Column().isEmpty() ? QStringLiteral("?") : error.Column();
+    const QString message =
+        gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można odczytać dokumentu %1: kolumna %2"))
+            .arg(id.isNull() ? QStringLiteral("?") : id, column);
+    return DatabaseError(message, message, error.Column());
+}
 
 // Appends the batches in order, as one reading of the select would have
 // added the documents: a batch whose select failed ends the load, quietly
@@ -58,7 +71,13 @@ void AppendBatches(_DA_Items& documents, std::vector<DocumentBatch>& batches, st
         for (const QString& place : batch.places) documents.Places.Add(place);
         for (const QString& issuer : batch.issuers) documents.Issuers.Add(issuer);
         documents.AddLoaded(batch.documents);
-        if (batch.error) std::rethrow_exception(batch.error);
+        if (batch.error) {
+            try {
+                std::rethrow_exception(batch.error);
+            } catch (const DatabaseError& error) {
+                throw UnreadableDocument(batch.unreadableId, error);
+            }
+        }
     }
 }
 
@@ -89,7 +108,11 @@ int TBazaDM::LoadThreadCount() {
         ADOQuery.Close();
     }
     if (DocumentLoadThreads > 0) return DocumentLoadThreads;
-    return static_cast<int>(std::clamp<qint64>(expectedRows_ / kRowsPerThread, 1, ParallelTaskCount()));
+    // Threads take more work than one (their memory is new to them, the
+    // parts are joined): with fewer than four processors one reads faster.
+    const int processors = ParallelTaskCount();
+    if (processors < kFewestProcessors) return 1;
+    return static_cast<int>(std::clamp<qint64>(expectedRows_ / kRowsPerThread, 1, processors));
 }
 
 bool TBazaDM::OpenReaders(int count) {

@@ -90,8 +90,10 @@ public:
         item.ValidityType = column.validityType.AsInteger();
         item.ValidityDate = column.validityDate.AsDateTime();
         const double inserted = column.insertDate.AsDateTime();
-        const long long insertDay = static_cast<long long>(inserted);  // whole days, cut toward zero
-        if (insertDay > 10) item.InsertDate = InsertDateText(insertDay);
+        // Whole days, cut toward zero, above 10; a day count no date has
+        // (a damaged row) leaves the insert date empty.
+        if (inserted >= 11 && inserted < kNoDateAfter)
+            item.InsertDate = InsertDateText(static_cast<long long>(inserted));
         item.Tags = column.tags.AsString(tags_);
         item.Remarks = column.remarks.AsString();
         for (size_t i = 0; i < column.labels.size(); ++i) item.CustomLabels[i] = column.labels[i].AsString(labels_);
@@ -114,6 +116,7 @@ private:
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
     using NamedIds = std::unordered_map<std::string, NamedId, Utf8Hash, std::equal_to<>>;
+    static constexpr double kNoDateAfter = 1e12;
     static constexpr size_t kMaxNamedIds = 65536;
 
     // The ID list (kind 1 persons, 2 objects) of the column, as
@@ -254,5 +257,11 @@ void ReadDocumentRows(Dataset& rows, DocumentBatch& batch, const std::function<b
         }
     } catch (...) {
         batch.error = std::current_exception();
+        try {
+            batch.unreadableId = rows.FieldByName(QStringLiteral("ID")).AsString();
+            if (batch.unreadableId.isNull()) batch.unreadableId = QLatin1String("");
+        } catch (const std::exception&) {
+            // The ID itself cannot be read (or the rows are closed).
+        }
     }
 }

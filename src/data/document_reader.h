@@ -21,6 +21,9 @@ struct DocumentBatch {
     // What stopped the reading at a row that could not be read (the
     // documents before it are kept); null when every row was read.
     std::exception_ptr error;
+    // The ID of the row that could not be read; null when that cannot be
+    // read either.
+    QString unreadableId;
     // Set by the caller when the select itself could not run (error then
     // says why): it gave no rows at all.
     bool selectFailed = false;
