@@ -108,7 +108,6 @@ TFormBackup::TFormBackup(QWidget* parent) : ModalDialog(parent), Job(new Archive
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1, 1);
     layout->addLayout(bottom);
-    SetTabOrder();
 
     ConnectHandler(SpeedButton1, &QToolButton::clicked, this, &TFormBackup::SpeedButton1Click);
     ConnectHandler(ButtonTworzKopie, &QPushButton::clicked, this, &TFormBackup::ButtonTworzKopieClick);
@@ -166,14 +165,6 @@ void TFormBackup::BuildRestoreTab() {
 
     layOutTab(TabSheetOdtwarzanie, {{AdvEditKopia, SpeedButton3}, {AdvEditFolderOdt, SpeedButton2}}, ProgressBar2,
               {Button1});
-}
-
-void TFormBackup::SetTabOrder() {
-    // Down each tab as laid out, then "Zamknij".
-    const QList<QWidget*> order = {PageControl1,     AdvEditFolder, SpeedButton1, AdvEditPlik,
-                                   ButtonTworzKopie, ButtonStop,    AdvEditKopia, SpeedButton3,
-                                   AdvEditFolderOdt, SpeedButton2,  Button1,      Button2};
-    for (int n = 1; n < order.size(); ++n) setTabOrder(order[n - 1], order[n]);
 }
 
 void TFormBackup::SetMode(bool backup) {

@@ -31,7 +31,8 @@ public:
     // folder is proposed when it still exists (and forgotten otherwise).
     void SetMode(bool backup);
 
-    // Both bars to 0; the focus to the shown tab's first control.
+    // Both bars to 0; the focus to the shown tab's first control (Tab then
+    // follows the layout, as in every dialog).
     void FormActivate() override;
 
     // "Wybierz folder" of the backup tab: the folder of the new backup.
@@ -83,7 +84,6 @@ public:
 private:
     void BuildBackupTab();
     void BuildRestoreTab();
-    void SetTabOrder();
     void ShowBackupTarget(const QString& folder, const QString& prefix);
     void SetBusy(bool busy);
     void WorkFinished(const ArchiveOutcome& outcome);

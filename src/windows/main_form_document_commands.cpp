@@ -36,8 +36,8 @@ void TFormMainForm::SpeedButtonDodajClick() {
         gModel->Documents.Sort();
         RefreshDocumentList(id);
     } else {
-        // Lists files only after a save that failed.
-        document.DeleteStoredFiles();
+        // The copies a refused save would have stored belong to no document.
+        DokariumItemForm->FilesOfFailedSave.DeleteStoredFiles();
     }
 }
 
@@ -82,7 +82,8 @@ void TFormMainForm::ApplicationEvents1Message(const QStringList& droppedFiles, Q
         }
     }
     const DroppedFilesOutcome outcome = MakeDocumentsFromFiles(droppedFiles, oneDocument, SelectedCategoryId());
-    if (outcome.Failed > 0) ui().ShowMessage(kom("Wystąpił błąd podczas zapisu do bazy danych"));
+    outcome.NotCopied.Report();
+    if (outcome.Failed > 0) ui().ShowMessage(SaveFailureMessage(outcome.FailureReason));
     if (outcome.LastStoredId.isEmpty()) return;
     gModel->Documents.Sort();
     RefreshDocumentList(outcome.LastStoredId);

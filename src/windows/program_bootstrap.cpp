@@ -15,6 +15,7 @@
 #include "windows/form_obiekt.h"
 #include "windows/form_osoba_firma.h"
 #include "windows/form_plik_info.h"
+#include "windows/form_send_mail.h"
 #include "windows/form_slownik.h"
 #include "windows/form_ustawienia_programu.h"
 #include "windows/form_zmiana_bazy_danych.h"
@@ -80,6 +81,7 @@ void CreateProgramInstances() {
     // 17. FormPlikInfo            TFormPlikInfo
     create(FormPlikInfo);
     // 18. FormSendMail            TFormSendMail
+    create(FormSendMail);
 }
 
 void DestroyProgramInstances() {

@@ -206,6 +206,24 @@ TEST_F(EditorFilesTest, TheRowButtonsFollowWhetherTheClickSelectedOrDeselectedAR
     });
 }
 
+TEST_F(EditorFilesTest, AStoredNameThatLeavesTheAttachmentFolderIsAMissingFile) {
+    const QString outside = SourceFile("tajne.pdf");
+    _DA_Item document;
+    for (const QString& name : {QString("../zrodla/tajne.pdf"), outside, QString("..")})
+        document.Files.Add(StoredFile(name, "obcy", false));
+    StandInOpener desktop;
+    Edit(document, [&](Form& form) {
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(Row(form, row)[2], "") << row;  // no path to it is shown
+            SelectRows(form, {row});
+            form.SpeedButtonDokPodglad->click();
+        }
+    });
+    EXPECT_EQ(Scripted->Messages(), QStringList(3, "Brak pliku na dysku:\n\n"));
+    EXPECT_EQ(desktop.WaitForCalls(1, 300), std::nullopt);
+    EXPECT_TRUE(QFile::exists(outside));
+}
+
 TEST_F(EditorFilesTest, MailAttachmentsFollowTheMenuItem) {
     _DA_Item document;
     for (const char* name : {"{a}.pdf", "{b}.pdf", "{c}.pdf"}) document.Files.Add(StoredFile(name, name));

@@ -219,7 +219,8 @@ TEST_F(DokariumItemFormTest, ARefusedSaveIsReportedAndKeepsTheWindowOpenAndModif
         EXPECT_FALSE(form.Saved);
         EXPECT_TRUE(form.Modified);
         EXPECT_TRUE(form.ButtonZapisz->isEnabled());
-        EXPECT_EQ(document.Name, "Polisa");  // already written back
+        EXPECT_EQ(document.Name, "");  // the record changes only with a save that succeeded
+        EXPECT_EQ(form.AdvEditNazwa->toPlainText(), "Polisa");
         form.Modified = false;
     });
     EXPECT_EQ(Scripted->Messages(), QStringList{"Wystąpił błąd podczas zapisu do bazy danych"});

@@ -215,6 +215,42 @@ TEST_F(FormBackupTest, ZamknijAndEscapeDoNothingWhileBusy) {
     EXPECT_EQ(Scripted->Messages(), QStringList{kCreated});
 }
 
+// What closing the program in the middle of a backup must leave: the work
+// stopped, the database connected, no partial archive, nothing asked.
+void ExpectSafelyStopped(const QString& folder) {
+    EXPECT_TRUE(BazaDM->ADOConnection.IsOpen());
+    const QStringList left = EverythingUnder(folder);
+    ASSERT_LE(left.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
+    if (!left.isEmpty()) {  // finished before the stop was seen: a whole archive
+        const ToolRun test = RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), folder + left.first()});
+        EXPECT_EQ(test.exitCode, 0) << test.output.toStdString();
+    }
+}
+
+TEST_F(FormBackupTest, ProgramClosingDuringABackupStopsItSafely) {
+    FormBackup->SetMode(true);
+    FormBackup->ButtonTworzKopie->click();
+    ASSERT_TRUE(FormBackup->Busy);
+
+    FormBackup->AbortWork();  // what the application's end runs
+
+    EXPECT_FALSE(FormBackup->Busy);
+    ExpectSafelyStopped(gBackupFolder);
+    EXPECT_TRUE(Scripted->Messages().isEmpty());
+}
+
+TEST_F(FormBackupTest, WindowDestroyedDuringABackupStopsItSafely) {
+    FormBackup->SetMode(true);
+    FormBackup->ButtonTworzKopie->click();
+    ASSERT_TRUE(FormBackup->Busy);
+
+    delete FormBackup;
+    FormBackup = nullptr;
+    QCoreApplication::processEvents();  // a late report of the work must find nothing to call
+
+    ExpectSafelyStopped(gBackupFolder);
+}
+
 TEST_F(FormBackupTest, RestoreChecksTheChoicesInOrder) {
     const QString zip = MakeBackup();
     Scripted->shown.clear();
