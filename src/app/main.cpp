@@ -1,8 +1,8 @@
 #include "windows/dokarium_application.h"
 #include "windows/form_main_form.h"
+#include "windows/handler_guard.h"
 #include "windows/program_bootstrap.h"
 #include "windows/qt_ui.h"
-
 
 #include <exception>
 

@@ -1,8 +1,12 @@
 #include "windows/dokarium_application.h"
 
-#include "platform/ui.h"
+#include "windows/handler_guard.h"
 
 #include <exception>
+
+namespace {
+int escapedExceptions = 0;
+}  // namespace
 
 DokariumApplication::DokariumApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -10,18 +14,19 @@ bool DokariumApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
+        ++escapedExceptions;
         ShowUncaughtException(QString::fromUtf8(error.what()));
     } catch (...) {
+        ++escapedExceptions;
         ShowUncaughtException(QString());
     }
     return false;
 }
 
-void ShowUncaughtException(const QString& message) {
-    try {
-        ui().ShowMessage(message);
-    } catch (...) {
-        // Nothing can be shown (no Ui service, or the box itself failed);
-        // the program still goes on.
-    }
+int DokariumApplication::EscapedExceptions() {
+    return escapedExceptions;
+}
+
+void DokariumApplication::ForgetEscapedExceptions() {
+    escapedExceptions = 0;
 }

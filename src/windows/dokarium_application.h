@@ -2,17 +2,20 @@
 
 #include <QApplication>
 
-// The program's application object. An exception that escapes an event
-// handler stops here: its message is shown through the Ui service and the
-// program goes on with the next event.
+// The program's application object. Handlers catch their own exceptions at
+// their boundary (handler_guard.h), so none should reach Qt's event delivery.
+// One that still escapes an event handler (program code that Qt calls without
+// RunHandler) stops here as a last resort: its message is shown, it is
+// counted, and the program goes on. The GUI tests fail on any such count.
 class DokariumApplication : public QApplication {
     Q_OBJECT
 public:
     DokariumApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
-};
 
-// Shows the message of an exception that no handler caught (an empty text
-// for a thrown object that is not a std::exception).
-void ShowUncaughtException(const QString& message);
+    // How many exceptions reached notify since the start or the last
+    // ForgetEscapedExceptions (which only the test of this last resort uses).
+    static int EscapedExceptions();
+    static void ForgetEscapedExceptions();
+};

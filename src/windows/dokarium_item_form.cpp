@@ -1,10 +1,11 @@
 #include "windows/dokarium_item_form.h"
 
-#include "windows/editor_images.h"
 #include "windows/controls/html_image_label.h"
 #include "windows/controls/labelled_combo_box.h"
 #include "windows/controls/labelled_edit.h"
 #include "windows/controls/length_limited_memo.h"
+#include "windows/editor_images.h"
+#include "windows/handler_guard.h"
 #include "windows/program_images.h"
 #include "windows/record_dialog_parts.h"
 #include "windows/record_look.h"
@@ -118,8 +119,8 @@ TDokariumItemForm::TDokariumItemForm(QWidget* parent) : ModalDialog(parent) {
     N1->setObjectName(QStringLiteral("N1"));
     Usu1 = PopupMenuFunkcjeListy->addAction(QStringLiteral("Usuń"));
     Usu1->setObjectName(QStringLiteral("Usu1"));
-    connect(Dodajdolisty1, &QAction::triggered, this, &TDokariumItemForm::Dodajdolisty1Click);
-    connect(Usu1, &QAction::triggered, this, &TDokariumItemForm::Usu1Click);
+    ConnectHandler(Dodajdolisty1, &QAction::triggered, this, &TDokariumItemForm::Dodajdolisty1Click);
+    ConnectHandler(Usu1, &QAction::triggered, this, &TDokariumItemForm::Usu1Click);
 
     ConnectChangeHandlers();
 
@@ -177,8 +178,9 @@ QWidget* TDokariumItemForm::BuildUpperPanel() {
         list->viewport()->installEventFilter(this);
     }
     for (QToolButton* button : {SpeedButton3, SpeedButton4, SpeedButtonKat1, SpeedButtonKat2})
-        connect(button, &QToolButton::clicked, this, [this, button] { WyborZListy(button); });
-    connect(HTMLabelUlubione, &HtmlImageLabel::AnchorClick, this, &TDokariumItemForm::HTMLabelUlubioneAnchorClick);
+        ConnectHandler(button, &QToolButton::clicked, this, [this, button] { WyborZListy(button); });
+    ConnectHandler(HTMLabelUlubione, &HtmlImageLabel::AnchorClick, this,
+                   &TDokariumItemForm::HTMLabelUlubioneAnchorClick);
 
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(AdvEditNazwa, 1);
@@ -241,7 +243,7 @@ void TDokariumItemForm::BuildGeneralTab() {
     MemoTagi->setMinimumHeight(40);
     Label2->setBuddy(MemoTagi);
     SpeedButton2 = newListButton(QStringLiteral("SpeedButton2"), 0, kTagsImage, tab);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButton2Click);
+    ConnectHandler(SpeedButton2, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButton2Click);
     AdvComboBoxDokMiejsce->OnDropDown = [this] { AdvComboBoxDokMiejsceDropDown(); };
     AdvComboBoxDokAutor->OnDropDown = [this] { AdvComboBoxDokAutorDropDown(); };
 
@@ -318,9 +320,9 @@ QWidget* TDokariumItemForm::BuildBottomBar() {
     for (QPushButton* button : {ButtonMail, ButtonZapiszZamknij, ButtonZapisz, ButtonZamknij})
         button->setAutoDefault(false);
 
-    connect(ButtonZapiszZamknij, &QPushButton::clicked, this, &TDokariumItemForm::ButtonZapiszZamknijClick);
-    connect(ButtonZapisz, &QPushButton::clicked, this, &TDokariumItemForm::ButtonZapiszClick);
-    connect(ButtonZamknij, &QPushButton::clicked, this, &TDokariumItemForm::ButtonZamknijClick);
+    ConnectHandler(ButtonZapiszZamknij, &QPushButton::clicked, this, &TDokariumItemForm::ButtonZapiszZamknijClick);
+    ConnectHandler(ButtonZapisz, &QPushButton::clicked, this, &TDokariumItemForm::ButtonZapiszClick);
+    ConnectHandler(ButtonZamknij, &QPushButton::clicked, this, &TDokariumItemForm::ButtonZamknijClick);
 
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(8, 0, 8, 0);
@@ -335,16 +337,16 @@ QWidget* TDokariumItemForm::BuildBottomBar() {
 void TDokariumItemForm::ConnectChangeHandlers() {
     const auto changed = [this] { AdvEditDokNumerChange(); };
     for (QPlainTextEdit* memo : {AdvEditNazwa, static_cast<QPlainTextEdit*>(MemoTagi), MemoWlUwagi})
-        connect(memo, &QPlainTextEdit::textChanged, this, changed);
+        ConnectHandler(memo, &QPlainTextEdit::textChanged, this, changed);
     for (int number = 1; number <= 5; ++number)
         for (LabelledEdit* edit : {CustomLabelEdit(number), CustomValueEdit(number)})
-            connect(edit, &QLineEdit::textChanged, this, changed);
+            ConnectHandler(edit, &QLineEdit::textChanged, this, changed);
     for (LabelledEdit* edit : {AdvEditDokNumer, AdvEditDokData, AdvEditDataWaznosci})
-        connect(edit, &QLineEdit::textChanged, this, changed);
+        ConnectHandler(edit, &QLineEdit::textChanged, this, changed);
     for (LabelledComboBox* combo : {AdvComboBoxDokMiejsce, AdvComboBoxDokAutor})
-        connect(combo, &QComboBox::editTextChanged, this, changed);
-    connect(AdvComboBoxPriorytet, &QComboBox::currentIndexChanged, this, changed);
-    connect(AdvComboBoxTyp, &QComboBox::currentIndexChanged, this, &TDokariumItemForm::AdvComboBoxTypChange);
+        ConnectHandler(combo, &QComboBox::editTextChanged, this, changed);
+    ConnectHandler(AdvComboBoxPriorytet, &QComboBox::currentIndexChanged, this, changed);
+    ConnectHandler(AdvComboBoxTyp, &QComboBox::currentIndexChanged, this, &TDokariumItemForm::AdvComboBoxTypChange);
 }
 
 LabelledEdit* TDokariumItemForm::CustomLabelEdit(int number) const {
@@ -360,12 +362,14 @@ LabelledEdit* TDokariumItemForm::CustomValueEdit(int number) const {
 }
 
 bool TDokariumItemForm::eventFilter(QObject* watched, QEvent* event) {
-    if (PhotoStripEvent(watched, event)) return true;
-    if (event->type() == QEvent::MouseButtonDblClick) {
+    bool taken = false;
+    RunHandler([&] {
+        taken = PhotoStripEvent(watched, event);
+        if (taken || event->type() != QEvent::MouseButtonDblClick) return;
         if (watched == AdvEditKat1) AdvEditKat1DblClick();
         if (watched == AdvEditKat2) AdvEditKat2DblClick();
         if (watched == ListViewOsoby->viewport()) ListViewOsobyDblClick();
         if (watched == ListViewObiekty->viewport()) ListViewObiektyDblClick();
-    }
-    return ModalDialog::eventFilter(watched, event);
+    });
+    return taken || ModalDialog::eventFilter(watched, event);
 }

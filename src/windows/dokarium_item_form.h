@@ -48,6 +48,11 @@ public:
     // The record protocol.
     void OpenDocument(_DA_Item* document);
     void FormActivate() override;
+
+    // Writes the description PDF of `document` (see WriteDocumentPdf) into
+    // the export folder, named after the document, and opens it. Uses
+    // nothing of the editor. Throws PdfError when it cannot be written.
+    void ExportDocumentToPdf(const _DA_Item& document);
     void FillControls();
     void SetModified(bool flag);
     void UpdateTabCaptions();

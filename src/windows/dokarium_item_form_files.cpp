@@ -1,7 +1,7 @@
 // The document editor's files tab "Pliki" and adding a file by its path.
 
-#include "windows/dokarium_item_form.h"
 #include "windows/controls/flat_button.h"
+#include "windows/dokarium_item_form.h"
 
 #include "data/baza_dm.h"
 #include "data/doc_file.h"
@@ -10,6 +10,7 @@
 #include "output/image_drawing.h"
 #include "windows/attached_file_opener.h"
 #include "windows/form_plik_info.h"
+#include "windows/handler_guard.h"
 
 #include <QDate>
 #include <QDropEvent>
@@ -81,12 +82,12 @@ void TDokariumItemForm::BuildFilesTab() {
         "Wszystkie pliki (*);;Pliki PDF (*.pdf);;Pliki DOC (*.doc *.docx);;Wiadomości e-mail (*.eml);;"
         "Pliki tekstowe (*.txt)");
 
-    connect(list, &QTableWidget::itemSelectionChanged, this, &TDokariumItemForm::AdvListViewDokumentySelectItem);
-    connect(list, &QTableWidget::cellDoubleClicked, this, &TDokariumItemForm::PodgladPliku);
-    connect(SpeedButtonDokDodaj, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButtonDokDodajClick);
-    connect(SpeedButtondokEdytuj, &QToolButton::clicked, this, &TDokariumItemForm::EdytujDanePliku);
-    connect(SpeedButtonDokPodglad, &QToolButton::clicked, this, &TDokariumItemForm::PodgladPliku);
-    connect(SpeedButtonDokUsun, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButtonDokUsunClick);
+    ConnectHandler(list, &QTableWidget::itemSelectionChanged, this, &TDokariumItemForm::AdvListViewDokumentySelectItem);
+    ConnectHandler(list, &QTableWidget::cellDoubleClicked, this, &TDokariumItemForm::PodgladPliku);
+    ConnectHandler(SpeedButtonDokDodaj, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButtonDokDodajClick);
+    ConnectHandler(SpeedButtondokEdytuj, &QToolButton::clicked, this, &TDokariumItemForm::EdytujDanePliku);
+    ConnectHandler(SpeedButtonDokPodglad, &QToolButton::clicked, this, &TDokariumItemForm::PodgladPliku);
+    ConnectHandler(SpeedButtonDokUsun, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButtonDokUsunClick);
     AdvListViewDokumentySelectItem();
 }
 

@@ -2,6 +2,8 @@
 
 #include "windows/dokarium_item_form.h"
 
+#include "windows/handler_guard.h"
+
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QTableWidget>
@@ -18,7 +20,8 @@ void TDokariumItemForm::BuildMailMenu() {
         QAction* action = PopupMenuMail->addAction(caption);
         action->setObjectName(name);
         action->setData(tag);
-        connect(action, &QAction::triggered, this, [this, tag] { Doczzaznaczonydokumentyorazskanyzdjcia1Click(tag); });
+        ConnectHandler(action, &QAction::triggered, this,
+                       [this, tag] { Doczzaznaczonydokumentyorazskanyzdjcia1Click(tag); });
         return action;
     };
     Doczwszystkiedokumentyiskanyzdjcia1 = addItem(QStringLiteral("Doczwszystkiedokumentyiskanyzdjcia1"),
@@ -28,7 +31,7 @@ void TDokariumItemForm::BuildMailMenu() {
                 QStringLiteral("Dołącz tylko zaznaczone dokumenty lub skany/zdjęcia"), 3);
     Wiadomobezzacznikw1 =
         addItem(QStringLiteral("Wiadomobezzacznikw1"), QStringLiteral("Wiadomość bez załączników"), 1);
-    connect(ButtonMail, &QPushButton::clicked, this, &TDokariumItemForm::SendMail);
+    ConnectHandler(ButtonMail, &QPushButton::clicked, this, &TDokariumItemForm::SendMail);
 }
 
 void TDokariumItemForm::SendMail() {

@@ -2,20 +2,23 @@
 // the upper panel (AdvPanel5). The strip and the previews are drawn by
 // FormImageTools; the photos are the working list Photos.
 
-#include "windows/dokarium_item_form.h"
 #include "windows/controls/flat_button.h"
+#include "windows/dokarium_item_form.h"
 
 #include "data/baza_dm.h"
 #include "data/file_helpers.h"
 #include "lang/lang_admin.h"
-#include "windows/form_image_tools.h"
 #include "output/image_drawing.h"
 #include "windows/controls/paint_box.h"
+#include "windows/form_drukuj.h"
+#include "windows/form_image_tools.h"
+#include "windows/handler_guard.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -82,14 +85,14 @@ void TDokariumItemForm::BuildPhotosTab() {
     ScrollBox2->viewport()->installEventFilter(this);
     ScrollBox2->installEventFilter(this);
     PaintBoxImage->installEventFilter(this);
-    connect(PaintBoxImage, &PaintBox::paint, this, &TDokariumItemForm::PaintBoxImagePaint);
-    connect(PaintBoxImage, &PaintBox::mouseDown, this, &TDokariumItemForm::PaintBoxImageMouseDown);
-    connect(SpeedButton13, &QToolButton::clicked, this, &TDokariumItemForm::DodajZdjcia);
-    connect(SpeedButtonZdjUsun, &QToolButton::clicked, this, &TDokariumItemForm::UsunZdjecie);
-    connect(SpeedButtonPodglad, &QToolButton::clicked, this, &TDokariumItemForm::PodgladZdjec);
-    connect(SpeedButtonZdjGlowne, &QToolButton::clicked, this, &TDokariumItemForm::UstawJakoZdjecieGlowne);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButton1Click);
-    connect(SpeedButtonPdf, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButtonPdfClick);
+    ConnectHandler(PaintBoxImage, &PaintBox::paint, this, &TDokariumItemForm::PaintBoxImagePaint);
+    ConnectHandler(PaintBoxImage, &PaintBox::mouseDown, this, &TDokariumItemForm::PaintBoxImageMouseDown);
+    ConnectHandler(SpeedButton13, &QToolButton::clicked, this, &TDokariumItemForm::DodajZdjcia);
+    ConnectHandler(SpeedButtonZdjUsun, &QToolButton::clicked, this, &TDokariumItemForm::UsunZdjecie);
+    ConnectHandler(SpeedButtonPodglad, &QToolButton::clicked, this, &TDokariumItemForm::PodgladZdjec);
+    ConnectHandler(SpeedButtonZdjGlowne, &QToolButton::clicked, this, &TDokariumItemForm::UstawJakoZdjecieGlowne);
+    ConnectHandler(SpeedButton1, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButton1Click);
+    ConnectHandler(SpeedButtonPdf, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButtonPdfClick);
 
     BuildMainPhotoPanel();
     UpdatePhotoButtons();
@@ -119,9 +122,10 @@ void TDokariumItemForm::BuildMainPhotoPanel() {
     layout->addWidget(AdvPanelZdjecie, 1);
     layout->addLayout(buttons);
 
-    connect(PaintBoxGlowneZdjecie, &PaintBox::paint, this, &TDokariumItemForm::PaintBoxGlowneZdjeciePaint);
-    connect(SpeedButton6, &QToolButton::clicked, this, &TDokariumItemForm::WstawZdjcieDomyslne);
-    connect(SpeedButtonUsunZdjecie, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButtonUsunZdjecieClick);
+    ConnectHandler(PaintBoxGlowneZdjecie, &PaintBox::paint, this, &TDokariumItemForm::PaintBoxGlowneZdjeciePaint);
+    ConnectHandler(SpeedButton6, &QToolButton::clicked, this, &TDokariumItemForm::WstawZdjcieDomyslne);
+    ConnectHandler(SpeedButtonUsunZdjecie, &QToolButton::clicked, this,
+                   &TDokariumItemForm::SpeedButtonUsunZdjecieClick);
 }
 
 int TDokariumItemForm::StripHeight() const {
@@ -199,7 +203,7 @@ void TDokariumItemForm::FormMouseWheel(int angleDelta) {
 }
 
 void TDokariumItemForm::wheelEvent(QWheelEvent* event) {
-    FormMouseWheel(event->angleDelta().y());
+    RunHandler([&] { FormMouseWheel(event->angleDelta().y()); });
     event->accept();
 }
 
@@ -280,10 +284,14 @@ void TDokariumItemForm::SpeedButton1Click() {
     UpdateTabCaptions();
 }
 
-// The images-to-PDF window receives SelectedPhotos() when it exists; the
-// preview cache is emptied around it because that window draws previews too.
+// The preview cache is emptied around the images-to-PDF dialog because it
+// draws previews too.
 void TDokariumItemForm::SpeedButtonPdfClick() {
     if (Photos.FirstSelected() == -1) return;
+    FormImageTools->PreviewFileName.clear();
+    FormDrukuj->Files = SelectedPhotos();
+    FormDrukuj->ShowPage(0, AdvEditNazwa->toPlainText());
+    ui().RunModal(FormDrukuj);
     FormImageTools->PreviewFileName.clear();
 }
 

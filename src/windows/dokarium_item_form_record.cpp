@@ -13,6 +13,7 @@
 #include "windows/controls/labelled_combo_box.h"
 #include "windows/controls/labelled_edit.h"
 #include "windows/controls/length_limited_memo.h"
+#include "windows/handler_guard.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -182,7 +183,9 @@ bool TDokariumItemForm::FormClose() {
 }
 
 void TDokariumItemForm::done(int result) {
-    if (!FormClose()) return;
+    bool close = false;
+    RunHandler([&] { close = FormClose(); });
+    if (!close) return;
     ModalDialog::done(result);
 }
 

@@ -2,6 +2,7 @@
 
 #include "windows/dokarium_item_form.h"
 #include "windows/form_main_form.h"
+#include "windows/handler_guard.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -41,6 +42,6 @@ bool DroppedFilesHook::eventFilter(QObject* watched, QEvent* event) {
     if (!target) return false;
     dropEvent->setDropAction(Qt::CopyAction);
     dropEvent->accept();
-    if (type == QEvent::Drop) FormMainForm->ApplicationEvents1Message(paths, target);
+    if (type == QEvent::Drop) RunHandler([&] { FormMainForm->ApplicationEvents1Message(paths, target); });
     return true;
 }

@@ -10,6 +10,7 @@
 #include "windows/controls/flat_button.h"
 #include "windows/controls/labelled_edit.h"
 #include "windows/controls/paint_box.h"
+#include "windows/handler_guard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,11 +113,11 @@ TFormImageTools::TFormImageTools(QWidget* parent) : ModalDialog(parent) {
           AdvPanelWidokZdjecia, static_cast<QWidget*>(PaintBoxPodglad)})
         watched->installEventFilter(this);
 
-    connect(PaintBoxImage, &PaintBox::paint, this, &TFormImageTools::PaintBoxImagePaint);
-    connect(PaintBoxImage, &PaintBox::mouseDown, this, &TFormImageTools::PaintBoxImageMouseDown);
-    connect(PaintBoxPodglad, &PaintBox::paint, this, &TFormImageTools::PaintBoxPodgladPaint);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TFormImageTools::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TFormImageTools::SpeedButton2Click);
+    ConnectHandler(PaintBoxImage, &PaintBox::paint, this, &TFormImageTools::PaintBoxImagePaint);
+    ConnectHandler(PaintBoxImage, &PaintBox::mouseDown, this, &TFormImageTools::PaintBoxImageMouseDown);
+    ConnectHandler(PaintBoxPodglad, &PaintBox::paint, this, &TFormImageTools::PaintBoxPodgladPaint);
+    ConnectHandler(SpeedButton1, &QToolButton::clicked, this, &TFormImageTools::SpeedButton1Click);
+    ConnectHandler(SpeedButton2, &QToolButton::clicked, this, &TFormImageTools::SpeedButton2Click);
 
     ArrangeControls();
 }
@@ -300,14 +301,16 @@ void TFormImageTools::ScrollBy(QScrollArea* area, int pixels) {
 
 void TFormImageTools::resizeEvent(QResizeEvent* event) {
     ModalDialog::resizeEvent(event);
-    ArrangeControls();
-    FormResize();
+    RunHandler([this] {
+        ArrangeControls();
+        FormResize();
+    });
 }
 
 void TFormImageTools::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (delta == 0) return ModalDialog::wheelEvent(event);
-    Wheel(event->position().toPoint(), delta);
+    RunHandler([&] { Wheel(event->position().toPoint(), delta); });
     event->accept();
 }
 
@@ -316,7 +319,7 @@ bool TFormImageTools::eventFilter(QObject* watched, QEvent* event) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         const int delta = wheel->angleDelta().y();
         if (delta != 0) {
-            Wheel(mapFromGlobal(wheel->globalPosition().toPoint()), delta);
+            RunHandler([&] { Wheel(mapFromGlobal(wheel->globalPosition().toPoint()), delta); });
             return true;
         }
     }

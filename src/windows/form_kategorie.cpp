@@ -3,6 +3,7 @@
 #include "data/category.h"
 #include "platform/ui.h"
 #include "windows/controls/labelled_edit.h"
+#include "windows/handler_guard.h"
 #include "windows/record_dialog_parts.h"
 
 #include <QLabel>
@@ -21,8 +22,8 @@ TFormKategorie::TFormKategorie(QWidget* parent) : ModalDialog(parent) {
     Label1 = NewNamedLabel(QStringLiteral("Label1"), QStringLiteral("Słowa kluczowe"), this);
     MemoSlowaKluczowe = NewRecordMemo(QStringLiteral("MemoSlowaKluczowe"), this);
     Label1->setBuddy(MemoSlowaKluczowe);
-    Label2 = NewNamedLabel(QStringLiteral("Label2"), QStringLiteral("UWAGA! Słowa kluczowe należy rozdzielać średnikiem."),
-                           this);
+    Label2 = NewNamedLabel(QStringLiteral("Label2"),
+                           QStringLiteral("UWAGA! Słowa kluczowe należy rozdzielać średnikiem."), this);
 
     QBoxLayout* buttons = NewSaveCloseRow(this, Button1, Button2);
     auto* layout = new QVBoxLayout(this);
@@ -33,8 +34,8 @@ TFormKategorie::TFormKategorie(QWidget* parent) : ModalDialog(parent) {
     layout->addWidget(Label2);
     layout->addLayout(buttons);
 
-    connect(Button1, &QPushButton::clicked, this, &TFormKategorie::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFormKategorie::reject);
+    ConnectHandler(Button1, &QPushButton::clicked, this, &TFormKategorie::Button1Click);
+    ConnectHandler(Button2, &QPushButton::clicked, this, &TFormKategorie::reject);
 }
 
 void TFormKategorie::LoadCategory(_DA_Kategoria* category) {

@@ -1,6 +1,7 @@
 #include "windows/form_kategorie_mulit.h"
 
 #include "platform/ui.h"
+#include "windows/handler_guard.h"
 #include "windows/record_dialog_parts.h"
 
 #include <QLabel>
@@ -22,8 +23,8 @@ TFormKategorieMulit::TFormKategorieMulit(QWidget* parent) : ModalDialog(parent) 
     Label1 = NewNamedLabel(QStringLiteral("Label1"), QStringLiteral("Słowa kluczowe"), this);
     MemoSlowaKluczowe = NewRecordMemo(QStringLiteral("MemoSlowaKluczowe"), this);
     Label1->setBuddy(MemoSlowaKluczowe);
-    Label4 = NewNamedLabel(QStringLiteral("Label4"), QStringLiteral("UWAGA! Słowa kluczowe należy rozdzielać średnikiem."),
-                           this);
+    Label4 = NewNamedLabel(QStringLiteral("Label4"),
+                           QStringLiteral("UWAGA! Słowa kluczowe należy rozdzielać średnikiem."), this);
 
     QBoxLayout* buttons = NewSaveCloseRow(this, Button1, Button2);
     auto* layout = new QVBoxLayout(this);
@@ -34,8 +35,8 @@ TFormKategorieMulit::TFormKategorieMulit(QWidget* parent) : ModalDialog(parent) 
     layout->addWidget(Label4);
     layout->addLayout(buttons);
 
-    connect(Button1, &QPushButton::clicked, this, &TFormKategorieMulit::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFormKategorieMulit::reject);
+    ConnectHandler(Button1, &QPushButton::clicked, this, &TFormKategorieMulit::Button1Click);
+    ConnectHandler(Button2, &QPushButton::clicked, this, &TFormKategorieMulit::reject);
 }
 
 void TFormKategorieMulit::Prepare() {

@@ -2,6 +2,7 @@
 
 #include "platform/text_helpers.h"
 #include "platform/ui.h"
+#include "windows/handler_guard.h"
 #include "windows/record_dialog_parts.h"
 #include "windows/tag_text.h"
 
@@ -35,9 +36,9 @@ TFormListaTagow::TFormListaTagow(QWidget* parent) : ModalDialog(parent) {
     layout->addWidget(ListViewTags, 3);
     layout->addLayout(buttons);
 
-    connect(ListViewTags, &QListWidget::itemChanged, this, &TFormListaTagow::ListViewTagsItemChecked);
-    connect(Button1, &QPushButton::clicked, this, &TFormListaTagow::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFormListaTagow::Button2Click);
+    ConnectHandler(ListViewTags, &QListWidget::itemChanged, this, &TFormListaTagow::ListViewTagsItemChecked);
+    ConnectHandler(Button1, &QPushButton::clicked, this, &TFormListaTagow::Button1Click);
+    ConnectHandler(Button2, &QPushButton::clicked, this, &TFormListaTagow::Button2Click);
 }
 
 void TFormListaTagow::SetKnownTags(const QString& text) {

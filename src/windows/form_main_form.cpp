@@ -5,10 +5,11 @@
 #include "data/program_settings.h"
 #include "lang/lang_admin.h"
 #include "platform/ui.h"
+#include "windows/controls/filter_tree_widget_sink.h"
 #include "windows/document_list_model.h"
 #include "windows/dropped_files_hook.h"
-#include "windows/controls/filter_tree_widget_sink.h"
 #include "windows/form_zmiana_bazy_danych.h"
+#include "windows/handler_guard.h"
 #include "windows/program_images.h"
 #include "windows/program_paths.h"
 #include "windows/settings_file.h"
@@ -66,8 +67,7 @@ QString mainCaption() {
 
 }  // namespace
 
-TFormMainForm::TFormMainForm(QWidget* parent)
-    : QMainWindow(parent), UpdateChecker(std::make_unique<UpdateCheck>()) {
+TFormMainForm::TFormMainForm(QWidget* parent) : QMainWindow(parent), UpdateChecker(std::make_unique<UpdateCheck>()) {
     setObjectName(QStringLiteral("FormMainForm"));
     gProgramVersion = QStringLiteral("1.1.2.0");
     InstallProgramImageProvider();
@@ -347,10 +347,10 @@ void TFormMainForm::BuildMainMenu() {
     Oprogramie1 = menuItem(Pomoc1, "Oprogramie1", QStringLiteral("O programie ..."));
 
     auto on = [this](QAction* item, void (TFormMainForm::*handler)()) {
-        connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        ConnectHandler(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     };
     auto click = [this](QToolButton* button, void (TFormMainForm::*handler)()) {
-        connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+        ConnectHandler(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
     on(Otwrz1, &TFormMainForm::Otwrz1Click);
     on(Utwrzkopi1, &TFormMainForm::Utwrzkopi1Click);
@@ -369,14 +369,15 @@ void TFormMainForm::BuildMainMenu() {
     on(Pomocdoprogramu1, &TFormMainForm::Pomocdoprogramu1Click);
     on(PomocformatPDF1, &TFormMainForm::PomocformatPDF1Click);
     on(Oprogramie1, &TFormMainForm::Oprogramie1Click);
-    connect(Sprawdczyjestnowawersja1, &QAction::triggered, this, [this] { Sprawdczyjestnowawersja1Click(true); });
+    ConnectHandler(Sprawdczyjestnowawersja1, &QAction::triggered, this,
+                   [this] { Sprawdczyjestnowawersja1Click(true); });
     click(SpeedButtonDodaj, &TFormMainForm::SpeedButtonDodajClick);
     click(SpeedButton1, &TFormMainForm::SpeedButton1Click);
     click(SpeedButtonEdytuj, &TFormMainForm::EdycjaDokumentu);
     click(SpeedButtonUsun, &TFormMainForm::SpeedButtonUsunClick);
     click(SpeedButtonPDF, &TFormMainForm::EksportDoPDF);
     click(SpeedButtonPDFZdjecia, &TFormMainForm::SpeedButton3Click);
-    connect(ListViewItems, &QTableView::doubleClicked, this, [this] { EdycjaDokumentu(); });
+    ConnectHandler(ListViewItems, &QTableView::doubleClicked, this, [this] { EdycjaDokumentu(); });
 }
 
 // --- activation ---
@@ -392,13 +393,15 @@ bool TFormMainForm::event(QEvent* event) {
             if (FirstActivation) {
                 if (event->type() == QEvent::WindowActivate || !event->spontaneous())
                     QTimer::singleShot(0, this, [this] {
-                        if (FirstActivation) FormActivate();
+                        RunHandler([this] {
+                            if (FirstActivation) FormActivate();
+                        });
                     });
             } else if (event->type() == QEvent::WindowActivate && LostToOwnWindow) {
                 // A later activation: back from a window of the program (a
                 // dialog), not from another program.
                 LostToOwnWindow = false;
-                FormActivate();
+                RunHandler([this] { FormActivate(); });
             }
             break;
         case QEvent::WindowDeactivate: {
@@ -406,7 +409,8 @@ bool TFormMainForm::event(QEvent* event) {
             LostToOwnWindow = QApplication::activeModalWidget() || (active && active != this);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return QMainWindow::event(event);
 }
@@ -457,8 +461,9 @@ int TFormMainForm::OpenDatabase(QString path) {
             if (exists) {
                 connected = BazaDM->Connect(path);
                 if (!connected)
-                    ui().ShowMessage(gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można połączyć się z bazą")) +
-                                     QStringLiteral(":\n\n") + path);
+                    ui().ShowMessage(
+                        gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można połączyć się z bazą")) +
+                        QStringLiteral(":\n\n") + path);
             }
             if (connected) break;
             FormZmianaBazyDanych->AdvEditBazaDanych->setText(gDocumentsFolder + QStringLiteral("dokarium.dkf"));
@@ -473,9 +478,10 @@ int TFormMainForm::OpenDatabase(QString path) {
         gModel->DatabasePath = path;
         gModel->FilesFolder = gModel->DataFolder + QStringLiteral("DK_Files/");
         if (!QDir().mkpath(gModel->FilesFolder))
-            throw std::runtime_error((gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można utworzyć folderu")) +
-                                      QLatin1Char(' ') + gModel->FilesFolder)
-                                         .toStdString());
+            throw std::runtime_error(
+                (gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można utworzyć folderu")) +
+                 QLatin1Char(' ') + gModel->FilesFolder)
+                    .toStdString());
         AcceptDroppedFiles();
         ReloadDocuments(true);
         FillTreeView();
@@ -510,6 +516,6 @@ void TFormMainForm::AcceptDroppedFiles() {
 // --- window events ---
 
 void TFormMainForm::closeEvent(QCloseEvent* event) {
-    FormClose();
+    RunHandler([this] { FormClose(); });
     event->accept();
 }

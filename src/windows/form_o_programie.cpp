@@ -3,6 +3,7 @@
 #include "data/program_settings.h"
 #include "lang/lang_admin.h"
 #include "platform/ui.h"
+#include "windows/handler_guard.h"
 #include "windows/program_images.h"
 
 #include <QHBoxLayout>
@@ -69,7 +70,7 @@ TFormOProgramie::TFormOProgramie(QWidget* parent) : ModalDialog(parent) {
     layout->addLayout(content, 1);
     layout->addLayout(buttons);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { done(kModalConfirm); });
+    ConnectHandler(Button1, &QPushButton::clicked, this, [this] { done(kModalConfirm); });
 }
 
 void TFormOProgramie::FormActivate() {

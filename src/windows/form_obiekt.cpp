@@ -5,6 +5,7 @@
 #include "platform/ui.h"
 #include "windows/controls/drop_down_combo_box.h"
 #include "windows/controls/labelled_edit.h"
+#include "windows/handler_guard.h"
 #include "windows/record_dialog_parts.h"
 #include "windows/record_look.h"
 
@@ -57,8 +58,8 @@ TFormObiekt::TFormObiekt(QWidget* parent) : PhotoRecordDialog(0, parent) {
     layout->addLayout(upper, 1);
     layout->addLayout(buttons);
 
-    connect(Button1, &QPushButton::clicked, this, &TFormObiekt::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFormObiekt::reject);
+    ConnectHandler(Button1, &QPushButton::clicked, this, &TFormObiekt::Button1Click);
+    ConnectHandler(Button2, &QPushButton::clicked, this, &TFormObiekt::reject);
 }
 
 void TFormObiekt::LoadObject(_DA_Obiekt* object) {

@@ -3,6 +3,7 @@
 #include "data/person.h"
 #include "platform/ui.h"
 #include "windows/controls/labelled_edit.h"
+#include "windows/handler_guard.h"
 #include "windows/record_dialog_parts.h"
 
 #include <QCheckBox>
@@ -58,9 +59,9 @@ TFormOsobaFirma::TFormOsobaFirma(QWidget* parent) : PhotoRecordDialog(10, parent
     layout->addWidget(PageControl1, 1);
     layout->addLayout(buttons);
 
-    connect(AdvOfficeCheckBoxFirma, &QCheckBox::clicked, this, &TFormOsobaFirma::AdvOfficeCheckBoxFirmaClick);
-    connect(Button1, &QPushButton::clicked, this, &TFormOsobaFirma::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFormOsobaFirma::reject);
+    ConnectHandler(AdvOfficeCheckBoxFirma, &QCheckBox::clicked, this, &TFormOsobaFirma::AdvOfficeCheckBoxFirmaClick);
+    ConnectHandler(Button1, &QPushButton::clicked, this, &TFormOsobaFirma::Button1Click);
+    ConnectHandler(Button2, &QPushButton::clicked, this, &TFormOsobaFirma::reject);
 }
 
 void TFormOsobaFirma::BuildAddressTab() {

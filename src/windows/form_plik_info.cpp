@@ -3,6 +3,7 @@
 #include "output/image_drawing.h"
 #include "platform/ui.h"
 #include "windows/controls/labelled_edit.h"
+#include "windows/handler_guard.h"
 #include "windows/record_dialog_parts.h"
 
 #include <QGridLayout>
@@ -41,8 +42,8 @@ TFormPlikInfo::TFormPlikInfo(QWidget* parent) : ModalDialog(parent) {
     layout->addStretch();
     layout->addLayout(buttons);
 
-    connect(Button1, &QPushButton::clicked, this, &TFormPlikInfo::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFormPlikInfo::reject);
+    ConnectHandler(Button1, &QPushButton::clicked, this, &TFormPlikInfo::Button1Click);
+    ConnectHandler(Button2, &QPushButton::clicked, this, &TFormPlikInfo::reject);
 }
 
 void TFormPlikInfo::SetFileInfo(const QString& dateText, const QString& displayName, const QString& fullPath) {

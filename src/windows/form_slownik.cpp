@@ -7,12 +7,13 @@
 #include "platform/text_compare.h"
 #include "platform/text_helpers.h"
 #include "platform/ui.h"
+#include "windows/controls/tree_row_sink.h"
 #include "windows/form_kategorie.h"
 #include "windows/form_kategorie_mulit.h"
 #include "windows/form_obiekt.h"
 #include "windows/form_osoba_firma.h"
+#include "windows/handler_guard.h"
 #include "windows/program_images.h"
-#include "windows/controls/tree_row_sink.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 TFormSlownik* FormSlownik = nullptr;
@@ -122,15 +124,17 @@ TFormSlownik::TFormSlownik(QWidget* parent) : ModalDialog(parent) {
     // The list's width is known from the start (Setup spreads the columns over it).
     layout->activate();
 
-    connect(SpeedButton10, &QToolButton::clicked, this, &TFormSlownik::DodajDoListy);
-    connect(SpeedButton11, &QToolButton::clicked, this, &TFormSlownik::EdytujPozycje);
-    connect(SpeedButton12, &QToolButton::clicked, this, &TFormSlownik::UsunPozycjeSlownika);
-    connect(ButtonedEditFiltr, &QLineEdit::textChanged, this, &TFormSlownik::ButtonedEditFiltrChange);
-    connect(ButtonedEditFiltrRightButton, &QAction::triggered, this, &TFormSlownik::ButtonedEditFiltrRightButtonClick);
-    connect(ListViewItems->header(), &QHeaderView::sectionClicked, this, &TFormSlownik::ListViewItemsColumnClick);
-    connect(ListViewItems, &QTreeWidget::itemDoubleClicked, this, &TFormSlownik::ButtonWybierzZListyClick);
-    connect(ButtonWybierzZListy, &QPushButton::clicked, this, &TFormSlownik::ButtonWybierzZListyClick);
-    connect(Button2, &QPushButton::clicked, this, &TFormSlownik::reject);
+    ConnectHandler(SpeedButton10, &QToolButton::clicked, this, &TFormSlownik::DodajDoListy);
+    ConnectHandler(SpeedButton11, &QToolButton::clicked, this, &TFormSlownik::EdytujPozycje);
+    ConnectHandler(SpeedButton12, &QToolButton::clicked, this, &TFormSlownik::UsunPozycjeSlownika);
+    ConnectHandler(ButtonedEditFiltr, &QLineEdit::textChanged, this, &TFormSlownik::ButtonedEditFiltrChange);
+    ConnectHandler(ButtonedEditFiltrRightButton, &QAction::triggered, this,
+                   &TFormSlownik::ButtonedEditFiltrRightButtonClick);
+    ConnectHandler(ListViewItems->header(), &QHeaderView::sectionClicked, this,
+                   &TFormSlownik::ListViewItemsColumnClick);
+    ConnectHandler(ListViewItems, &QTreeWidget::itemDoubleClicked, this, &TFormSlownik::ButtonWybierzZListyClick);
+    ConnectHandler(ButtonWybierzZListy, &QPushButton::clicked, this, &TFormSlownik::ButtonWybierzZListyClick);
+    ConnectHandler(Button2, &QPushButton::clicked, this, &TFormSlownik::reject);
 }
 
 void TFormSlownik::AddColumn(const QString& section, const QString& caption, int width, Qt::Alignment alignment,
@@ -290,19 +294,22 @@ void TFormSlownik::ListViewItemsKeyDown(int key) {
 
 bool TFormSlownik::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return ModalDialog::eventFilter(watched, event);
-    auto* keyEvent = static_cast<QKeyEvent*>(event);
-    if (watched == ButtonedEditFiltr) {
-        ButtonedEditFiltrKeyDown(keyEvent->key());
-        if (IsEnter(keyEvent->key())) {
-            QChar key(13);
-            ButtonedEditFiltrKeyPress(key);
-            return key == QChar(0);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    std::optional<bool> taken;
+    RunHandler([&] {
+        if (watched == ButtonedEditFiltr) {
+            ButtonedEditFiltrKeyDown(key);
+            if (IsEnter(key)) {
+                QChar typed(13);
+                ButtonedEditFiltrKeyPress(typed);
+                taken = typed == QChar(0);
+            }
+        } else if (watched == ListViewItems && IsEnter(key)) {
+            taken = true;  // before the handler: a failing one has still had the key
+            ListViewItemsKeyDown(key);
         }
-    } else if (watched == ListViewItems && IsEnter(keyEvent->key())) {
-        ListViewItemsKeyDown(keyEvent->key());
-        return true;
-    }
-    return ModalDialog::eventFilter(watched, event);
+    });
+    return taken ? *taken : ModalDialog::eventFilter(watched, event);
 }
 
 QTreeWidgetItem* TFormSlownik::SelectedRow() const {

@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 #include "windows/controls/file_name_edit.h"
 #include "windows/controls/labelled_edit.h"
+#include "windows/handler_guard.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -70,8 +71,8 @@ TFormUstawieniaProgramu::TFormUstawieniaProgramu(QWidget* parent) : ModalDialog(
     layout->addWidget(PageControl1, 1);
     layout->addWidget(bottomPanel);
 
-    connect(Button1, &QPushButton::clicked, this, &TFormUstawieniaProgramu::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFormUstawieniaProgramu::reject);
+    ConnectHandler(Button1, &QPushButton::clicked, this, &TFormUstawieniaProgramu::Button1Click);
+    ConnectHandler(Button2, &QPushButton::clicked, this, &TFormUstawieniaProgramu::reject);
 }
 
 void TFormUstawieniaProgramu::BuildGeneralTab() {

@@ -1,5 +1,7 @@
 #include "windows/form_zmiana_bazy_danych.h"
 
+#include "windows/handler_guard.h"
+
 #include "data/program_settings.h"
 #include "platform/ui.h"
 
@@ -76,14 +78,14 @@ TFormZmianaBazyDanych::TFormZmianaBazyDanych(QWidget* parent) : ModalDialog(pare
     layout->addStretch();
     layout->addLayout(buttons);
 
-    connect(AdvOfficeRadioButtonDomyslna, &QRadioButton::clicked, this,
-            &TFormZmianaBazyDanych::AdvOfficeRadioButtonDomyslnaClick);
-    connect(AdvOfficeRadioButtonOtworz, &QRadioButton::clicked, this,
-            &TFormZmianaBazyDanych::AdvOfficeRadioButtonDomyslnaClick);
-    connect(SpeedButtonZmien, &QToolButton::clicked, this, &TFormZmianaBazyDanych::SpeedButtonZmienClick);
-    connect(SpeedButtonWybierz, &QToolButton::clicked, this, &TFormZmianaBazyDanych::SpeedButtonWybierzClick);
-    connect(Button4, &QPushButton::clicked, this, &TFormZmianaBazyDanych::Button4Click);
-    connect(Button1, &QPushButton::clicked, this, &TFormZmianaBazyDanych::reject);
+    ConnectHandler(AdvOfficeRadioButtonDomyslna, &QRadioButton::clicked, this,
+                   &TFormZmianaBazyDanych::AdvOfficeRadioButtonDomyslnaClick);
+    ConnectHandler(AdvOfficeRadioButtonOtworz, &QRadioButton::clicked, this,
+                   &TFormZmianaBazyDanych::AdvOfficeRadioButtonDomyslnaClick);
+    ConnectHandler(SpeedButtonZmien, &QToolButton::clicked, this, &TFormZmianaBazyDanych::SpeedButtonZmienClick);
+    ConnectHandler(SpeedButtonWybierz, &QToolButton::clicked, this, &TFormZmianaBazyDanych::SpeedButtonWybierzClick);
+    ConnectHandler(Button4, &QPushButton::clicked, this, &TFormZmianaBazyDanych::Button4Click);
+    ConnectHandler(Button1, &QPushButton::clicked, this, &TFormZmianaBazyDanych::reject);
 }
 
 void TFormZmianaBazyDanych::FormActivate() {

@@ -8,8 +8,9 @@
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
 #include "platform/ui.h"
-#include "windows/document_list_model.h"
 #include "windows/controls/filter_tree_widget_sink.h"
+#include "windows/document_list_model.h"
+#include "windows/handler_guard.h"
 #include "windows/program_images.h"
 
 #include <QAction>
@@ -39,19 +40,20 @@ constexpr int kClearPicture = 12;
 }  // namespace
 
 void TFormMainForm::ConnectBrowsing() {
-    connect(TreeViewKat, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current) { OnTreeCurrentChanged(current); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-    connect(HTMLabelHomeLabel, &QLabel::linkActivated, this,
-            [this](const QString& anchor) { HTMLabelHomeLabelAnchorClick(anchor); });
-    connect(ListViewItems->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { ListViewItemsColumnClick(column); });
-    connect(ListViewItems->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TFormMainForm::OnListSelectionChanged);
-    connect(ButtonedEditFiltr, &QLineEdit::textChanged, this, [this] { ButtonedEditFiltrChange(); });
-    connect(ButtonedEditFiltrRightButton, &QAction::triggered, this, [this] { ButtonedEditFiltrRightButtonClick(); });
-    connect(TimerFiltr, &QTimer::timeout, this, [this] { TimerFiltrTimer(); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { Pomocdowyszukiwania(); });
+    ConnectHandler(TreeViewKat, &QTreeWidget::currentItemChanged, this,
+                   [this](QTreeWidgetItem* current) { OnTreeCurrentChanged(current); });
+    ConnectHandler(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    ConnectHandler(HTMLabelHomeLabel, &QLabel::linkActivated, this,
+                   [this](const QString& anchor) { HTMLabelHomeLabelAnchorClick(anchor); });
+    ConnectHandler(ListViewItems->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                   [this](int column) { ListViewItemsColumnClick(column); });
+    ConnectHandler(ListViewItems->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                   &TFormMainForm::OnListSelectionChanged);
+    ConnectHandler(ButtonedEditFiltr, &QLineEdit::textChanged, this, [this] { ButtonedEditFiltrChange(); });
+    ConnectHandler(ButtonedEditFiltrRightButton, &QAction::triggered, this,
+                   [this] { ButtonedEditFiltrRightButtonClick(); });
+    ConnectHandler(TimerFiltr, &QTimer::timeout, this, [this] { TimerFiltrTimer(); });
+    ConnectHandler(SpeedButton3, &QToolButton::clicked, this, [this] { Pomocdowyszukiwania(); });
     SetSelectionCommandsEnabled(false);
     SetDeleteCommandsEnabled(false);
 }
@@ -179,7 +181,7 @@ void TFormMainForm::HTMLabelHomeLabelAnchorClick(const QString& anchor) {
         if (entry->ParentId != id) continue;
         QAction* item = PopupMenuListaKategorii->addAction(entry->Caption);
         item->setData(entry->Id);
-        connect(item, &QAction::triggered, this, [this, item] { WybranoKategorie(item); });
+        ConnectHandler(item, &QAction::triggered, this, [this, item] { WybranoKategorie(item); });
     }
     ui().PopupMenu(PopupMenuListaKategorii, QCursor::pos());
 }

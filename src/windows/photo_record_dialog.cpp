@@ -1,9 +1,10 @@
 #include "windows/photo_record_dialog.h"
 #include "windows/controls/flat_button.h"
 
-#include "windows/form_image_tools.h"
 #include "output/image_drawing.h"
 #include "windows/controls/paint_box.h"
+#include "windows/form_image_tools.h"
+#include "windows/handler_guard.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -60,8 +61,9 @@ PhotoRecordDialog::PhotoRecordDialog(int marginWithoutPhoto, QWidget* parent)
     column->addLayout(buttons);
     column->addStretch();
 
-    connect(SpeedButton10, &QToolButton::clicked, this, &PhotoRecordDialog::SpeedButton10Click);
-    connect(SpeedButtonUsunZdjecie, &QToolButton::clicked, this, &PhotoRecordDialog::SpeedButtonUsunZdjecieClick);
+    ConnectHandler(SpeedButton10, &QToolButton::clicked, this, &PhotoRecordDialog::SpeedButton10Click);
+    ConnectHandler(SpeedButtonUsunZdjecie, &QToolButton::clicked, this,
+                   &PhotoRecordDialog::SpeedButtonUsunZdjecieClick);
 }
 
 void PhotoRecordDialog::LoadPhoto(const QString& storedName) {

@@ -5,6 +5,7 @@
 #include "data/program_settings.h"
 #include "windows/form_image_tools.h"
 #include "windows/dokarium_item_form.h"
+#include "windows/form_drukuj.h"
 #include "windows/form_kategorie.h"
 #include "windows/form_main_form.h"
 #include "windows/form_kategorie_mulit.h"
@@ -72,6 +73,7 @@ void CreateProgramInstances() {
     create(FormKategorie);
     // 14. FormBackup              TFormBackup
     // 15. FormDrukuj              TFormDrukuj
+    create(FormDrukuj);
     // 16. FormSkanuj              TFormSkanuj
     // 17. FormPlikInfo            TFormPlikInfo
     create(FormPlikInfo);

@@ -1,14 +1,12 @@
-// An exception escaping an event handler: shown through the Ui service, and
-// the program goes on. The test main runs the program's own application
-// object.
+// The last resort for an exception that escapes an event handler without
+// RunHandler: shown through the Ui service, counted, and the program goes on.
+// The test main runs the program's own application object.
 #include "windows/dokarium_application.h"
 
 #include "support/scripted_ui.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPushButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +28,11 @@ public:
 class DokariumApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override { Scripted = &InstallScriptedUi(); }
-    void TearDown() override { TakeUi(); }
+    void TearDown() override {
+        // The escapes here are deliberate; the test main fails a test on any other.
+        DokariumApplication::ForgetEscapedExceptions();
+        TakeUi();
+    }
     ScriptedUi* Scripted = nullptr;
 };
 
@@ -38,7 +40,7 @@ TEST_F(DokariumApplicationTest, TheTestsRunTheProgramsApplicationObject) {
     EXPECT_NE(qobject_cast<DokariumApplication*>(QCoreApplication::instance()), nullptr);
 }
 
-TEST_F(DokariumApplicationTest, AnEscapedExceptionIsShownAndTheLoopGoesOn) {
+TEST_F(DokariumApplicationTest, AnEscapedExceptionIsShownCountedAndTheLoopGoesOn) {
     ThrowingObject target;
     QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
     QCoreApplication::postEvent(&target, new QEvent(QEvent::Type(QEvent::User + 1)));
@@ -47,14 +49,7 @@ TEST_F(DokariumApplicationTest, AnEscapedExceptionIsShownAndTheLoopGoesOn) {
 
     EXPECT_EQ(Scripted->Messages(), (QStringList{"Błąd zapisu do bazy", ""}));
     EXPECT_EQ(target.Handled, 1);
-}
-
-TEST_F(DokariumApplicationTest, AClickHandlerThatThrowsShowsItsMessage) {
-    QPushButton button(QStringLiteral("Zapisz"));
-    QObject::connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("Wypełnij pole [Nazwa]"); });
-    button.show();
-    QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(Scripted->Messages(), QStringList{"Wypełnij pole [Nazwa]"});
+    EXPECT_EQ(DokariumApplication::EscapedExceptions(), 2);
 }
 
 TEST_F(DokariumApplicationTest, WithoutAUiServiceTheExceptionIsDropped) {

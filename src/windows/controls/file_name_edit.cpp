@@ -1,5 +1,7 @@
 #include "windows/controls/file_name_edit.h"
 
+#include "windows/handler_guard.h"
+
 #include <QToolButton>
 
 FileNameEdit::FileNameEdit(const QString& objectName, const QString& labelText, QWidget* parent)
@@ -7,7 +9,7 @@ FileNameEdit::FileNameEdit(const QString& objectName, const QString& labelText, 
     Button = new QToolButton(parent ? parent : this);
     Button->setObjectName(objectName + QStringLiteral("Button"));
     Button->setText(QStringLiteral("..."));
-    connect(Button, &QToolButton::clicked, this, &FileNameEdit::Browse);
+    ConnectHandler(Button, &QToolButton::clicked, this, &FileNameEdit::Browse);
 }
 
 void FileNameEdit::Browse() {

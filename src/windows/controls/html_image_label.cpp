@@ -1,5 +1,7 @@
 #include "windows/controls/html_image_label.h"
 
+#include "windows/handler_guard.h"
+
 #include <QBuffer>
 #include <QRegularExpression>
 
@@ -19,7 +21,7 @@ QString dataUrl(const QPixmap& pixmap) {
 HtmlImageLabel::HtmlImageLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::RichText);
     setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(this, &QLabel::linkActivated, this, &HtmlImageLabel::AnchorClick);
+    ConnectHandler(this, &QLabel::linkActivated, this, &HtmlImageLabel::AnchorClick);
 }
 
 void HtmlImageLabel::SetImages(QVector<QPixmap> images) {

@@ -1,6 +1,7 @@
 #include "windows/controls/modal_dialog.h"
 
 #include "platform/ui.h"
+#include "windows/handler_guard.h"
 
 #include <QShowEvent>
 
@@ -18,5 +19,5 @@ void ModalDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // A window restored by the window manager gets a spontaneous show event;
     // only the program's own showing activates the dialog.
-    if (!event->spontaneous()) FormActivate();
+    if (!event->spontaneous()) RunHandler([this] { FormActivate(); });
 }

@@ -1,5 +1,7 @@
 #include "windows/controls/paint_box.h"
 
+#include "windows/handler_guard.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -24,7 +26,7 @@ void PaintBox::paintEvent(QPaintEvent*) {
             box.Painting = false;
         }
     } finish{*this};
-    if (OnPaint) OnPaint();
+    if (OnPaint) RunHandler(OnPaint);
     emit paint();
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class P_DocFiles;
+class PdfDocument;
+
+// Places the image at `imagePath` on the document's current page, re-encoded
+// by MakeScaledJpeg with its 5-pixel white margin (w x h points, one point a
+// pixel). Fitting: with `orientation` the page turns landscape when w > h and
+// portrait otherwise; the image is scaled down (never up) to fit the page and
+// shown at its top, centred across it. Real size: the page becomes w x h and
+// the image fills it. Returns 1, or 0 when the image could not be read or
+// taken into the document; the page is then left as it was.
+int AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orientation);
+
+// Writes every file of `files` (by its full path) as one page each, in
+// order, into a new PDF file at `path`; an empty list gives one blank A4
+// page. An unreadable image leaves its page blank. The file is written whole
+// or not at all; throws PdfError when it cannot be written.
+void ExportImagesToPdf(const P_DocFiles& files, bool fit, bool orientation, const QString& path);

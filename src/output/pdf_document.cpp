@@ -1,0 +1,309 @@
+#include "output/pdf_document.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <hpdf.h>
+
+#include <algorithm>
+#include <array>
+
+#ifndef DOKARIUM_PDF_FONT_FOLDER
+#define DOKARIUM_PDF_FONT_FOLDER "/usr/share/fonts/truetype/dejavu/"
+#endif
+
+namespace {
+
+// libharu's names for the PDF it writes: UTF-8 text through the embedded
+// TrueType faces.
+constexpr char kEncoding[] = "UTF-8";
+constexpr HPDF_UINT32 kCopyChunk = 1 << 16;
+
+// The DejaVu Sans face for the style.
+QString FontFile(bool bold, bool italic) {
+    static const std::array<const char*, 4> files = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
+                                                     "DejaVuSans-BoldOblique.ttf"};
+    QString folder = QStringLiteral(DOKARIUM_PDF_FONT_FOLDER);
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder + QString::fromLatin1(files[(bold ? 1 : 0) + (italic ? 2 : 0)]);
+}
+
+HPDF_REAL Red(quint32 color) {
+    return HPDF_REAL(color & 0xFF) / 255;
+}
+HPDF_REAL Green(quint32 color) {
+    return HPDF_REAL((color >> 8) & 0xFF) / 255;
+}
+HPDF_REAL Blue(quint32 color) {
+    return HPDF_REAL((color >> 16) & 0xFF) / 255;
+}
+
+HPDF_Page AsPage(void* handle) {
+    return static_cast<HPDF_Page>(handle);
+}
+HPDF_Font AsFont(void* handle) {
+    return static_cast<HPDF_Font>(handle);
+}
+
+}  // namespace
+
+// The library's document and the error its handler last reported. libharu
+// reports errors through a C callback; the callback only records them, and
+// the calling member turns them into a PdfError once the library returned.
+struct PdfDocument::Handles {
+    struct Free {
+        void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
+    };
+    std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, Free> Doc;
+    HPDF_STATUS Error = HPDF_OK;
+    HPDF_STATUS Detail = 0;
+
+    static void OnError(HPDF_STATUS error, HPDF_STATUS detail, void* data) {
+        auto* self = static_cast<Handles*>(data);
+        if (self->Error != HPDF_OK) return;  // the first error is the cause
+        self->Error = error;
+        self->Detail = detail;
+    }
+};
+
+PdfDocument::PdfDocument() : Library(std::make_unique<Handles>()) {
+    Library->Doc.reset(HPDF_New(&Handles::OnError, Library.get()));
+    if (!Library->Doc) throw PdfError("Nie można utworzyć dokumentu PDF (brak pamięci).");
+    HPDF_Doc doc = Library->Doc.get();
+    HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
+    HPDF_UseUTFEncodings(doc);
+    HPDF_SetCurrentEncoder(doc, kEncoding);
+    Check("przygotowanie dokumentu");
+}
+
+PdfDocument::~PdfDocument() = default;
+
+void PdfDocument::Check(const char* what) const {
+    if (Library->Error == HPDF_OK) return;
+    const QString message = QStringLiteral("Błąd zapisu PDF (%1): kod 0x%2, szczegół %3.")
+                                .arg(QString::fromUtf8(what))
+                                .arg(qulonglong(Library->Error), 4, 16, QLatin1Char('0'))
+                                .arg(qulonglong(Library->Detail));
+    HPDF_ResetError(Library->Doc.get());
+    Library->Error = HPDF_OK;
+    Library->Detail = 0;
+    throw PdfError(message.toStdString());
+}
+
+void PdfDocument::SetAuthor(const QString& text) {
+    HPDF_SetInfoAttr(Library->Doc.get(), HPDF_INFO_AUTHOR, text.toUtf8().constData());
+    Check("autor");
+}
+
+void PdfDocument::SetKeywords(const QString& text) {
+    HPDF_SetInfoAttr(Library->Doc.get(), HPDF_INFO_KEYWORDS, text.toUtf8().constData());
+    Check("słowa kluczowe");
+}
+
+void PdfDocument::SetTitle(const QString& text) {
+    HPDF_SetInfoAttr(Library->Doc.get(), HPDF_INFO_TITLE, text.toUtf8().constData());
+    Check("tytuł");
+}
+
+void PdfDocument::SetSubject(const QString& text) {
+    HPDF_SetInfoAttr(Library->Doc.get(), HPDF_INFO_SUBJECT, text.toUtf8().constData());
+    Check("temat");
+}
+
+void PdfDocument::SetCenterWindow() {
+    HPDF_SetViewerPreference(Library->Doc.get(), HPDF_CENTER_WINDOW);
+    Check("preferencje przeglądarki");
+}
+
+void PdfDocument::BeginDoc() {
+    AddPage();
+}
+
+void PdfDocument::AddPage() {
+    HPDF_Page page = HPDF_AddPage(Library->Doc.get());
+    Check("nowa strona");
+    HPDF_Page_SetWidth(page, kA4Width);
+    HPDF_Page_SetHeight(page, kA4Height);
+    Check("rozmiar strony");
+    TextStateOnPage = false;
+    ++Pages;
+}
+
+void* PdfDocument::CurrentPage() const {
+    HPDF_Page page = HPDF_GetCurrentPage(Library->Doc.get());
+    if (!page) throw PdfError("Dokument PDF nie ma jeszcze strony.");
+    return page;
+}
+
+double PdfDocument::PageWidth() const {
+    return HPDF_Page_GetWidth(AsPage(CurrentPage()));
+}
+
+double PdfDocument::PageHeight() const {
+    return HPDF_Page_GetHeight(AsPage(CurrentPage()));
+}
+
+double PdfDocument::Top(double y) const {
+    return PageHeight() - y;
+}
+
+void PdfDocument::SetPageSize(double width, double height) {
+    HPDF_Page page = AsPage(CurrentPage());
+    HPDF_Page_SetWidth(page, HPDF_REAL(width));
+    HPDF_Page_SetHeight(page, HPDF_REAL(height));
+    Check("rozmiar strony");
+}
+
+void PdfDocument::SetOrientation(PdfOrientation orientation) {
+    const double w = PageWidth(), h = PageHeight();
+    const double longer = std::max(w, h), shorter = std::min(w, h);
+    if (orientation == PdfOrientation::Landscape)
+        SetPageSize(longer, shorter);
+    else
+        SetPageSize(shorter, longer);
+}
+
+void PdfDocument::SetTextColor(quint32 color) {
+    TextColor = color;
+    TextStateOnPage = false;
+}
+
+void* PdfDocument::Font(bool bold, bool italic) {
+    const auto key = std::make_pair(bold, italic);
+    if (auto found = Fonts.find(key); found != Fonts.end()) return found->second;
+    HPDF_Doc doc = Library->Doc.get();
+    const QByteArray file = QFile::encodeName(FontFile(bold, italic));
+    const char* name = HPDF_LoadTTFontFromFile(doc, file.constData(), HPDF_TRUE);
+    Check("wczytanie czcionki");
+    HPDF_Font font = HPDF_GetFont(doc, name, kEncoding);
+    Check("czcionka");
+    Fonts.emplace(key, font);
+    return font;
+}
+
+void PdfDocument::SetFont(const QString& /*name*/, double size, bool bold, bool italic) {
+    // Every name maps to DejaVu Sans: the program asks for "Tahoma" alone.
+    CurrentFont = Font(bold, italic);
+    Size = size;
+    TextStateOnPage = false;
+}
+
+double PdfDocument::TextWidth(const QString& text) const {
+    if (!CurrentFont) throw PdfError("Nie wybrano czcionki PDF.");
+    const QByteArray utf8 = text.toUtf8();
+    const HPDF_TextWidth width = HPDF_Font_TextWidth(
+        AsFont(CurrentFont), reinterpret_cast<const HPDF_BYTE*>(utf8.constData()), HPDF_UINT(utf8.size()));
+    Check("szerokość tekstu");
+    return double(width.width) * Size / 1000;
+}
+
+void PdfDocument::PrepareTextOnPage() {
+    if (!CurrentFont) throw PdfError("Nie wybrano czcionki PDF.");
+    if (TextStateOnPage) return;
+    HPDF_Page page = AsPage(CurrentPage());
+    HPDF_Page_SetFontAndSize(page, AsFont(CurrentFont), HPDF_REAL(Size));
+    HPDF_Page_SetRGBFill(page, Red(TextColor), Green(TextColor), Blue(TextColor));
+    Check("styl tekstu");
+    TextStateOnPage = true;
+}
+
+void PdfDocument::TextOut(double x, double y, const QString& text) {
+    PrepareTextOnPage();
+    HPDF_Page page = AsPage(CurrentPage());
+    const double ascent = HPDF_Font_GetAscent(AsFont(CurrentFont)) * Size / 1000;
+    HPDF_Page_BeginText(page);
+    HPDF_Page_TextOut(page, HPDF_REAL(x), HPDF_REAL(Top(y) - ascent), text.toUtf8().constData());
+    HPDF_Page_EndText(page);
+    Check("tekst");
+}
+
+void PdfDocument::SetLineCapRound() {
+    HPDF_Page_SetLineCap(AsPage(CurrentPage()), HPDF_ROUND_END);
+    Check("zakończenie linii");
+}
+
+void PdfDocument::SetStrokeColor(quint32 color) {
+    HPDF_Page_SetRGBStroke(AsPage(CurrentPage()), Red(color), Green(color), Blue(color));
+    Check("kolor linii");
+}
+
+void PdfDocument::SetLineWidth(double width) {
+    HPDF_Page_SetLineWidth(AsPage(CurrentPage()), HPDF_REAL(width));
+    Check("grubość linii");
+}
+
+void PdfDocument::SetSolidLine() {
+    HPDF_Page_SetDash(AsPage(CurrentPage()), nullptr, 0, 0);
+    Check("linia ciągła");
+}
+
+void PdfDocument::MoveTo(double x, double y) {
+    HPDF_Page_MoveTo(AsPage(CurrentPage()), HPDF_REAL(x), HPDF_REAL(Top(y)));
+    Check("linia");
+}
+
+void PdfDocument::LineTo(double x, double y) {
+    HPDF_Page_LineTo(AsPage(CurrentPage()), HPDF_REAL(x), HPDF_REAL(Top(y)));
+    Check("linia");
+}
+
+void PdfDocument::Stroke() {
+    HPDF_Page_Stroke(AsPage(CurrentPage()));
+    Check("linia");
+}
+
+PdfImage PdfDocument::AddJpegImage(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PdfError(QStringLiteral("Nie można odczytać obrazu %1: %2").arg(path, file.errorString()).toStdString());
+    const QByteArray bytes = file.readAll();
+    HPDF_Image image = HPDF_LoadJpegImageFromMem(
+        Library->Doc.get(), reinterpret_cast<const HPDF_BYTE*>(bytes.constData()), HPDF_UINT(bytes.size()));
+    Check("obraz JPEG");
+    if (!image) throw PdfError(QStringLiteral("Nie można wczytać obrazu %1.").arg(path).toStdString());
+    return {image, int(HPDF_Image_GetWidth(image)), int(HPDF_Image_GetHeight(image))};
+}
+
+void PdfDocument::ShowImage(const PdfImage& image, double x, double y, double width, double height) {
+    HPDF_Page_DrawImage(AsPage(CurrentPage()), static_cast<HPDF_Image>(image.Handle), HPDF_REAL(x),
+                        HPDF_REAL(Top(y) - height), HPDF_REAL(width), HPDF_REAL(height));
+    Check("obraz na stronie");
+}
+
+void PdfDocument::EndDoc(const QString& path) {
+    HPDF_Doc doc = Library->Doc.get();
+    HPDF_SaveToStream(doc);
+    Check("zapis dokumentu");
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PdfError(
+            QStringLiteral("Nie można zapisać pliku PDF %1: %2").arg(path, file.errorString()).toStdString());
+    HPDF_ResetStream(doc);
+    QByteArray chunk(kCopyChunk, Qt::Uninitialized);
+    for (;;) {
+        HPDF_UINT32 size = kCopyChunk;
+        const HPDF_STATUS status = HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(chunk.data()), &size);
+        if (status != HPDF_OK && status != HPDF_STREAM_EOF) {
+            Check("zapis dokumentu");
+            throw PdfError("Błąd zapisu PDF: nie można odczytać zapisanego dokumentu.");
+        }
+        if (size > 0 && file.write(chunk.constData(), size) != qint64(size)) {
+            // A short write (a full disk) sets no error of the file itself.
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            throw PdfError(QStringLiteral("Nie można zapisać pliku PDF %1: %2")
+                               .arg(path, reason.isEmpty() ? QStringLiteral("zapis przerwany") : reason)
+                               .toStdString());
+        }
+        if (status == HPDF_STREAM_EOF) {
+            // The end of the stream is reported as an error too; it is none.
+            HPDF_ResetError(doc);
+            Library->Error = HPDF_OK;
+            break;
+        }
+    }
+    if (!file.commit())
+        throw PdfError(
+            QStringLiteral("Nie można zapisać pliku PDF %1: %2").arg(path, file.errorString()).toStdString());
+}

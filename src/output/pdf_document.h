@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+// The program's PDF writer, over libharu. Pages have any size; coordinates
+// are PDF points from the current page's top-left corner (x to the right, y
+// downwards), and a text line is placed by the top-left corner of the line.
+// Text is UTF-8 throughout (document information included) and written in
+// DejaVu Sans, embedded, which stands in for every font name the program asks
+// for ("Tahoma"). JPEG images are embedded as their files are: the stream is
+// copied, never decoded and encoded again.
+//
+// Every failure of the library throws PdfError; the document stays usable
+// for what follows when the failing call was an image that could not be
+// taken in.
+
+class PdfError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class PdfOrientation { Portrait, Landscape };
+
+// A handle to an image taken into the document, valid for its lifetime.
+struct PdfImage {
+    void* Handle = nullptr;
+    int Width = 0;  // pixels
+    int Height = 0;
+};
+
+class PdfDocument {
+public:
+    // The A4 page of the program: 595 x 842 points.
+    static constexpr double kA4Width = 595;
+    static constexpr double kA4Height = 842;
+
+    PdfDocument();
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    // Document information.
+    void SetAuthor(const QString& text);
+    void SetKeywords(const QString& text);
+    void SetTitle(const QString& text);
+    void SetSubject(const QString& text);
+    // Asks viewers to centre their window on the screen.
+    void SetCenterWindow();
+
+    // Starts the document with its first page (A4, portrait).
+    void BeginDoc();
+    // Appends an A4 portrait page, which becomes the current page.
+    void AddPage();
+    int PageCount() const { return Pages; }
+
+    // The current page.
+    double PageWidth() const;
+    double PageHeight() const;
+    void SetPageSize(double width, double height);
+    // Turns the page: landscape puts the longer side across, portrait down.
+    void SetOrientation(PdfOrientation orientation);
+
+    // Text. Colours are 0x00BBGGRR values (red in the lowest byte), as the
+    // program keeps its colours. The font stays chosen across pages.
+    void SetTextColor(quint32 color);
+    void SetFont(const QString& name, double size, bool bold = false, bool italic = false);
+    double FontSize() const { return Size; }
+    // The width of the text in the current font, in points.
+    double TextWidth(const QString& text) const;
+    // Writes one line of text whose top-left corner is at (x, y).
+    void TextOut(double x, double y, const QString& text);
+
+    // Lines on the current page.
+    void SetLineCapRound();
+    void SetStrokeColor(quint32 color);
+    void SetLineWidth(double width);
+    void SetSolidLine();
+    void MoveTo(double x, double y);
+    void LineTo(double x, double y);
+    void Stroke();
+
+    // Takes a JPEG file into the document as it is (its bytes are copied at
+    // once, so the file may change afterwards). Throws PdfError when the
+    // file cannot be read or is no JPEG the PDF format can carry.
+    PdfImage AddJpegImage(const QString& path);
+    // Draws the image into the rectangle whose top-left corner is (x, y).
+    void ShowImage(const PdfImage& image, double x, double y, double width, double height);
+
+    // Writes the whole document to `path`. The file is written beside its
+    // target under another name and renamed over it once complete, so a
+    // failure never leaves a partial file and never harms an older file of
+    // that name. Throws PdfError when it cannot be written.
+    void EndDoc(const QString& path);
+
+private:
+    struct Handles;
+    void* Font(bool bold, bool italic);
+    void* CurrentPage() const;
+    double Top(double y) const;
+    void Check(const char* what) const;
+    void PrepareTextOnPage();
+
+    std::unique_ptr<Handles> Library;
+    std::map<std::pair<bool, bool>, void*> Fonts;
+    void* CurrentFont = nullptr;
+    double Size = 10;
+    quint32 TextColor = 0;
+    bool TextStateOnPage = false;
+    int Pages = 0;
+};

@@ -1,0 +1,14 @@
+// The description PDF of one document: called by the main window for the
+// selected document, without showing the editor.
+
+#include "windows/dokarium_item_form.h"
+
+#include "data/archive_model.h"
+#include "output/document_pdf.h"
+#include "output/pdf_opening.h"
+
+void TDokariumItemForm::ExportDocumentToPdf(const _DA_Item& document) {
+    const QString path = ExportPdfPath(document.Name);
+    WriteDocumentPdf(document, gModel->Persons, gModel->Objects, path);
+    OpenPdfFile(path);
+}

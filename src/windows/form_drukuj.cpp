@@ -1,0 +1,198 @@
+#include "windows/form_drukuj.h"
+
+#include "output/document_pdf.h"
+#include "output/image_drawing.h"
+#include "output/image_pdf_export.h"
+#include "output/pdf_opening.h"
+#include "windows/controls/flat_button.h"
+#include "windows/controls/paint_box.h"
+#include "windows/form_image_tools.h"
+#include "windows/handler_guard.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFormDrukuj* FormDrukuj = nullptr;
+
+namespace {
+
+constexpr quint32 kPreviewFrame = 13619151;  // RGB (207, 207, 207)
+constexpr int kPreviewMargin = 10;
+
+QString ColorName(quint32 color) {
+    return QColor::fromRgba(ColorToArgb(color, 255)).name();
+}
+
+}  // namespace
+
+TFormDrukuj::TFormDrukuj(QWidget* parent) : ModalDialog(parent) {
+    setObjectName(QStringLiteral("FormDrukuj"));
+    setWindowTitle(QStringLiteral("Eksport do pliku PDF"));
+    SetClientSize(731, 430);
+
+    // The preview in a grey frame, the file counter and the arrows below it.
+    AdvPanelZdjecie = new QFrame(this);
+    AdvPanelZdjecie->setObjectName(QStringLiteral("AdvPanelZdjecie"));
+    AdvPanelZdjecie->setFixedSize(319, 333);
+    AdvPanelZdjecie->setStyleSheet(
+        QStringLiteral("#AdvPanelZdjecie { background: %1; }").arg(ColorName(kPreviewFrame)));
+    AdvPanel7 = new QWidget(AdvPanelZdjecie);
+    AdvPanel7->setObjectName(QStringLiteral("AdvPanel7"));
+    AdvPanel7->setStyleSheet(QStringLiteral("#AdvPanel7 { background: white; }"));
+    PaintBoxGlowneZdjecie = new PaintBox(QStringLiteral("PaintBoxGlowneZdjecie"), AdvPanel7);
+    auto* inner = new QVBoxLayout(AdvPanel7);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(PaintBoxGlowneZdjecie);
+    auto* frame = new QVBoxLayout(AdvPanelZdjecie);
+    frame->setContentsMargins(4, 4, 4, 4);
+    frame->addWidget(AdvPanel7);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    SpeedButtonPrev = NewFlatButton(QStringLiteral("SpeedButtonPrev"), QString(), this);
+    SpeedButtonNext = NewFlatButton(QStringLiteral("SpeedButtonNext"), QString(), this);
+    SpeedButtonPrev->setArrowType(Qt::LeftArrow);
+    SpeedButtonNext->setArrowType(Qt::RightArrow);
+    SpeedButtonPrev->setToolTip(QStringLiteral("Poprzedni"));
+    SpeedButtonNext->setToolTip(QStringLiteral("Następny"));
+    for (QToolButton* arrow : {SpeedButtonPrev, SpeedButtonNext}) arrow->setFixedSize(23, 22);
+    auto* counter = new QHBoxLayout;
+    counter->setContentsMargins(3, 0, 0, 0);
+    counter->setSpacing(5);
+    counter->addWidget(Label1);
+    counter->addStretch();
+    counter->addWidget(SpeedButtonPrev);
+    counter->addWidget(SpeedButtonNext);
+    auto* previewColumn = new QVBoxLayout;
+    previewColumn->setContentsMargins(0, 6, 0, 0);
+    previewColumn->addWidget(AdvPanelZdjecie);
+    previewColumn->addLayout(counter);
+    previewColumn->addStretch();
+
+    // The layout choices.
+    AdvGroupBox1 = new QGroupBox(QStringLiteral("  Ustawienia  "), this);
+    AdvGroupBox1->setObjectName(QStringLiteral("AdvGroupBox1"));
+    AdvGroupBox1->setFixedSize(374, 186);
+    AdvOfficeRadioButtonDopasujDoKartki =
+        new QRadioButton(QStringLiteral("dopasuj do rozmiaru strony A4"), AdvGroupBox1);
+    AdvOfficeRadioButtonDopasujDoKartki->setObjectName(QStringLiteral("AdvOfficeRadioButtonDopasujDoKartki"));
+    AdvOfficeRadioButtonDopasujDoKartki->setChecked(true);
+    AdvOfficeCheckBoxZmien =
+        new QCheckBox(QStringLiteral("dopasuj układ kartki w zależności od rozmiarów zdjęcia"), AdvGroupBox1);
+    AdvOfficeCheckBoxZmien->setObjectName(QStringLiteral("AdvOfficeCheckBoxZmien"));
+    AdvOfficeCheckBoxZmien->setChecked(true);
+    AdvOfficeRadioButtonRzeczywiste =
+        new QRadioButton(QStringLiteral("rzeczywiste rozmiary zdjęcia/skanu"), AdvGroupBox1);
+    AdvOfficeRadioButtonRzeczywiste->setObjectName(QStringLiteral("AdvOfficeRadioButtonRzeczywiste"));
+    auto* indented = new QHBoxLayout;
+    indented->setContentsMargins(24, 0, 0, 0);
+    indented->addWidget(AdvOfficeCheckBoxZmien);
+    auto* choices = new QVBoxLayout(AdvGroupBox1);
+    choices->setContentsMargins(16, 20, 16, 16);
+    choices->setSpacing(10);
+    choices->addWidget(AdvOfficeRadioButtonDopasujDoKartki);
+    choices->addLayout(indented);
+    choices->addWidget(AdvOfficeRadioButtonRzeczywiste);
+    choices->addStretch();
+    auto* settingsColumn = new QVBoxLayout;
+    settingsColumn->addWidget(AdvGroupBox1);
+    settingsColumn->addStretch();
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(10);
+    body->addLayout(previewColumn);
+    body->addLayout(settingsColumn);
+    body->addStretch();
+
+    // The bottom bar.
+    AdvPanel2 = new QWidget(this);
+    AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
+    Button1 = new QPushButton(QStringLiteral("Eksportuj"), AdvPanel2);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("Zamknij"), AdvPanel2);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    auto* bar = new QHBoxLayout(AdvPanel2);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addStretch();
+    for (QPushButton* button : {Button1, Button2}) {
+        button->setAutoDefault(false);
+        button->setMinimumWidth(90);
+        bar->addWidget(button);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 11, 10, 10);
+    layout->addLayout(body, 1);
+    layout->addWidget(AdvPanel2);
+
+    // Keys go through the choices first, then the arrows, then the buttons.
+    setTabOrder(AdvOfficeRadioButtonDopasujDoKartki, AdvOfficeCheckBoxZmien);
+    setTabOrder(AdvOfficeCheckBoxZmien, AdvOfficeRadioButtonRzeczywiste);
+    setTabOrder(AdvOfficeRadioButtonRzeczywiste, SpeedButtonPrev);
+    setTabOrder(SpeedButtonPrev, SpeedButtonNext);
+    setTabOrder(SpeedButtonNext, Button1);
+    setTabOrder(Button1, Button2);
+
+    ConnectHandler(PaintBoxGlowneZdjecie, &PaintBox::paint, this, &TFormDrukuj::PaintBoxGlowneZdjeciePaint);
+    ConnectHandler(SpeedButtonPrev, &QToolButton::clicked, this, &TFormDrukuj::SpeedButtonPrevClick);
+    ConnectHandler(SpeedButtonNext, &QToolButton::clicked, this, &TFormDrukuj::SpeedButtonNextClick);
+    ConnectHandler(Button1, &QPushButton::clicked, this, &TFormDrukuj::Button1Click);
+    ConnectHandler(Button2, &QPushButton::clicked, this, &TFormDrukuj::reject);
+
+    ShowPage(0, QString());
+}
+
+void TFormDrukuj::FormActivate() {
+    // Nothing is prepared here: ShowPage did it. The window opens on its
+    // first control.
+    if (AdvOfficeRadioButtonDopasujDoKartki->isChecked())
+        AdvOfficeRadioButtonDopasujDoKartki->setFocus();
+    else
+        AdvOfficeRadioButtonRzeczywiste->setFocus();
+}
+
+void TFormDrukuj::ShowPage(int index, const QString& exportName) {
+    CurrentIndex = index;
+    ExportName = exportName;
+    Label1->setText(QStringLiteral("Plik %1/%2").arg(index + 1).arg(Files.Count()));
+    SpeedButtonNext->setEnabled(index + 1 < Files.Count());
+    SpeedButtonPrev->setEnabled(index > 0);
+}
+
+void TFormDrukuj::PaintBoxGlowneZdjeciePaint() {
+    if (CurrentIndex < 0 || CurrentIndex >= Files.Count()) return;
+    FormImageTools->DrawPreview(PaintBoxGlowneZdjecie, kPreviewMargin, Files.Item(CurrentIndex)->FullPath(),
+                                kPreviewBackground, true);
+}
+
+void TFormDrukuj::SpeedButtonNextClick() {
+    ShowPage(CurrentIndex + 1, ExportName);
+    PaintBoxGlowneZdjeciePaint();
+}
+
+void TFormDrukuj::SpeedButtonPrevClick() {
+    ShowPage(CurrentIndex - 1, ExportName);
+    PaintBoxGlowneZdjeciePaint();
+}
+
+void TFormDrukuj::Button1Click() {
+    ExportPdf(true, AdvOfficeRadioButtonDopasujDoKartki->isChecked(), AdvOfficeCheckBoxZmien->isChecked(),
+              ExportPdfPath(ExportName));
+}
+
+void TFormDrukuj::ExportPdf(bool openAfter, bool fit, bool orientation, const QString& path) {
+    ExportImagesToPdf(Files, fit, orientation, path);
+    if (openAfter) OpenPdfFile(path);
+}
+
+int TFormDrukuj::AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orientation) {
+    return ::AddImagePage(pdf, imagePath, fit, orientation);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "data/doc_files.h"
+#include "windows/controls/modal_dialog.h"
+
+#include <QString>
+
+class PaintBox;
+class PdfDocument;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+// "Eksport do pliku PDF": a list of images to a PDF file, one image a page.
+// As a dialog (opened by the document editor after ShowPage) it previews the
+// images one by one and exports on "Eksportuj" with the layout chosen; as a
+// service, called without being shown, ExportPdf writes whatever the caller
+// put into Files. The layout choices keep their state for the whole run.
+class TFormDrukuj : public ModalDialog {
+    Q_OBJECT
+public:
+    explicit TFormDrukuj(QWidget* parent = nullptr);
+
+    // Makes the image at `index` the previewed one and keeps the name the
+    // export is named after; the preview is not repainted.
+    void ShowPage(int index, const QString& exportName);
+
+    // Writes every image of Files as one page each into a new PDF at `path`
+    // (see ExportImagesToPdf), then, with `openAfter`, opens it for the user.
+    // Throws PdfError when the file cannot be written.
+    void ExportPdf(bool openAfter, bool fit, bool orientation, const QString& path);
+
+    // Places one image on the document's current page (see AddImagePage):
+    // 1 done, 0 when the image could not be read.
+    static int AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orientation);
+
+    void PaintBoxGlowneZdjeciePaint();
+    void SpeedButtonNextClick();
+    void SpeedButtonPrevClick();
+    // "Eksportuj": into the export folder under the export name; the dialog
+    // stays open.
+    void Button1Click();
+
+    P_DocFiles Files;
+    int CurrentIndex = 0;
+    QString ExportName;
+
+    // Controls.
+    QFrame* AdvPanelZdjecie = nullptr;
+    QWidget* AdvPanel7 = nullptr;
+    PaintBox* PaintBoxGlowneZdjecie = nullptr;
+    QToolButton* SpeedButtonPrev = nullptr;
+    QToolButton* SpeedButtonNext = nullptr;
+    QLabel* Label1 = nullptr;
+    QGroupBox* AdvGroupBox1 = nullptr;
+    QRadioButton* AdvOfficeRadioButtonDopasujDoKartki = nullptr;
+    QCheckBox* AdvOfficeCheckBoxZmien = nullptr;
+    QRadioButton* AdvOfficeRadioButtonRzeczywiste = nullptr;
+    QWidget* AdvPanel2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+protected:
+    void FormActivate() override;
+};
+
+extern TFormDrukuj* FormDrukuj;

@@ -1,0 +1,96 @@
+// Handlers connected through ConnectHandler catch at their own boundary: a
+// failing handler's message is shown, no exception reaches Qt's event
+// delivery, and the program goes on.
+#include "windows/handler_guard.h"
+
+#include "support/scripted_ui.h"
+#include "windows/dokarium_application.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+class Window : public QWidget {
+public:
+    Window() {
+        Button = new QPushButton(QStringLiteral("Zapisz"), this);
+        Combo = new QComboBox(this);
+        Combo->addItems({QStringLiteral("nie dotyczy"), QStringLiteral("ważny do dnia")});
+        ConnectHandler(Button, &QPushButton::clicked, this, &Window::ButtonClick);
+        ConnectHandler(Combo, &QComboBox::currentIndexChanged, this, &Window::ComboChange);
+    }
+    void ButtonClick() {
+        ++Clicks;
+        if (Clicks == 1) throw std::runtime_error("Wystąpił błąd podczas zapisu do bazy danych");
+        if (Clicks == 2) throw 42;
+    }
+    void ComboChange(int index) { Index = index; }
+
+    QPushButton* Button = nullptr;
+    QComboBox* Combo = nullptr;
+    int Clicks = 0;
+    int Index = -1;
+};
+
+class HandlerGuardTest : public ::testing::Test {
+protected:
+    void SetUp() override { Scripted = &InstallScriptedUi(); }
+    void TearDown() override { TakeUi(); }
+    ScriptedUi* Scripted = nullptr;
+};
+
+TEST_F(HandlerGuardTest, AFailingClickHandlerShowsItsMessageAndTheWindowGoesOn) {
+    Window window;
+    window.show();
+    QTest::mouseClick(window.Button, Qt::LeftButton);
+    QTest::mouseClick(window.Button, Qt::LeftButton);
+    QTest::mouseClick(window.Button, Qt::LeftButton);
+
+    EXPECT_EQ(window.Clicks, 3);
+    EXPECT_EQ(Scripted->Messages(), (QStringList{"Wystąpił błąd podczas zapisu do bazy danych", ""}));
+    EXPECT_EQ(DokariumApplication::EscapedExceptions(), 0);
+}
+
+TEST_F(HandlerGuardTest, AHandlerGetsTheLeadingArgumentsItTakes) {
+    Window window;
+    window.Combo->setCurrentIndex(1);
+    EXPECT_EQ(window.Index, 1);
+
+    int row = -1;
+    QPushButton button;
+    ConnectHandler(&button, &QPushButton::clicked, &button, [&row](bool checked) { row = checked ? 1 : 0; });
+    button.setCheckable(true);
+    button.click();
+    EXPECT_EQ(row, 1);
+}
+
+TEST_F(HandlerGuardTest, TheConnectionEndsWithTheReceiver) {
+    QPushButton button;
+    int calls = 0;
+    auto receiver = std::make_unique<QObject>();
+    ConnectHandler(&button, &QPushButton::clicked, receiver.get(), [&calls] { ++calls; });
+    button.click();
+    receiver.reset();
+    button.click();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(HandlerGuardTest, WithoutAUiServiceTheMessageIsDropped) {
+    TakeUi();
+    bool ran = false;
+    RunHandler([&ran] {
+        ran = true;
+        throw std::runtime_error("nikt tego nie zobaczy");
+    });
+    EXPECT_TRUE(ran);
+    Scripted = &InstallScriptedUi();
+}
+
+}  // namespace
