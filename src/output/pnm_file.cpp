@@ -35,12 +35,16 @@ bool WritePnmFile(const QImage& image, const QString& path) {
     QByteArray header = QByteArrayLiteral("P") + kind + '\n' + QByteArray::number(lines.width()) + ' ' +
                         QByteArray::number(lines.height()) + '\n';
     if (kind != '4') header += "255\n";
-    return WriteWholeFile(path, [&](QIODevice& file) {
-        if (file.write(header) != header.size()) return false;
-        for (int y = 0; y < lines.height(); ++y) {
-            const char* line = reinterpret_cast<const char*>(lines.constScanLine(y));
-            if (file.write(line, bytesPerLine) != bytesPerLine) return false;
-        }
-        return true;
-    });
+    // A scanner's page is a working file: it is made a JPEG at once.
+    return WriteWholeFile(
+        path,
+        [&](QIODevice& file) {
+            if (file.write(header) != header.size()) return false;
+            for (int y = 0; y < lines.height(); ++y) {
+                const char* line = reinterpret_cast<const char*>(lines.constScanLine(y));
+                if (file.write(line, bytesPerLine) != bytesPerLine) return false;
+            }
+            return true;
+        },
+        FileDurability::Unsynced);
 }

@@ -1,5 +1,6 @@
 #include "output/scan_image_assembly.h"
 
+#include "output/huge_page_advice.h"
 #include "output/sane_status_text.h"
 
 #include <QRgba64>
@@ -70,7 +71,10 @@ bool CheckFrame(const ScanFrame& frame, QString& error) {
 
 QImage NewImage(int width, int height, QImage::Format format, QString& error) {
     QImage image(width, height, format);
-    if (image.isNull()) error = SaneStatusText(SANE_STATUS_NO_MEM);
+    if (image.isNull())
+        error = SaneStatusText(SANE_STATUS_NO_MEM);
+    else
+        AdviseHugePages(image.bits(), image.sizeInBytes());
     return image;
 }
 

@@ -1,5 +1,6 @@
 #include "output/scanner_device.h"
 
+#include "output/huge_page_advice.h"
 #include "output/sane_status_text.h"
 #include "output/scan_image_assembly.h"
 
@@ -185,11 +186,15 @@ ScanPage ScannerDevice::ReadPage(const std::atomic<bool>& cancel, const Progress
 
         qsizetype filled = 0;
         frame.Data.resize(expected > 0 ? expected : kGrowBytes);
+        AdviseHugePages(frame.Data.data(), frame.Data.size());
         for (;;) {
             if (cancel) return Stopped(ScanPage::Result::Cancelled);
             // A device sending more than it announced makes the frame grow;
             // the surplus is cut when the page is put together.
-            if (filled == frame.Data.size()) frame.Data.resize(frame.Data.size() + kGrowBytes);
+            if (filled == frame.Data.size()) {
+                frame.Data.resize(frame.Data.size() + kGrowBytes);
+                AdviseHugePages(frame.Data.data() + filled, frame.Data.size() - filled);
+            }
             const SANE_Int room = static_cast<SANE_Int>(std::min<qsizetype>(frame.Data.size() - filled, kReadBlock));
             SANE_Int length = 0;
             status = sane_read(Handle, reinterpret_cast<SANE_Byte*>(frame.Data.data() + filled), room, &length);

@@ -26,6 +26,11 @@ struct PnmCase {
     QByteArray magic;
 };
 
+// Test names carry the case's name; so do messages.
+void PrintTo(const PnmCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PnmFiles : public ::testing::TestWithParam<PnmCase> {};
 
 TEST_P(PnmFiles, HoldThePixelsLosslesslyInEightBits) {

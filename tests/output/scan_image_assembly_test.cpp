@@ -124,6 +124,11 @@ struct RefusedCase {
     const char* errorStart;
 };
 
+// Test names carry the case's name; so do messages.
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RefusedFrames : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedFrames, GiveNoImageAndSayWhy) {

@@ -98,6 +98,11 @@ struct FrameCase {
     QImage::Format format;
 };
 
+// Test names carry the case's name; so do messages.
+void PrintTo(const FrameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ScannerFrames : public SaneFixture, public ::testing::WithParamInterface<FrameCase> {};
 
 // The pixels match scanimage's own reading of the same picture exactly.
@@ -177,6 +182,11 @@ struct ErrorCase {
     Options options;
     const char* error;
 };
+
+// Test names carry the case's name; so do messages.
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ScannerErrors : public SaneFixture, public ::testing::WithParamInterface<ErrorCase> {};
 

@@ -6,14 +6,39 @@
 
 #include <QFile>
 #include <QImageReader>
-#include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 namespace {
 
 constexpr int kWaitMs = 60000;  // only a safety net: each wait ends with its signal
+
+// What the worker answers through one of its signals, received as a window
+// receives it: queued to the test's thread, in order.
+template <class... Arguments>
+class Answers {
+public:
+    template <class Signal>
+    Answers(ScannerWorker& worker, Signal signal) {
+        QObject::connect(&worker, signal, &Receiver,
+                         [this](const Arguments&... arguments) { Received.emplace_back(arguments...); });
+    }
+
+    // Runs the event loop until an answer has come.
+    bool Wait() {
+        return QTest::qWaitFor([this] { return !Received.empty(); }, kWaitMs);
+    }
+
+    std::vector<std::tuple<Arguments...>> Received;
+
+private:
+    QObject Receiver;
+};
 
 class ScannerWorkerTest : public SaneFixture {
 protected:
@@ -21,19 +46,18 @@ protected:
 
     // Opens test:0 through the worker and returns what it offers.
     ScanChoices Open(ScannerWorker& worker, const QByteArray& name = "test:0") {
-        QSignalSpy opened(&worker, &ScannerWorker::DeviceOpened);
+        Answers<QByteArray, ScanChoices, QString> opened(worker, &ScannerWorker::DeviceOpened);
         worker.OpenDevice(name);
-        EXPECT_TRUE(opened.wait(kWaitMs));
-        if (opened.isEmpty()) return {};
-        EXPECT_EQ(opened.front().at(2).toString(), "") << name.toStdString();
-        return opened.front().at(1).value<ScanChoices>();
+        if (!opened.Wait()) return {};
+        EXPECT_EQ(std::get<2>(opened.Received.front()), "") << name.toStdString();
+        return std::get<1>(opened.Received.front());
     }
 
     ScanOutcome Scan(ScannerWorker& worker, const ScanSettings& settings, const QString& path) {
-        QSignalSpy finished(&worker, &ScannerWorker::ScanFinished);
+        Answers<ScanOutcome> finished(worker, &ScannerWorker::ScanFinished);
         worker.Scan(settings, path);
-        EXPECT_TRUE(finished.wait(kWaitMs));
-        return finished.isEmpty() ? ScanOutcome() : finished.front().at(0).value<ScanOutcome>();
+        EXPECT_TRUE(finished.Wait());
+        return finished.Received.empty() ? ScanOutcome() : std::get<0>(finished.Received.front());
     }
 
     QString Path(const QString& name) const { return Folder.filePath(name); }
@@ -45,13 +69,13 @@ TEST_F(ScannerWorkerTest, ListsOpensAndAnswersOnItsOwnThread) {
     QObject::connect(
         &worker, &ScannerWorker::DevicesListed, &worker, [&answeredOn] { answeredOn = QThread::currentThread(); },
         Qt::DirectConnection);
-    QSignalSpy listed(&worker, &ScannerWorker::DevicesListed);
+    Answers<QList<ScanDeviceInfo>, QString> listed(worker, &ScannerWorker::DevicesListed);
     worker.ListDevices();
-    ASSERT_TRUE(listed.wait(kWaitMs));
-    const auto devices = listed.front().at(0).value<QList<ScanDeviceInfo>>();
+    ASSERT_TRUE(listed.Wait());
+    const auto& [devices, error] = listed.Received.front();
     ASSERT_EQ(devices.size(), 2);
     EXPECT_EQ(devices[0].Name, "test:0");
-    EXPECT_EQ(listed.front().at(1).toString(), "");
+    EXPECT_EQ(error, "");
     EXPECT_NE(answeredOn, QThread::currentThread());
 
     EXPECT_EQ(Open(worker).Mode, "Color");
@@ -59,11 +83,11 @@ TEST_F(ScannerWorkerTest, ListsOpensAndAnswersOnItsOwnThread) {
 
 TEST_F(ScannerWorkerTest, ADeviceThatIsGoneIsReportedWhenOpened) {
     ScannerWorker worker;
-    QSignalSpy opened(&worker, &ScannerWorker::DeviceOpened);
+    Answers<QByteArray, ScanChoices, QString> opened(worker, &ScannerWorker::DeviceOpened);
     worker.OpenDevice("test:5");
-    ASSERT_TRUE(opened.wait(kWaitMs));
-    EXPECT_EQ(opened.front().at(0).toByteArray(), "test:5");
-    EXPECT_FALSE(opened.front().at(2).toString().isEmpty());
+    ASSERT_TRUE(opened.Wait());
+    EXPECT_EQ(std::get<0>(opened.Received.front()), "test:5");
+    EXPECT_FALSE(std::get<2>(opened.Received.front()).isEmpty());
     const ScanOutcome outcome = Scan(worker, {}, Path("raw.jpeg"));
     EXPECT_EQ(outcome.Outcome, ScanOutcome::Result::Failed);
     EXPECT_FALSE(QFile::exists(Path("raw.jpeg")));
@@ -75,6 +99,11 @@ struct PageCase {
     bool grayJpeg;
 };
 
+// Test names carry the case's name; so do messages.
+void PrintTo(const PageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ScannedPages : public ScannerWorkerTest, public ::testing::WithParamInterface<PageCase> {};
 
 // The scanner's file, whatever its name says, becomes a JPEG of the page's
@@ -83,11 +112,11 @@ TEST_P(ScannedPages, BecomeJpegsOfTheDevicesSize) {
     ScannerWorker worker;
     Open(worker);
     const QString raw = Path("{RAW}.jpeg");
-    QSignalSpy progress(&worker, &ScannerWorker::ScanProgress);
+    Answers<int> progress(worker, &ScannerWorker::ScanProgress);
     const ScanOutcome outcome = Scan(worker, GetParam().settings, raw);
     ASSERT_EQ(outcome.Outcome, ScanOutcome::Result::Done) << outcome.Error.toStdString();
     EXPECT_EQ(outcome.Size, QSize(157, 196));
-    EXPECT_FALSE(progress.isEmpty());
+    EXPECT_FALSE(progress.Received.empty());
     EXPECT_EQ(ImageFileReader(raw).size(), QSize(157, 196));
 
     const QString jpeg = Path("{JPEG}.jpeg");
@@ -154,14 +183,14 @@ TEST_F(SlowScanner, ACancelFromTheWindowsThreadEndsTheReadWithoutAFile) {
     ScannerWorker worker;
     Open(worker);
     const QString raw = Path("raw.jpeg");
-    QSignalSpy progress(&worker, &ScannerWorker::ScanProgress);
-    QSignalSpy finished(&worker, &ScannerWorker::ScanFinished);
+    Answers<int> progress(worker, &ScannerWorker::ScanProgress);
+    Answers<ScanOutcome> finished(worker, &ScannerWorker::ScanFinished);
     worker.Scan(ScanSettings{"Color", 100, {}}, raw);
-    ASSERT_TRUE(progress.wait(kWaitMs));
+    ASSERT_TRUE(progress.Wait());
     worker.CancelScan();
-    ASSERT_TRUE(finished.wait(kWaitMs));
-    EXPECT_EQ(finished.front().at(0).value<ScanOutcome>().Outcome, ScanOutcome::Result::Cancelled);
-    EXPECT_LT(progress.back().at(0).toInt(), 100);
+    ASSERT_TRUE(finished.Wait());
+    EXPECT_EQ(std::get<0>(finished.Received.front()).Outcome, ScanOutcome::Result::Cancelled);
+    EXPECT_LT(std::get<0>(progress.Received.back()), 100);
     EXPECT_FALSE(QFile::exists(raw));
 }
 
@@ -170,9 +199,9 @@ TEST_F(SlowScanner, DestroyingTheWorkerDuringARead) {
     {
         ScannerWorker worker;
         Open(worker);
-        QSignalSpy progress(&worker, &ScannerWorker::ScanProgress);
+        Answers<int> progress(worker, &ScannerWorker::ScanProgress);
         worker.Scan(ScanSettings{"Color", 100, {}}, raw);
-        ASSERT_TRUE(progress.wait(kWaitMs));
+        ASSERT_TRUE(progress.Wait());
     }
     EXPECT_FALSE(QFile::exists(raw));
 }

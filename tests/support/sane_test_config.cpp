@@ -39,25 +39,25 @@ QByteArray TestConf(std::map<QByteArray, QByteArray> settings) {
     return text;
 }
 
-void WriteTestConf(const std::map<QByteArray, QByteArray>& settings) {
-    if (!WriteFileBytes(TestConfPath(), TestConf(settings)))
+void WriteConfig(const std::map<QByteArray, QByteArray>& settings, bool scannerPresent) {
+    if (!WriteFileBytes(ConfigFolder().filePath(QStringLiteral("dll.conf")), scannerPresent ? "test\n" : "") ||
+        !WriteFileBytes(TestConfPath(), TestConf(settings)))
         throw std::runtime_error("cannot write the SANE test configuration");
 }
 
 }  // namespace
 
 void UsePrivateSaneConfig() {
-    if (!ConfigFolder().isValid() || !WriteFileBytes(ConfigFolder().filePath(QStringLiteral("dll.conf")), "test\n"))
-        throw std::runtime_error("cannot make the SANE test configuration");
-    WriteTestConf({});
+    if (!ConfigFolder().isValid()) throw std::runtime_error("cannot make the SANE test configuration");
+    WriteConfig({}, true);
     // Without a trailing ":" SANE looks in this folder alone.
     qputenv("SANE_CONFIG_DIR", ConfigFolder().path().toLocal8Bit());
 }
 
-SaneTestConfig::SaneTestConfig(const std::map<QByteArray, QByteArray>& settings) {
-    WriteTestConf(settings);
+SaneTestConfig::SaneTestConfig(const std::map<QByteArray, QByteArray>& settings, bool scannerPresent) {
+    WriteConfig(settings, scannerPresent);
 }
 
 SaneTestConfig::~SaneTestConfig() {
-    WriteTestConf({});
+    WriteConfig({}, true);
 }
