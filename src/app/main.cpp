@@ -1,15 +1,18 @@
+#include "data/program_settings.h"
 #include "windows/dokarium_application.h"
 #include "windows/form_main_form.h"
 #include "windows/handler_guard.h"
 #include "windows/program_bootstrap.h"
+#include "windows/program_paths.h"
 #include "windows/qt_ui.h"
 
 #include <exception>
 
 int main(int argc, char** argv) {
     DokariumApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Dokarium"));
     SetUi(std::make_unique<QtUi>());
+    // Opening a .dkf file from a file manager starts the program on it.
+    gCommandLineArchive = ArchiveFromArguments(QCoreApplication::arguments().mid(1));
 
     int result = 0;
     try {

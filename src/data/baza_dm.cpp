@@ -24,6 +24,12 @@ bool TBazaDM::Connect(const QString& path) {
         DatabasePath = path;
         ADOQuery.Close();
         if (!ADOConnection.Open(path)) return false;
+        if (!HoldsArchiveTables()) {
+            // Another program's database: refused as a damaged file would be,
+            // before the upgrade could write to it.
+            ADOConnection.Close();
+            return false;
+        }
         ADOConnectionAfterConnect();
         return ADOConnection.IsOpen();
     } catch (...) {
@@ -31,6 +37,16 @@ bool TBazaDM::Connect(const QString& path) {
         ADOConnection.Close();
         return false;
     }
+}
+
+bool TBazaDM::HoldsArchiveTables() {
+    if (!RunQuery(QStringLiteral("select count(*) from sqlite_master where type='table' and "
+                                 "upper(name) in ('DOK_ITEMS','DOK_OSOBY','DOK_OBIEKTY','DOK_KATEGORIE')"),
+                  true))
+        return false;
+    const bool all = ADOQuery.Field(0).AsInteger() == 4;
+    ADOQuery.Close();
+    return all;
 }
 
 void TBazaDM::AddMissingColumns(const QString& table, const QList<QPair<QString, QString>>& columns) {
@@ -78,4 +94,10 @@ void TBazaDM::LoadDistinctValues(SortedStringList& list, const QString& statemen
     if (!RunQuery(statement, true, params)) return;
     const DatasetField value = ADOQuery.Field(0);
     for (; !ADOQuery.Eof(); ADOQuery.Next()) list.Add(value.AsString());
+}
+
+QString SaveFailureMessage(const QString& reason) {
+    const QString message =
+        gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Wystąpił błąd podczas zapisu do bazy danych"));
+    return reason.isEmpty() ? message : message + QLatin1Char('\n') + reason;
 }

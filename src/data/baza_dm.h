@@ -32,7 +32,9 @@ public:
     // Closes the open database, then opens the existing file at path and
     // upgrades its schema. True when the database is open; false, with the
     // connection closed, for a missing file, one that is not an SQLite
-    // database or a damaged one (such a file is left untouched).
+    // database, a damaged one, or a sound SQLite database that is not an
+    // archive (it lacks one of the four tables); such a file is left
+    // untouched.
     bool Connect(const QString& path);
 
     // The schema upgrade run on every successful connect: adds the label and
@@ -100,6 +102,8 @@ public:
     Dataset ADOQuery{ADOConnection};
 
 private:
+    // True when the open database holds the archive's four tables.
+    bool HoldsArchiveTables();
     // Adds each of the columns (name, type) the table lacks, one ALTER each.
     void AddMissingColumns(const QString& table, const QList<QPair<QString, QString>>& columns);
 
@@ -115,3 +119,8 @@ private:
 
 // The one data module, created by the program's bootstrap before any window.
 extern TBazaDM* BazaDM;
+
+// The message of a save the database refused: "Wystąpił błąd podczas zapisu
+// do bazy danych", with the reason (DatabaseError::Reason, never the
+// statement) on a second line when there is one.
+QString SaveFailureMessage(const QString& reason);

@@ -1,9 +1,9 @@
 #include "data/doc_file.h"
 
+#include "data/failed_copies.h"
 #include "data/file_helpers.h"
 #include "platform/guid.h"
-
-#include <QFile>
+#include "platform/private_files.h"
 
 void P_DocFile::Clear() {
     DisplayName.clear();
@@ -14,19 +14,28 @@ void P_DocFile::Clear() {
     Selected = false;
 }
 
-bool P_DocFile::SetFromPath(const QString& path, bool copy) {
+bool P_DocFile::SetFromPath(const QString& path, bool copy, QString* failure) {
     if (!copy) {
         StoredName = path;
         return true;
     }
     const QString storedName = NewGuidString() + FileExtension(path);
-    // QFile::copy refuses an existing target, so a stored file is never
-    // overwritten.
-    if (!QFile::copy(path, AttachmentFolder() + storedName)) return false;
+    if (!CopyToNewFile(path, AttachmentFolder() + storedName, failure)) return false;
     StoredName = storedName;
     return true;
 }
 
 QString P_DocFile::FullPath() const {
-    return AttachmentFolder() + StoredName;
+    return StoredFilePath(StoredName);
+}
+
+std::optional<P_DocFile> NewAttachedFile(const QString& path, FailedCopies& failures) {
+    P_DocFile file;
+    QString failure;
+    if (!file.SetFromPath(path, true, &failure)) {
+        failures.Add(path, failure);
+        return std::nullopt;
+    }
+    file.DisplayName = FileNameWithoutExt(path);
+    return file;
 }

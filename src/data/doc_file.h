@@ -3,6 +3,10 @@
 #include "data/record_base.h"
 #include "platform/pixel_rect.h"
 
+#include <optional>
+
+class FailedCopies;
+
 // One attached file, scan or photo of a record. It lives in the attachment
 // folder under StoredName; the inherited Id and Photo stay empty.
 class P_DocFile : public P_Object {
@@ -23,15 +27,23 @@ public:
     // database); true.
     // With copying: copies the file at path into the attachment folder under
     // a new GUID text + the path's extension (letter case kept), never over an
-    // existing file. True and StoredName set when the copy succeeded; false
-    // with StoredName unchanged when it failed. DisplayName is the caller's.
-    bool SetFromPath(const QString& path, bool copy);
+    // existing file, readable by the user alone (0600). True and StoredName
+    // set when the copy succeeded; false with StoredName unchanged when it
+    // failed, and *failure (when given) says why. DisplayName is the caller's.
+    bool SetFromPath(const QString& path, bool copy, QString* failure = nullptr);
 
     QString FileName() const { return StoredName; }
 
-    // Attachment folder + StoredName.
+    // Attachment folder + StoredName; "" when StoredName is not a stored name
+    // (see StoredFilePath), which every caller takes for a missing file.
     QString FullPath() const;
 
     void SetSelected(bool selected) { Selected = selected; }
     void ToggleSelected() { Selected = !Selected; }
 };
+
+// A new attached file for the file at path: copied into the attachment folder
+// (SetFromPath with copying), DisplayName = FileNameWithoutExt(path). When the
+// copy fails there is none: the path and the reason go into failures, and the
+// caller adds nothing.
+std::optional<P_DocFile> NewAttachedFile(const QString& path, FailedCopies& failures);

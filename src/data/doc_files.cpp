@@ -1,9 +1,18 @@
 #include "data/doc_files.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 void P_DocFiles::Delete(int index) {
     Items.erase(Items.begin() + index);
+}
+
+void P_DocFiles::DeleteStoredFiles() const {
+    for (const P_DocFile& file : Items) {
+        const QString path = file.FullPath();
+        if (!path.isEmpty() && QFile::exists(path)) QFile::remove(path);
+    }
 }
 
 void P_DocFiles::ClearSelection() {

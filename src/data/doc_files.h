@@ -22,6 +22,9 @@ public:
 
     // Removes the entry only; its stored file stays in the attachment folder.
     void Delete(int index);
+    // Deletes the stored file of every entry that has one; the entries stay,
+    // failures are ignored.
+    void DeleteStoredFiles() const;
 
     void ClearSelection();
     void Select(int index) { Items[index].Selected = true; }

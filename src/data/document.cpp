@@ -40,28 +40,20 @@ void _DA_Item::ResetForNext() {
     AssignId(QString());
 }
 
-int _DA_Item::AddFile(const QString& path) {
-    P_DocFile file;
-    file.DisplayName = FileNameWithoutExt(path);
-    file.SetFromPath(path, true);
+int _DA_Item::AddFile(const QString& path, FailedCopies& failures) {
+    std::optional<P_DocFile> file = NewAttachedFile(path, failures);
+    if (!file) return 0;
     if (IsImageFileName(path)) {
-        Photos.Add(std::move(file));
+        Photos.Add(std::move(*file));
         return 1;
     }
-    Files.Add(std::move(file));
+    Files.Add(std::move(*file));
     return 2;
 }
 
 void _DA_Item::DeleteStoredFiles() const {
-    for (const P_DocFiles* list : {&Photos, &Files}) {
-        for (const P_DocFile& file : list->Items) {
-            // A name read from a database that is not a stored name never
-            // reaches a file outside the attachment folder.
-            if (!IsStoredFileName(file.StoredName)) continue;
-            const QString path = file.FullPath();
-            if (QFile::exists(path)) QFile::remove(path);
-        }
-    }
+    Photos.DeleteStoredFiles();
+    Files.DeleteStoredFiles();
 }
 
 void _DA_Item::BuildDisplayTexts() {

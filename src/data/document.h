@@ -49,10 +49,11 @@ public:
     void ResetForNext();
 
     // Copies the file into the attachment folder and appends it to Photos
-    // (an image by its extension; returns 1) or Files (returns 2). The entry
-    // is appended even when the copy failed; its stored name is then "".
-    // DisplayName is the file's name without folder and extension.
-    int AddFile(const QString& path);
+    // (an image by its extension; returns 1) or Files (returns 2).
+    // DisplayName is the file's name without folder and extension. A file
+    // that could not be copied is not appended: it goes into failures, and
+    // the result is 0.
+    int AddFile(const QString& path, FailedCopies& failures);
 
     // Deletes the stored files of every entry of Photos and Files from the
     // attachment folder; failures are ignored, the lists and Photo stay.

@@ -4,6 +4,8 @@
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
 #include "data/document_query.h"
+#include "lang/lang_admin.h"
+#include "platform/database_error.h"
 #include "platform/dates.h"
 #include "platform/text_pool.h"
 
@@ -87,8 +89,10 @@ public:
         item.ValidityType = column.validityType.AsInteger();
         item.ValidityDate = column.validityDate.AsDateTime();
         const double inserted = column.insertDate.AsDateTime();
-        const long long insertDay = static_cast<long long>(inserted);  // whole days, cut toward zero
-        if (insertDay > 10) item.InsertDate = InsertDateText(insertDay);
+        // Whole days, cut toward zero, above 10; a day count no date has
+        // (a damaged row) leaves the insert date empty.
+        if (inserted >= 11 && inserted < kNoDateAfter)
+            item.InsertDate = InsertDateText(static_cast<long long>(inserted));
         item.Tags = column.tags.AsString(tags_);
         item.Remarks = column.remarks.AsString();
         for (size_t i = 0; i < column.labels.size(); ++i) item.CustomLabels[i] = column.labels[i].AsString(labels_);
@@ -114,6 +118,7 @@ private:
         }
     };
     using NamedIds = std::unordered_map<std::u16string, NamedId, U16Hash, std::equal_to<>>;
+    static constexpr double kNoDateAfter = 1e12;
     static constexpr size_t kMaxNamedIds = 65536;
 
     // The ID list (kind 1 persons, 2 objects) from idList_, as
@@ -166,8 +171,8 @@ private:
         const auto found = known.find(key);
         if (found != known.end()) return found->second;
         NamedId named{id.toString(), QString()};
-        named.name = kind == 1 ? gModel->Persons.NameById(named.id, QString())
-                               : gModel->Objects.NameById(named.id, QString());
+        named.name =
+            kind == 1 ? gModel->Persons.NameById(named.id, QString()) : gModel->Objects.NameById(named.id, QString());
         if (known.size() < kMaxNamedIds) known.emplace(std::u16string(key), named);
         return named;
     }
@@ -240,6 +245,22 @@ private:
     TextsByContent fileTexts_;
 };
 
+// The error of a row that cannot be read, saying which document and which
+// column, for the user.
+DatabaseError UnreadableDocument(const Dataset& rows, const DatabaseError& error) {
+    QString id = QStringLiteral("?");
+    try {
+        id = rows.FieldByName(QStringLiteral("ID")).AsString();
+    } catch (const DatabaseError&) {
+        // The ID itself cannot be read: the message says "?".
+    }
+    const QString column = error.Column().isEmpty() ? QStringLiteral("?") : error.Column();
+    const QString message =
+        gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można odczytać dokumentu %1: kolumna %2"))
+            .arg(id, column);
+    return DatabaseError(message, message, error.Column());
+}
+
 }  // namespace
 
 bool TBazaDM::LoadDocuments(bool reload) {
@@ -261,7 +282,11 @@ bool TBazaDM::LoadDocuments(bool reload) {
     const DocumentQuery query = BuildDocumentQuery(documents.Filter, QDate::currentDate());
     if (!RunQuery(query.sql, true, query.params)) return true;  // nothing loaded, nothing reported
     if (ADOQuery.Eof()) return true;
-    DocumentReader reader(ADOQuery);
-    for (; !ADOQuery.Eof(); ADOQuery.Next()) documents.Add(reader.Read());
+    try {
+        DocumentReader reader(ADOQuery);
+        for (; !ADOQuery.Eof(); ADOQuery.Next()) documents.Add(reader.Read());
+    } catch (const DatabaseError& error) {
+        throw UnreadableDocument(ADOQuery, error);
+    }
     return true;
 }

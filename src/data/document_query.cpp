@@ -2,8 +2,8 @@
 
 #include "data/baza_dm.h"
 #include "data/document_filter.h"
-#include "platform/dates.h"
 #include "platform/blank_delimited_words.h"
+#include "platform/dates.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void AppendFilterClause(int kind, const QString& value, const QDate& today, Docu
             sql += QStringLiteral(" and Priorytet=?");
             params << value;
             break;
-        case 5:  // persons
+        case 5:    // persons
         case 6: {  // objects
             const QString column = kind == 5 ? QStringLiteral("DOTYCZY_OSOBY") : QStringLiteral("DOTYCZY_OBIEKTY");
             if (value == QLatin1String("-")) {
@@ -71,7 +71,7 @@ void AppendFilterClause(int kind, const QString& value, const QDate& today, Docu
             }
             break;
         }
-        case 8:  // with or without document files
+        case 8:    // with or without document files
         case 9: {  // with or without photos
             const QString marker = kind == 8 ? QStringLiteral("%#DOK#%") : QStringLiteral("%#ZDJ#%");
             if (value == QLatin1String("0")) {
@@ -86,6 +86,16 @@ void AppendFilterClause(int kind, const QString& value, const QDate& today, Docu
         default:
             break;
     }
+}
+
+// The clauses joined by "and" as a balanced tree, "((a and b) and (c and
+// d))": SQLite limits an expression's depth to 1000, which a flat chain of a
+// search of many words would pass; a tree's depth grows with the logarithm.
+QString BalancedAnd(const QStringList& clauses, qsizetype first, qsizetype count) {
+    if (count == 1) return clauses[first];
+    const qsizetype half = count / 2;
+    return QLatin1Char('(') + BalancedAnd(clauses, first, half) + QStringLiteral(" and ") +
+           BalancedAnd(clauses, first + half, count - half) + QLatin1Char(')');
 }
 
 }  // namespace
@@ -104,11 +114,15 @@ DocumentQuery BuildDocumentQuery(const _DA_Filtr& filter, const QDate& today) {
     if (!filter.SearchText.isEmpty()) {
         // Every word must be in the name or in the insert date as
         // "yyyy-MM-dd" (the stored text may carry a time after the day).
+        // Each pattern is bound once, to a numbered parameter that both
+        // comparisons name, so that any search the box holds stays within
+        // SQLite's number of parameters.
+        QStringList clauses;
         for (const QString& word : SplitBlankDelimitedWords(filter.SearchText)) {
-            const QString pattern = TBazaDM::LikePattern(word, true);
-            query.sql += QStringLiteral(" and (Nazwa like ? or substr(DATE_INSERT,1,10) like ?)");
-            query.params << pattern << pattern;
+            query.params << TBazaDM::LikePattern(word, true);
+            clauses << QStringLiteral("(Nazwa like ?%1 or substr(DATE_INSERT,1,10) like ?%1)").arg(query.params.size());
         }
+        if (!clauses.isEmpty()) query.sql += QStringLiteral(" and ") + BalancedAnd(clauses, 0, clauses.size());
     }
     query.sql += QStringLiteral(" order by ID desc");
     return query;

@@ -36,6 +36,10 @@ bool IsStoredFileName(const QString& name) {
            !name.contains(QLatin1Char('/'));
 }
 
+QString StoredFilePath(const QString& storedName) {
+    return IsStoredFileName(storedName) ? AttachmentFolder() + storedName : QString();
+}
+
 QString FileExtension(const QString& path) {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     return dot >= FileNameStart(path) ? path.mid(dot) : QString();

@@ -12,8 +12,16 @@ QString AttachmentFolder();
 // True when the name can be a stored name inside the attachment folder: not
 // empty, not "." or "..", and without "/". Stored names are made by the
 // program (a GUID text and an extension); a name read from a database that is
-// not one is never used to delete a file.
+// not one never reaches a file.
 bool IsStoredFileName(const QString& name);
+
+// The path of a stored file: attachment folder + the name, or "" when the name
+// fails IsStoredFileName, which every use then takes for a missing file. Every
+// path built from a stored name comes from here (P_DocFile::FullPath,
+// P_Object::PhotoPath), so that a crafted name ("../../etc/passwd") reaches
+// no file outside the attachment folder, for viewing, opening, thumbnails,
+// mail copies, exports and deletes alike.
+QString StoredFilePath(const QString& storedName);
 
 // The extension of the path's file name: from its last "." on, dot included,
 // letter case kept; "" when the file name has no ".".

@@ -25,6 +25,7 @@ QString gSmtpCopyTo;
 QString gEmailSubject;
 QString gEmailBody;
 
+QString gCommandLineArchive;
 QString gBreadcrumbSeparator = QStringLiteral(" |");
 QString gProgramVersion;
 
@@ -32,7 +33,7 @@ void ResetProgramSettings() {
     for (QString* text :
          {&gProgramFolder, &gTemplateDatabasePath, &gSettingsFolder, &gSettingsFile, &gDocumentsFolder, &gExportFolder,
           &gTempFolder, &gDatabasePath, &gBackupFolder, &gPdfViewerPath, &gSmtpServer, &gSmtpUser, &gSmtpPassword,
-          &gSmtpSenderName, &gSmtpSenderAddress, &gSmtpCopyTo, &gEmailSubject, &gEmailBody, &gProgramVersion})
+          &gSmtpSenderName, &gSmtpSenderAddress, &gSmtpCopyTo, &gEmailSubject, &gEmailBody, &gCommandLineArchive, &gProgramVersion})
         text->clear();
     gCheckForUpdates = true;
     gMaximizeAtStart = true;

@@ -35,6 +35,7 @@ extern QString gEmailSubject;
 extern QString gEmailBody;
 
 // Values that are not stored.
+extern QString gCommandLineArchive;   // a .dkf archive the program was started with, opened instead of gDatabasePath
 extern QString gBreadcrumbSeparator;  // " |"
 extern QString gProgramVersion;       // set by the main window: "1.1.2.0"
 

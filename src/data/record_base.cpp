@@ -12,11 +12,10 @@ QString P_Object::AssignId(const QString& id) {
 }
 
 QString P_Object::PhotoPath() const {
-    return AttachmentFolder() + Photo;
+    return StoredFilePath(Photo);
 }
 
 void P_Object::DeletePhotoFile() const {
-    if (!IsStoredFileName(Photo)) return;
     const QString path = PhotoPath();
-    if (QFile::exists(path)) QFile::remove(path);
+    if (!path.isEmpty() && QFile::exists(path)) QFile::remove(path);
 }

@@ -20,7 +20,8 @@ public:
     QString GetPhoto() const { return Photo; }
     void SetPhoto(const QString& photo) { Photo = photo; }
 
-    // Attachment folder + Photo (also when Photo is empty).
+    // Attachment folder + Photo; "" when Photo is not a stored name (empty
+    // included), which callers take for a missing file (StoredFilePath).
     QString PhotoPath() const;
 
     // Deletes the main photo's file from the attachment folder when Photo

@@ -101,7 +101,7 @@ void Dataset::Next() {
 DatasetField Dataset::FieldByName(const QString& name) const {
     if (!Current()) throw DatabaseError(QStringLiteral("No select is open to read the field ") + name);
     const int index = statement_->ColumnIndex(name);
-    if (index < 0) throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+    if (index < 0) throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name), QString(), name);
     return DatasetField(this, index, run_);
 }
 

@@ -63,6 +63,10 @@ bool ParseIsoDateTime(const char* text, int size, double& days) {
 
 }  // namespace
 
+DatabaseError DatasetField::Unreadable(sqlite3_stmt* stmt, const QString& why) const {
+    return DatabaseError(why, QString(), QString::fromUtf8(sqlite3_column_name(stmt, index_)));
+}
+
 bool DatasetField::IsNull() const {
     SqliteStatement* row = dataset_->RowFor(run_);
     return row == nullptr || sqlite3_column_type(row->Handle(), index_) == SQLITE_NULL;
@@ -129,7 +133,7 @@ int DatasetField::AsInteger() const {
             break;
         case SQLITE_FLOAT: {
             const double number = sqlite3_column_double(stmt, index_);
-            if (!(std::abs(number) < 9.0e18)) throw DatabaseError(QStringLiteral("Not a whole number"));
+            if (!(std::abs(number) < 9.0e18)) throw Unreadable(stmt, QStringLiteral("Not a whole number"));
             value = std::llround(number);
             break;
         }
@@ -142,14 +146,14 @@ int DatasetField::AsInteger() const {
             if (begin < end && text[begin] == '+') ++begin;
             const auto [stop, error] = std::from_chars(text + begin, text + end, value);
             if (begin == end || error != std::errc() || stop != text + end)
-                throw DatabaseError(QStringLiteral("'%1' is not a whole number").arg(AsString()));
+                throw Unreadable(stmt, QStringLiteral("'%1' is not a whole number").arg(AsString()));
             break;
         }
         default:
-            throw DatabaseError(QStringLiteral("Not a whole number"));
+            throw Unreadable(stmt, QStringLiteral("Not a whole number"));
     }
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw DatabaseError(QStringLiteral("%1 is out of the integer range").arg(value));
+        throw Unreadable(stmt, QStringLiteral("%1 is out of the integer range").arg(value));
     return static_cast<int>(value);
 }
 
@@ -169,7 +173,7 @@ double DatasetField::AsDateTime() const {
             if (size == 0) return 0;
             double days = 0;
             if (!ParseIsoDateTime(text, size, days))
-                throw DatabaseError(QStringLiteral("'%1' is not a date").arg(AsString()));
+                throw Unreadable(stmt, QStringLiteral("'%1' is not a date").arg(AsString()));
             return days;
         }
     }

@@ -3,7 +3,9 @@
 #include <QString>
 
 class Dataset;
+class DatabaseError;
 class TextPool;
+struct sqlite3_stmt;
 
 // One column of a dataset's result, found once by name (Dataset::FieldByName)
 // and then read on whatever row the dataset's cursor stands. Resolve it before
@@ -38,6 +40,8 @@ public:
 private:
     friend class Dataset;
     DatasetField(const Dataset* dataset, int index, quint64 run) : dataset_(dataset), index_(index), run_(run) {}
+    // The error of a value that does not convert, naming this column.
+    DatabaseError Unreadable(sqlite3_stmt* stmt, const QString& why) const;
 
     const Dataset* dataset_ = nullptr;
     int index_ = -1;

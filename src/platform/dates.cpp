@@ -2,6 +2,13 @@
 
 #include <cmath>
 
+namespace {
+
+// Far beyond any date QDate holds, and within qint64.
+constexpr double kDaysWithoutDate = 1e15;
+
+}  // namespace
+
 QDate DayZero() {
     return QDate(1899, 12, 30);
 }
@@ -11,6 +18,9 @@ double DateToDays(const QDate& date) {
 }
 
 QDate DaysToDate(double days) {
+    // A day count no date has (a damaged row, not a number) gives no date
+    // rather than an integer conversion out of range.
+    if (!(std::abs(days) < kDaysWithoutDate)) return {};
     return DayZero().addDays(static_cast<qint64>(std::floor(days)));
 }
 

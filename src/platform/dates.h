@@ -16,7 +16,8 @@ inline constexpr const char* kShortDateFormat = "dd-MM-yyyy";
 QDate DayZero();
 
 // Day count of a date (whole days), and the date of a day count (its whole
-// part; the fraction, a time of day, is dropped).
+// part; the fraction, a time of day, is dropped; a count no date has, an
+// invalid date).
 double DateToDays(const QDate& date);
 QDate DaysToDate(double days);
 

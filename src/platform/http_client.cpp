@@ -1,22 +1,8 @@
 #include "platform/http_client.h"
 
-#include <curl/curl.h>
-
-#include <memory>
+#include "platform/curl_handles.h"
 
 namespace {
-
-struct CurlFree {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-struct SlistFree {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-
-void initialiseCurlOnce() {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    Q_UNUSED(initialised);
-}
 
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
     auto* body = static_cast<QByteArray*>(target);
@@ -30,17 +16,17 @@ size_t appendBody(char* data, size_t size, size_t count, void* target) {
 
 HttpReply HttpGet(const QString& url, const HttpGetOptions& options) {
     HttpReply reply;
-    initialiseCurlOnce();
-    std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
+    InitialiseCurl();
+    CurlEasy curl(curl_easy_init());
     if (!curl) {
         reply.error = QStringLiteral("curl_easy_init failed");
         return reply;
     }
 
-    std::unique_ptr<curl_slist, SlistFree> headers;
+    CurlSlist headers;
     if (!options.accept.isEmpty()) {
         const QByteArray accept = "Accept: " + options.accept.toUtf8();
-        headers.reset(curl_slist_append(nullptr, accept.constData()));
+        AppendToCurlList(headers, accept.constData());
     }
 
     const QByteArray urlText = url.toUtf8();

@@ -1,12 +1,18 @@
 #include "platform/ini_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cstdio>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -71,32 +77,46 @@ KeyPlace findKey(const QStringList& lines, const QString& section, const QString
     return place;
 }
 
-// Writes the whole file anew: a private temporary file beside it, then a
-// rename over the old one.
-bool writeLines(const QString& path, const QStringList& lines) {
-    if (path.isEmpty()) return false;
+// The temporary files of writes: the file's name, ".", and mkstemp's six
+// characters.
+constexpr const char* kTemporarySuffix = ".XXXXXX";
+
+// Writes the whole file anew: a private temporary file beside it, synced to
+// the disk, then a rename over the old one. False, with the old file as it
+// was and *failure saying why, when any step fails.
+bool writeLines(const QString& path, const QStringList& lines, QString* failure = nullptr) {
+    const auto fail = [failure](int error) {
+        if (failure != nullptr) *failure = QString::fromLocal8Bit(std::strerror(error));
+        return false;
+    };
+    if (path.isEmpty()) return fail(ENOENT);
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += line.toUtf8();
         bytes += '\n';
     }
 
-    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    QByteArray temporary = QFile::encodeName(path) + kTemporarySuffix;
     const int fd = ::mkstemp(temporary.data());  // created with mode 0600
-    if (fd < 0) return false;
-    bool ok = true;
-    for (qsizetype done = 0; ok && done < bytes.size();) {
+    if (fd < 0) return fail(errno);
+    int error = 0;
+    for (qsizetype done = 0; error == 0 && done < bytes.size();) {
         const ssize_t written = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (written < 0 && errno == EINTR) continue;
         if (written <= 0)
-            ok = false;
+            error = written < 0 ? errno : ENOSPC;
         else
             done += written;
     }
-    ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = std::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0;
-    if (!ok) ::unlink(temporary.constData());
-    return ok;
+    if (error == 0 && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && std::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.constData());
+        return fail(error);
+    }
+    return true;
 }
 
 // A value must stay on its one line.
@@ -104,6 +124,22 @@ QString oneLine(QString value) {
     value.replace(QLatin1Char('\r'), QLatin1Char(' '));
     value.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return value;
+}
+
+// Sets the key's value in the lines, making the section and the key when
+// they are missing.
+void setValue(QStringList& lines, const QString& section, const QString& key, const QString& value) {
+    const KeyPlace place = findKey(lines, section, key);
+    const QString safeValue = oneLine(value);
+    if (place.keyLine >= 0) {
+        const QString& line = lines[place.keyLine];
+        lines[place.keyLine] = line.left(line.indexOf(QLatin1Char('='))) + QLatin1Char('=') + safeValue;
+    } else if (place.sectionLine >= 0) {
+        lines.insert(place.lastContentLine + 1, key + QLatin1Char('=') + safeValue);
+    } else {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << QString();
+        lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + safeValue;
+    }
 }
 
 }  // namespace
@@ -135,21 +171,9 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultV
 }
 
 bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    std::optional<QStringList> read = readLines(Path_);
-    if (!read) return false;
-    QStringList& lines = *read;
-    const KeyPlace place = findKey(lines, section, key);
-    const QString safeValue = oneLine(value);
-    if (place.keyLine >= 0) {
-        const QString& line = lines[place.keyLine];
-        lines[place.keyLine] = line.left(line.indexOf(QLatin1Char('='))) + QLatin1Char('=') + safeValue;
-    } else if (place.sectionLine >= 0) {
-        lines.insert(place.lastContentLine + 1, key + QLatin1Char('=') + safeValue);
-    } else {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << QString();
-        lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + safeValue;
-    }
-    return writeLines(Path_, lines);
+    IniFileUpdate update(*this);
+    update.WriteString(section, key, value);
+    return update.Commit();
 }
 
 bool IniFile::WriteInteger(const QString& section, const QString& key, int value) {
@@ -158,4 +182,47 @@ bool IniFile::WriteInteger(const QString& section, const QString& key, int value
 
 bool IniFile::WriteBool(const QString& section, const QString& key, bool value) {
     return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::RemoveStrayTemporaries() const {
+    const QFileInfo file(Path_);
+    if (Path_.isEmpty()) return;
+    // Only names mkstemp makes from this file's name: nothing else is touched.
+    const QString prefix = file.fileName() + QLatin1Char('.');
+    const QDir folder = file.absoluteDir();
+    for (const QString& name : folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
+        const QStringView tail = QStringView(name).sliced(prefix.size());
+        const bool ours = std::all_of(tail.begin(), tail.end(), [](QChar c) {
+            return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                   (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        });
+        if (ours) QFile::remove(folder.filePath(name));
+    }
+}
+
+IniFileUpdate::IniFileUpdate(const IniFile& file) : Path_(file.Path()) {
+    std::optional<QStringList> read = readLines(Path_);
+    Readable_ = read.has_value();
+    if (read) Lines_ = std::move(*read);
+}
+
+void IniFileUpdate::WriteString(const QString& section, const QString& key, const QString& value) {
+    setValue(Lines_, section, key, value);
+}
+
+void IniFileUpdate::WriteInteger(const QString& section, const QString& key, int value) {
+    WriteString(section, key, QString::number(value));
+}
+
+void IniFileUpdate::WriteBool(const QString& section, const QString& key, bool value) {
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool IniFileUpdate::Commit(QString* failure) {
+    if (!Readable_) {
+        // Writing would replace a file whose other lines were never read.
+        if (failure != nullptr) *failure = QString::fromLocal8Bit(std::strerror(EACCES));
+        return false;
+    }
+    return writeLines(Path_, Lines_, failure);
 }

@@ -23,12 +23,14 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : db_(db), sql
     if (sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()) + 1, SQLITE_PREPARE_PERSISTENT, &stmt_,
                            &tail) != SQLITE_OK)
         Fail(QStringLiteral("prepare"));
-    if (stmt_ == nullptr) throw DatabaseError(QStringLiteral("Empty statement: ") + sql);
+    if (stmt_ == nullptr)
+        throw DatabaseError(QStringLiteral("Empty statement: ") + sql, QStringLiteral("Empty statement"));
     // Only one statement per text: whatever follows would silently not run.
     if (tail != nullptr && !OnlyBlanksAndSemicolons(tail)) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        throw DatabaseError(QStringLiteral("More than one statement: ") + sql);
+        throw DatabaseError(QStringLiteral("More than one statement: ") + sql,
+                            QStringLiteral("More than one statement"));
     }
 }
 
@@ -37,15 +39,17 @@ SqliteStatement::~SqliteStatement() {
 }
 
 void SqliteStatement::Fail(const QString& what) const {
-    throw DatabaseError(what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_)) + QStringLiteral(" [") +
-                        sql_ + QStringLiteral("]"));
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(db_));
+    throw DatabaseError(what + QStringLiteral(": ") + reason + QStringLiteral(" [") + sql_ + QStringLiteral("]"),
+                        reason);
 }
 
 void SqliteStatement::Bind(const QVariantList& values) {
     const int expected = sqlite3_bind_parameter_count(stmt_);
     if (values.size() != expected)
         throw DatabaseError(
-            QStringLiteral("The statement takes %1 values, %2 given [%3]").arg(expected).arg(values.size()).arg(sql_));
+            QStringLiteral("The statement takes %1 values, %2 given [%3]").arg(expected).arg(values.size()).arg(sql_),
+            QStringLiteral("The statement takes %1 values, %2 given").arg(expected).arg(values.size()));
     for (int i = 0; i < expected; ++i) {
         const QVariant& value = values[i];
         const int at = i + 1;

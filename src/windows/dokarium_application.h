@@ -7,6 +7,10 @@
 // One that still escapes an event handler (program code that Qt calls without
 // RunHandler) stops here as a last resort: its message is shown, it is
 // counted, and the program goes on. The GUI tests fail on any such count.
+// It also sets up what every window of the program shares: Qt's own texts in
+// Polish, a selection that keeps its colours in an inactive window, window
+// titles without the application's name appended, and MemoTabKeys (Ctrl+Tab
+// leaves any memo).
 class DokariumApplication : public QApplication {
     Q_OBJECT
 public:

@@ -60,12 +60,6 @@ QTreeWidget* newIdList(const QString& name, const QString& column, QWidget* pare
     return list;
 }
 
-QPlainTextEdit* newMemo(const QString& name, QWidget* parent) {
-    auto* memo = new QPlainTextEdit(parent);
-    memo->setObjectName(name);
-    return memo;
-}
-
 void makeReadOnlyLook(LabelledEdit* edit) {
     edit->setReadOnly(true);
     QPalette palette = edit->palette();
@@ -137,8 +131,7 @@ QWidget* TDokariumItemForm::BuildUpperPanel() {
     QWidget* panel = AdvPanelDaneglowne;
 
     Label1 = NewNamedLabel(QStringLiteral("Label1"), QStringLiteral("Nazwa"), panel);
-    AdvEditNazwa = newMemo(QStringLiteral("AdvEditNazwa"), panel);
-    AdvEditNazwa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AdvEditNazwa = NewRecordMemo(QStringLiteral("AdvEditNazwa"), panel);
     AdvEditNazwa->setFixedHeight(46);
     Label1->setBuddy(AdvEditNazwa);
 
@@ -166,8 +159,7 @@ QWidget* TDokariumItemForm::BuildUpperPanel() {
     AdvPanel5->setObjectName(QStringLiteral("AdvPanel5"));
     AdvPanel5->setFixedWidth(170);
 
-    for (QWidget* field : {static_cast<QWidget*>(AdvEditNazwa), static_cast<QWidget*>(AdvComboBoxPriorytet)})
-        ApplyRecordLook(field);
+    ApplyRecordLook(AdvComboBoxPriorytet);
     for (LabelledEdit* edit : {AdvEditKat1, AdvEditKat2}) {
         ApplyRecordLook(edit);
         makeReadOnlyLook(edit);
@@ -287,9 +279,8 @@ void TDokariumItemForm::BuildGeneralTab() {
 void TDokariumItemForm::BuildCustomFieldsTab() {
     QWidget* tab = TabSheet6;
     Label5 = NewNamedLabel(QStringLiteral("Label5"), QStringLiteral("Uwagi"), tab);
-    MemoWlUwagi = newMemo(QStringLiteral("MemoWlUwagi"), tab);
+    MemoWlUwagi = NewRecordMemo(QStringLiteral("MemoWlUwagi"), tab);
     Label5->setBuddy(MemoWlUwagi);
-    ApplyRecordLook(MemoWlUwagi);
 
     QGridLayout* grid = NewCustomFieldGrid(
         tab, {&AdvEditWlPole1_L, &AdvEditWlPole2_L, &AdvEditWlPole3_L, &AdvEditWlPole4_L, &AdvEditWlPole5_L},

@@ -56,9 +56,11 @@ public:
     void FillControls();
     void SetModified(bool flag);
     void UpdateTabCaptions();
-    // Validates, writes the controls and working copies back into Document
-    // and stores it. False, with a message shown, when a check fails (nothing
-    // is written) or the database refused the record.
+    // Validates, then stores the record with the controls and working copies
+    // written into it, and only then changes Document. False, with a message
+    // shown, when a check fails or the database refused the record: Document
+    // stays as it was, the controls keep the user's input, and
+    // FilesOfFailedSave lists the attachments the refused record held.
     bool SaveDocument();
     // The close question; true when the window may close.
     bool FormClose();
@@ -157,6 +159,11 @@ public:
     bool Saved = false;
     bool Modified = false;
     _DA_Item* Document = nullptr;  // not owned
+    // The photos and files of the record the last save tried to store, when
+    // the database refused it; emptied by OpenDocument and by a save that
+    // succeeds. A new document given up after that failure leaves no copies
+    // behind: its caller deletes these.
+    P_DocFiles FilesOfFailedSave;
     int Favourite = 0;
     bool ReloadPending = false;
 

@@ -5,6 +5,7 @@
 
 #include "data/baza_dm.h"
 #include "data/doc_file.h"
+#include "data/failed_copies.h"
 #include "data/file_helpers.h"
 #include "lang/lang_admin.h"
 #include "output/image_drawing.h"
@@ -52,11 +53,6 @@ void TDokariumItemForm::BuildFilesTab() {
     list->setColumnWidth(kDateColumn, 90);
     list->setColumnWidth(kNameColumn, 350);
     list->setColumnWidth(kPathColumn, kPathColumnWidth);
-    // The selection stays visible while the list has no focus.
-    QPalette palette = list->palette();
-    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    list->setPalette(palette);
 
     AdvPanel9 = new QWidget(tab);
     AdvPanel9->setObjectName(QStringLiteral("AdvPanel9"));
@@ -143,16 +139,19 @@ void TDokariumItemForm::SpeedButtonDokDodajClick() {
     const QStringList paths = ui().GetOpenFileNames(OpenDialog1);
     if (!paths.isEmpty()) {
         const QString today = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+        FailedCopies failed;
+        const int before = Files.Count();
         for (const QString& path : paths) {
-            P_DocFile file;
-            // A copy that fails still adds the entry; viewing it reports the missing file.
-            file.SetFromPath(path, true);
-            file.DisplayName = FileNameWithoutExt(path);
-            file.DateText = today;
-            Files.Add(file);
+            std::optional<P_DocFile> file = NewAttachedFile(path, failed);
+            if (!file) continue;
+            file->DateText = today;
+            Files.Add(std::move(*file));
         }
-        SetModified(true);
-        FillFileRows(Files.Count() - 1);
+        if (Files.Count() > before) {
+            SetModified(true);
+            FillFileRows(Files.Count() - 1);
+        }
+        failed.Report();
     }
     UpdateTabCaptions();
 }
@@ -188,14 +187,17 @@ void TDokariumItemForm::PodgladPliku() {
 
 void TDokariumItemForm::AddFileByPath(const QString& path) {
     if (!QFileInfo(path).isFile()) return;
-    P_DocFile file;
-    file.SetFromPath(path, true);
-    file.DisplayName = FileNameWithoutExt(path);
+    FailedCopies failed;
+    std::optional<P_DocFile> file = NewAttachedFile(path, failed);
+    if (!file) {
+        failed.Report();
+        return;
+    }
     if (IsImageFileName(path)) {
-        Photos.Add(file);
+        Photos.Add(std::move(*file));
         RefreshPhotoStrip();
     } else {
-        Files.Add(file);
+        Files.Add(std::move(*file));
         FillFileRows(-1);
     }
     UpdateTabCaptions();

@@ -6,6 +6,7 @@
 #include "windows/dokarium_item_form.h"
 
 #include "data/baza_dm.h"
+#include "data/failed_copies.h"
 #include "data/file_helpers.h"
 #include "lang/lang_admin.h"
 #include "output/image_drawing.h"
@@ -35,14 +36,6 @@ constexpr int kStripSpare = 30;  // strip height = the scroll box's height - 30
 constexpr int kWheelStep = 10;
 constexpr int kMainPhotoMargin = 10;
 constexpr quint32 kMainPhotoFrame = 13619151;  // RGB (207, 207, 207)
-
-P_DocFile PictureCopy(const QString& path) {
-    P_DocFile file;
-    // A copy that fails still adds the entry; it shows as the placeholder.
-    file.SetFromPath(path, true);
-    file.DisplayName = FileNameWithoutExt(path);
-    return file;
-}
 
 }  // namespace
 
@@ -235,14 +228,17 @@ void TDokariumItemForm::DodajZdjcia() {
     if (FormImageTools->OpenPictureDialog.Execute()) {
         Photos.ClearSelection();
         bool first = true;
+        FailedCopies failed;
         for (const QString& path : FormImageTools->OpenPictureDialog.Files) {
-            P_DocFile photo = PictureCopy(path);
-            photo.Selected = first;
+            std::optional<P_DocFile> photo = NewAttachedFile(path, failed);
+            if (!photo) continue;
+            photo->Selected = first;
             first = false;
-            Photos.Add(photo);
+            Photos.Add(std::move(*photo));
         }
-        SetModified(true);
+        if (!first) SetModified(true);
         RefreshPhotoStrip();
+        failed.Report();
     }
     UpdateTabCaptions();
 }
@@ -299,15 +295,20 @@ void TDokariumItemForm::SpeedButtonPdfClick() {
 void TDokariumItemForm::PaintBoxGlowneZdjeciePaint() {
     const bool hasPhoto = !MainPhoto.isEmpty();
     FormImageTools->DrawPreview(PaintBoxGlowneZdjecie, hasPhoto ? kMainPhotoMargin : 0,
-                                hasPhoto ? AttachmentFolder() + MainPhoto : QString(), kPreviewBackground, true);
+                                hasPhoto ? StoredFilePath(MainPhoto) : QString(), kPreviewBackground, true);
     if (SpeedButtonUsunZdjecie->isVisibleTo(AdvPanel5) != hasPhoto) SpeedButtonUsunZdjecie->setVisible(hasPhoto);
 }
 
 void TDokariumItemForm::WstawZdjcieDomyslne() {
     if (!FormImageTools->OpenPictureDialogSingle.Execute()) return;
-    const P_DocFile photo = PictureCopy(FormImageTools->OpenPictureDialogSingle.FileName);
-    Photos.Add(photo);
-    MainPhoto = photo.StoredName;
+    FailedCopies failed;
+    const std::optional<P_DocFile> photo = NewAttachedFile(FormImageTools->OpenPictureDialogSingle.FileName, failed);
+    if (!photo) {
+        failed.Report();
+        return;
+    }
+    Photos.Add(*photo);
+    MainPhoto = photo->StoredName;
     RefreshPhotoStrip();
     UpdateTabCaptions();
     SetModified(true);

@@ -7,6 +7,7 @@
 #include "data/baza_dm.h"
 #include "data/document.h"
 #include "lang/lang_admin.h"
+#include "platform/database_error.h"
 #include "platform/dates.h"
 #include "platform/ui.h"
 #include "windows/controls/html_image_label.h"
@@ -33,6 +34,7 @@ constexpr double kLastEmptyValidityDay = 10;
 void TDokariumItemForm::OpenDocument(_DA_Item* document) {
     Document = document;
     ReloadPending = true;
+    FilesOfFailedSave.Clear();
     Photos = document->Photos;
     Photos.ClearSelection();
     Files = document->Files;
@@ -51,7 +53,9 @@ void TDokariumItemForm::FormActivate() {
     ReloadPending = false;
     // Filling the controls ran their change handlers.
     SetModified(false);
-    if (OpenOnPhotosTab == 1) PageControl1->setCurrentWidget(TabSheetSkanyZdjecia);
+    // Each document opens on the first tab (the dialog then puts the focus in
+    // "Nazwa", its first field), or on the photos tab when the caller asks.
+    PageControl1->setCurrentWidget(OpenOnPhotosTab == 1 ? TabSheetSkanyZdjecia : TabSheetOgolne);
 }
 
 void TDokariumItemForm::FillControls() {
@@ -127,7 +131,9 @@ bool TDokariumItemForm::SaveDocument() {
         return false;
     }
 
-    _DA_Item& document = *Document;
+    // The record as it is to be stored; the listed record changes only once
+    // the database took it.
+    _DA_Item document = *Document;
     document.SetPhoto(MainPhoto);
     document.Name = AdvEditNazwa->toPlainText();
     document.Favourite = Favourite;
@@ -149,10 +155,23 @@ bool TDokariumItemForm::SaveDocument() {
     for (int number = 1; number <= 5; ++number) document.CustomLabels[number - 1] = CustomLabelEdit(number)->text();
     for (int number = 1; number <= 5; ++number) document.CustomValues[number - 1] = CustomValueEdit(number)->text();
 
-    if (!BazaDM->SaveDocument(&document)) {
-        ui().ShowMessage(kom("Wystąpił błąd podczas zapisu do bazy danych"));
+    bool stored = false;
+    QString reason;
+    try {
+        stored = BazaDM->SaveDocument(&document);
+    } catch (const DatabaseError& error) {
+        reason = error.Reason();
+    }
+    if (!stored) {
+        // The window stays open with the user's input as it is.
+        FilesOfFailedSave = document.Photos;
+        FilesOfFailedSave.Items.insert(FilesOfFailedSave.Items.end(), document.Files.Items.begin(),
+                                       document.Files.Items.end());
+        ui().ShowMessage(SaveFailureMessage(reason));
         return false;
     }
+    *Document = std::move(document);
+    FilesOfFailedSave.Clear();
     Saved = true;
     SetModified(false);
     return true;

@@ -8,17 +8,18 @@
 
 namespace {
 
-bool store(_DA_Item& document) {
+bool store(_DA_Item& document, QString& reason) {
     try {
         return BazaDM->SaveDocument(&document);
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& error) {
+        reason = error.Reason();
         return false;
     }
 }
 
 // Stores the document and lists a copy; a refused one leaves nothing behind.
 void storeAndList(_DA_Item& document, DroppedFilesOutcome& outcome) {
-    if (store(document)) {
+    if (store(document, outcome.FailureReason)) {
         outcome.LastStoredId = gModel->Documents.Add(document);
     } else {
         document.DeleteStoredFiles();
@@ -31,9 +32,11 @@ void storeAndList(_DA_Item& document, DroppedFilesOutcome& outcome) {
 DroppedFilesOutcome MakeDocumentsFromFiles(const QStringList& paths, bool oneDocument, const QString& categoryId) {
     DroppedFilesOutcome outcome;
     _DA_Item document;
+    bool holdsFiles = false;
     for (const QString& path : paths) {
+        if (document.AddFile(path, outcome.NotCopied) == 0) continue;
+        holdsFiles = true;
         document.Name = FileNameWithoutExt(path);
-        document.AddFile(path);
         document.Category1 = categoryId;
         document.AssignId(QString());
         if (!oneDocument) {
@@ -41,6 +44,6 @@ DroppedFilesOutcome MakeDocumentsFromFiles(const QStringList& paths, bool oneDoc
             document.ResetForNext();
         }
     }
-    if (oneDocument && !paths.isEmpty()) storeAndList(document, outcome);
+    if (oneDocument && holdsFiles) storeAndList(document, outcome);
     return outcome;
 }

@@ -31,7 +31,7 @@ constexpr int kPreviewMargin = 10;
 TFormDrukuj::TFormDrukuj(QWidget* parent) : ModalDialog(parent) {
     setObjectName(QStringLiteral("FormDrukuj"));
     setWindowTitle(QStringLiteral("Eksport do pliku PDF"));
-    SetClientSize(731, 430);
+    SetClientSize(761, 430);  // 30 wider than laid out: the orientation choice's caption needs the room
 
     // The preview in a grey frame, the file counter and the arrows below it.
     const PreviewFrame preview = NewPreviewFrame(this);
@@ -65,7 +65,7 @@ TFormDrukuj::TFormDrukuj(QWidget* parent) : ModalDialog(parent) {
     // The layout choices.
     AdvGroupBox1 = new QGroupBox(QStringLiteral("  Ustawienia  "), this);
     AdvGroupBox1->setObjectName(QStringLiteral("AdvGroupBox1"));
-    AdvGroupBox1->setFixedSize(374, 186);
+    AdvGroupBox1->setFixedHeight(186);
     AdvOfficeRadioButtonDopasujDoKartki =
         new QRadioButton(QStringLiteral("dopasuj do rozmiaru strony A4"), AdvGroupBox1);
     AdvOfficeRadioButtonDopasujDoKartki->setObjectName(QStringLiteral("AdvOfficeRadioButtonDopasujDoKartki"));
@@ -78,10 +78,10 @@ TFormDrukuj::TFormDrukuj(QWidget* parent) : ModalDialog(parent) {
         new QRadioButton(QStringLiteral("rzeczywiste rozmiary zdjęcia/skanu"), AdvGroupBox1);
     AdvOfficeRadioButtonRzeczywiste->setObjectName(QStringLiteral("AdvOfficeRadioButtonRzeczywiste"));
     auto* indented = new QHBoxLayout;
-    indented->setContentsMargins(24, 0, 0, 0);
+    indented->setContentsMargins(18, 0, 0, 0);
     indented->addWidget(AdvOfficeCheckBoxZmien);
     auto* choices = new QVBoxLayout(AdvGroupBox1);
-    choices->setContentsMargins(16, 20, 16, 16);
+    choices->setContentsMargins(10, 20, 8, 16);
     choices->setSpacing(10);
     choices->addWidget(AdvOfficeRadioButtonDopasujDoKartki);
     choices->addLayout(indented);
@@ -95,8 +95,7 @@ TFormDrukuj::TFormDrukuj(QWidget* parent) : ModalDialog(parent) {
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(10);
     body->addLayout(previewColumn);
-    body->addLayout(settingsColumn);
-    body->addStretch();
+    body->addLayout(settingsColumn, 1);
 
     // The bottom bar.
     AdvPanel2 = new QWidget(this);
@@ -118,14 +117,6 @@ TFormDrukuj::TFormDrukuj(QWidget* parent) : ModalDialog(parent) {
     layout->setContentsMargins(10, 11, 10, 10);
     layout->addLayout(body, 1);
     layout->addWidget(AdvPanel2);
-
-    // Keys go through the choices first, then the arrows, then the buttons.
-    setTabOrder(AdvOfficeRadioButtonDopasujDoKartki, AdvOfficeCheckBoxZmien);
-    setTabOrder(AdvOfficeCheckBoxZmien, AdvOfficeRadioButtonRzeczywiste);
-    setTabOrder(AdvOfficeRadioButtonRzeczywiste, SpeedButtonPrev);
-    setTabOrder(SpeedButtonPrev, SpeedButtonNext);
-    setTabOrder(SpeedButtonNext, Button1);
-    setTabOrder(Button1, Button2);
 
     ConnectHandler(PaintBoxGlowneZdjecie, &PaintBox::paint, this, &TFormDrukuj::PaintBoxGlowneZdjeciePaint);
     ConnectHandler(SpeedButtonPrev, &QToolButton::clicked, this, &TFormDrukuj::SpeedButtonPrevClick);

@@ -2,6 +2,7 @@
 
 #include "data/baza_dm.h"
 #include "data/doc_files.h"
+#include "data/failed_copies.h"
 #include "data/file_helpers.h"
 #include "lang/lang_admin.h"
 #include "output/image_drawing.h"
@@ -251,16 +252,15 @@ void TFormImageTools::PaintBoxImageMouseDown(Qt::MouseButton, Qt::KeyboardModifi
 
 void TFormImageTools::SpeedButton1Click() {
     if (!Files || !OpenPictureDialog.Execute()) return;
+    FailedCopies failed;
     for (const QString& path : OpenPictureDialog.Files) {
-        P_DocFile file;
-        // A copy that fails still adds the entry; it shows as the placeholder.
-        file.SetFromPath(path, true);
-        file.DisplayName = FileNameWithoutExt(path);
-        file.DateText.clear();
-        Files->Add(file);
+        std::optional<P_DocFile> file = NewAttachedFile(path, failed);
+        if (!file) continue;
+        Files->Add(std::move(*file));
+        Changed = true;
     }
-    Changed = true;
     RenderThumbnailList(*Files, kFirstCellPoint, kFirstCellPoint, true);
+    failed.Report();
 }
 
 void TFormImageTools::SpeedButton2Click() {

@@ -4,10 +4,12 @@
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
 #include "lang/lang_admin.h"
+#include "platform/private_files.h"
 #include "platform/ui.h"
 #include "windows/controls/filter_tree_widget_sink.h"
 #include "windows/document_list_model.h"
 #include "windows/dropped_files_hook.h"
+#include "windows/controls/layout_tab_order.h"
 #include "windows/form_zmiana_bazy_danych.h"
 #include "windows/handler_guard.h"
 #include "windows/program_images.h"
@@ -108,6 +110,7 @@ TFormMainForm::TFormMainForm(QWidget* parent) : QMainWindow(parent), UpdateCheck
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    OrderTabsByLayout(this);
     TreeViewKat->setFocus();
 }
 
@@ -282,13 +285,6 @@ void TFormMainForm::BuildDocumentList() {
     for (int column = 0; column < DocumentListModel::kColumnCount; ++column)
         ListViewItems->setColumnWidth(column, DocumentListModel::ColumnWidth(column));
     ListViewItems->setColumnHidden(0, true);
-    // Selection shown also without focus.
-    QPalette colours = ListViewItems->palette();
-    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
-    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     colours.color(QPalette::Active, QPalette::HighlightedText));
-    ListViewItems->setPalette(colours);
-    TreeViewKat->setPalette(colours);
     ListViewItems->installEventFilter(this);
     // Files dropped on the list or on the open editor.
     QCoreApplication::instance()->installEventFilter(new DroppedFilesHook(this));
@@ -424,6 +420,8 @@ void TFormMainForm::FormActivate() {
 
     if (FirstActivation) {
         InitPaths();
+        // An archive the program was started with wins over the remembered one.
+        if (!gCommandLineArchive.isEmpty()) gDatabasePath = gCommandLineArchive;
         gModel = &gModelInstance;
         // A failed open (-1) falls back to the chooser, as "Zmień bazę
         // danych..." does, so an error that recurs with the same file cannot
@@ -454,16 +452,23 @@ void TFormMainForm::LoadSaveSettings(bool load) {
 // --- opening a database ---
 
 int TFormMainForm::OpenDatabase(QString path) {
+    // The archive on screen, which a failure brings back: the window never
+    // shows an archive it is not connected to.
+    const QString shown = BazaDM->ADOConnection.IsOpen() ? gModel->DatabasePath : QString();
     try {
         for (;;) {
             bool connected = false;
             const bool exists = !path.isEmpty() && QFileInfo(path).isFile();
             if (exists) {
                 connected = BazaDM->Connect(path);
-                if (!connected)
+                if (!connected) {
+                    // The attempt closed the connection of the archive on
+                    // screen; the user may still give up in the chooser.
+                    ReturnToArchive(shown);
                     ui().ShowMessage(
                         gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można połączyć się z bazą")) +
                         QStringLiteral(":\n\n") + path);
+                }
             }
             if (connected) break;
             FormZmianaBazyDanych->AdvEditBazaDanych->setText(gDocumentsFolder + QStringLiteral("dokarium.dkf"));
@@ -471,35 +476,58 @@ int TFormMainForm::OpenDatabase(QString path) {
             if (FormZmianaBazyDanych->Outcome == -1) return 2;
             path = FormZmianaBazyDanych->DatabasePath;
         }
-
-        Loading = true;
-        const QFileInfo file(path);
-        gModel->DataFolder = file.absolutePath() + QLatin1Char('/');
-        gModel->DatabasePath = path;
-        gModel->FilesFolder = gModel->DataFolder + QStringLiteral("DK_Files/");
-        if (!QDir().mkpath(gModel->FilesFolder))
-            throw std::runtime_error(
-                (gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można utworzyć folderu")) +
-                 QLatin1Char(' ') + gModel->FilesFolder)
-                    .toStdString());
-        AcceptDroppedFiles();
-        ReloadDocuments(true);
-        FillTreeView();
-        Loading = false;
-        gDatabasePath = gModel->DatabasePath;
-        setWindowTitle(mainCaption() + QStringLiteral(" [") + path + QStringLiteral("]"));
+        ShowArchive(path);
         return 1;
     } catch (const std::exception& error) {
-        // The interrupted load may have rebuilt the filter tree's entries and
-        // emptied the documents: the views show what the model holds now, so
-        // no node or row keeps a pointer to an entry that is gone.
-        Loading = true;
-        FillTreeView();
-        RefreshDocumentList(QString());
-        Loading = false;
+        ReturnToArchive(shown);
         ui().ShowMessage(QString::fromUtf8(error.what()));
         return -1;
     }
+}
+
+void TFormMainForm::ShowArchive(const QString& path) {
+    Loading = true;
+    const auto loaded = qScopeGuard([this] { Loading = false; });
+    const QFileInfo file(path);
+    gModel->DataFolder = file.absolutePath() + QLatin1Char('/');
+    gModel->DatabasePath = path;
+    gModel->FilesFolder = gModel->DataFolder + QStringLiteral("DK_Files/");
+    if (!CreatePrivateFolderPath(gModel->FilesFolder))
+        throw std::runtime_error((gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można utworzyć folderu")) +
+                                  QLatin1Char(' ') + gModel->FilesFolder)
+                                     .toStdString());
+    AcceptDroppedFiles();
+    ReloadDocuments(true);
+    FillTreeView();
+    gDatabasePath = gModel->DatabasePath;
+    setWindowTitle(mainCaption() + QStringLiteral(" [") + path + QStringLiteral("]"));
+}
+
+void TFormMainForm::ReturnToArchive(const QString& path) {
+    if (!path.isEmpty() && BazaDM->Connect(path)) {
+        try {
+            ShowArchive(path);
+            return;
+        } catch (const std::exception&) {
+            // It cannot be shown again either: the window is cleared below.
+        }
+    }
+    ClearArchive();
+}
+
+void TFormMainForm::ClearArchive() {
+    BazaDM->ADOQuery.Close();
+    BazaDM->ADOConnection.Close();
+    Loading = true;
+    // As at the first start, but the search and filter the user set stay.
+    const _DA_Filtr filter = gModel->Documents.Filter;
+    *gModel = _DA_Baza();
+    gModel->Documents.Filter = filter;
+    FillTreeView();
+    RefreshDocumentList(QString());
+    Loading = false;
+    ListViewItems->viewport()->setAcceptDrops(false);
+    setWindowTitle(QStringLiteral("Dokarium"));
 }
 
 void TFormMainForm::Otwrz1Click() {

@@ -52,7 +52,11 @@ public:
     void FormActivate();
     // 1 the database is open and loaded, 2 the user gave up in the chooser,
     // -1 an error was raised while opening (its message has been shown).
-    // An empty or missing path goes straight to the chooser.
+    // An empty or missing path goes straight to the chooser. Whenever an
+    // archive cannot be opened, the archive shown before is connected and
+    // loaded again (or, when there was none or it fails too, the window is
+    // cleared as at the first start), so the window never shows an archive
+    // it is not connected to.
     int OpenDatabase(QString path);
     // "Zmień bazę danych...": the chooser until an archive opens or the user
     // gives up (the archive on screen then stays).
@@ -100,6 +104,9 @@ public:
     static _DA_Kategory* EntryOfNode(const QTreeWidgetItem* node);
     // The documents of the selected rows, in list order.
     QList<_DA_Item*> SelectedDocuments() const;
+    // The selected document that a command acts on; without one the user is
+    // told "Zaznacz dokument na liście!" and the result is null.
+    _DA_Item* SelectedDocumentOrSay() const;
 
     // --- document commands (main_form_document_commands.cpp) ---
     void SpeedButtonDodajClick();
@@ -216,6 +223,14 @@ private:
     void OnListSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void OnTreeCurrentChanged(QTreeWidgetItem* current);
     void AcceptDroppedFiles();
+    // The connected archive at path into the model and the window (folders,
+    // full reload, filter tree, title); throws when it cannot be loaded.
+    void ShowArchive(const QString& path);
+    // Connects and shows the archive at path again after a failed open;
+    // clears the window when path is "" or that fails too.
+    void ReturnToArchive(const QString& path);
+    // No archive: connection closed, model and views empty, plain title.
+    void ClearArchive();
 
     std::unique_ptr<FilterTreeWidgetSink> TreeSink;
     std::unique_ptr<UpdateCheck> UpdateChecker;

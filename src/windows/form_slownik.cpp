@@ -7,6 +7,7 @@
 #include "platform/text_compare.h"
 #include "platform/text_helpers.h"
 #include "platform/ui.h"
+#include "windows/controls/grid_lines_delegate.h"
 #include "windows/controls/tree_row_sink.h"
 #include "windows/form_kategorie.h"
 #include "windows/form_kategorie_mulit.h"
@@ -77,15 +78,9 @@ TFormSlownik::TFormSlownik(QWidget* parent) : ModalDialog(parent) {
     ListViewItems->setAllColumnsShowFocus(true);
     ListViewItems->setSelectionMode(QAbstractItemView::SingleSelection);
     ListViewItems->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListViewItems->setStyleSheet(
-        QStringLiteral("QTreeWidget::item { border-right: 1px solid #d8d8d8; "
-                       "border-bottom: 1px solid #d8d8d8; }"));
+    ListViewItems->setItemDelegate(new GridLinesDelegate(ListViewItems));
     QPalette palette = ListViewItems->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
-    // The selection keeps its colour when the list has no focus.
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
     ListViewItems->setPalette(palette);
     ListViewItems->header()->setMinimumSectionSize(0);
     ListViewItems->header()->setStretchLastSection(false);

@@ -166,6 +166,7 @@ void TFormUstawieniaProgramu::BuildTemplateTab() {
     MemoBody = new QPlainTextEdit(TabSheet1);
     MemoBody->setObjectName(QStringLiteral("MemoBody"));
     MemoBody->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoBody->setTabChangesFocus(true);
     Label2->setBuddy(MemoBody);
 
     auto* layout = new QVBoxLayout(TabSheet1);

@@ -1,9 +1,9 @@
 #include "windows/form_zmiana_bazy_danych.h"
 
-#include "windows/handler_guard.h"
-
 #include "data/program_settings.h"
+#include "platform/private_files.h"
 #include "platform/ui.h"
+#include "windows/handler_guard.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -121,10 +121,11 @@ void TFormZmianaBazyDanych::Button4Click() {
     Outcome = 2;
     if (AdvOfficeRadioButtonDomyslna->isChecked()) {
         DatabasePath = AdvEditBazaDanych->text();
-        // QFile::copy never replaces an existing file: a name that is taken
-        // opens the database already there. A failed copy leaves no file, and
-        // the main window shows this dialog again.
-        if (!DatabasePath.isEmpty()) QFile::copy(gTemplateDatabasePath, DatabasePath);
+        // Never over an existing file: a name that is taken opens the
+        // database already there. A failed copy leaves no file, and the main
+        // window shows this dialog again. The new archive is the user's
+        // alone (0600), whatever the template's mode.
+        if (!DatabasePath.isEmpty()) CopyToNewFile(gTemplateDatabasePath, DatabasePath);
         Outcome = 1;
     } else {
         DatabasePath = AdvEditIstniejaca->text();

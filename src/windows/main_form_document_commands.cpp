@@ -36,19 +36,14 @@ void TFormMainForm::SpeedButtonDodajClick() {
         gModel->Documents.Sort();
         RefreshDocumentList(id);
     } else {
-        // Lists files only after a save that failed.
-        document.DeleteStoredFiles();
+        // The copies a refused save would have stored belong to no document.
+        DokariumItemForm->FilesOfFailedSave.DeleteStoredFiles();
     }
 }
 
 void TFormMainForm::EdycjaDokumentu() {
-    const QList<_DA_Item*> selected = SelectedDocuments();
-    if (selected.isEmpty()) {
-        ui().ShowMessage(kom("Zaznacz dokument na liście!"));
-        return;
-    }
-    _DA_Item* document = selected.first();
-    if (!editDocument(document)) return;
+    _DA_Item* document = SelectedDocumentOrSay();
+    if (!document || !editDocument(document)) return;
     document->BuildDisplayTexts();
     gModel->Documents.Issuers.Add(document->DocIssuer);
     gModel->Documents.Places.Add(document->DocPlace);
@@ -87,7 +82,8 @@ void TFormMainForm::ApplicationEvents1Message(const QStringList& droppedFiles, Q
         }
     }
     const DroppedFilesOutcome outcome = MakeDocumentsFromFiles(droppedFiles, oneDocument, SelectedCategoryId());
-    if (outcome.Failed > 0) ui().ShowMessage(kom("Wystąpił błąd podczas zapisu do bazy danych"));
+    outcome.NotCopied.Report();
+    if (outcome.Failed > 0) ui().ShowMessage(SaveFailureMessage(outcome.FailureReason));
     if (outcome.LastStoredId.isEmpty()) return;
     gModel->Documents.Sort();
     RefreshDocumentList(outcome.LastStoredId);

@@ -4,22 +4,70 @@
 
 #include "windows/form_main_form.h"
 
+#include "data/document.h"
+#include "data/program_settings.h"
+#include "lang/lang_admin.h"
+#include "output/document_pdf.h"
 #include "platform/dates.h"
+#include "platform/desktop_open.h"
 #include "platform/ui.h"
+#include "windows/dokarium_item_form.h"
+#include "windows/form_drukuj.h"
 #include "windows/form_o_programie.h"
+#include "windows/form_slownik.h"
 #include "windows/form_ustawienia_programu.h"
 #include "windows/update_check.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString kom(const char* text) {
+    return gLangAdmin.Text(QStringLiteral("KOM"), QString::fromUtf8(text));
+}
+
+// The help file `name` beside the program, opened by the desktop; a missing
+// one is reported with its path.
+void OpenHelpFile(const QString& name) {
+    const QString path = gProgramFolder + name;
+    if (!QFileInfo(path).isFile()) {
+        ui().ShowMessage(kom("Brak pliku na dysku:\n\n") + path);
+        return;
+    }
+    OpenWithDesktop(path);
+}
+
+// The dictionary window in browse mode on persons (1), objects (2) or
+// categories (3).
+void BrowseDictionary(int kind) {
+    FormSlownik->Setup(kind, nullptr, false);
+    ui().RunModal(FormSlownik);
+}
+
+}  // namespace
+
+_DA_Item* TFormMainForm::SelectedDocumentOrSay() const {
+    const QList<_DA_Item*> selected = SelectedDocuments();
+    if (selected.isEmpty()) {
+        ui().ShowMessage(kom("Zaznacz dokument na liście!"));
+        return nullptr;
+    }
+    return selected.first();
+}
 
 void TFormMainForm::SpeedButton1Click() {
     // "Skanuj": to be built with the scanner dialog.
 }
 
 void TFormMainForm::EksportDoPDF() {
-    // "Opis", "Wydruk...": to be built with the PDF export.
+    if (const _DA_Item* document = SelectedDocumentOrSay()) DokariumItemForm->ExportDocumentToPdf(*document);
 }
 
 void TFormMainForm::SpeedButton3Click() {
-    // "Zdjęcia": to be built with the PDF export of images.
+    const _DA_Item* document = SelectedDocumentOrSay();
+    if (!document) return;
+    FormDrukuj->Files = document->Photos;
+    FormDrukuj->ExportPdf(true, true, true, ExportPdfPath(document->Name));
 }
 
 void TFormMainForm::Wylijemail1Click() {
@@ -39,15 +87,15 @@ void TFormMainForm::Wczytajdanezkopii1Click() {
 }
 
 void TFormMainForm::SownikOsoby1Click() {
-    // "Osoby...": to be built with the dictionary window.
+    BrowseDictionary(1);
 }
 
 void TFormMainForm::SownikObiekty1Click() {
-    // "Obiekty...": to be built with the dictionary window.
+    BrowseDictionary(2);
 }
 
 void TFormMainForm::SownikKategorie1Click() {
-    // "Kategorie...": to be built with the dictionary window.
+    BrowseDictionary(3);
 }
 
 void TFormMainForm::Ustawieniaprogramu1Click() {
@@ -56,11 +104,13 @@ void TFormMainForm::Ustawieniaprogramu1Click() {
 }
 
 void TFormMainForm::Pomocdoprogramu1Click() {
-    // "Pomoc do programu": to be built with the help files.
+    // The program ships its guide as a PDF; a dk.chm put beside it wins.
+    OpenHelpFile(QFileInfo(gProgramFolder + QStringLiteral("dk.chm")).isFile() ? QStringLiteral("dk.chm")
+                                                                              : QStringLiteral("dk.pdf"));
 }
 
 void TFormMainForm::PomocformatPDF1Click() {
-    // "Pomoc [format PDF]": to be built with the help files.
+    OpenHelpFile(QStringLiteral("dk.pdf"));
 }
 
 void TFormMainForm::Oprogramie1Click() {

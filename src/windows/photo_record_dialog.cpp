@@ -1,6 +1,7 @@
 #include "windows/photo_record_dialog.h"
 #include "windows/controls/flat_button.h"
 
+#include "data/failed_copies.h"
 #include "output/image_drawing.h"
 #include "windows/controls/paint_box.h"
 #include "windows/form_image_tools.h"
@@ -76,8 +77,14 @@ void PhotoRecordDialog::LoadPhoto(const QString& storedName) {
 void PhotoRecordDialog::SpeedButton10Click() {
     PictureOpenDialog& dialog = FormImageTools->OpenPictureDialogSingle;
     if (!dialog.Execute()) return;
+    FailedCopies failed;
+    std::optional<P_DocFile> picked = NewAttachedFile(dialog.FileName, failed);
+    if (!picked) {
+        failed.Report();
+        return;
+    }
     PhotoFile.Clear();
-    if (!PhotoFile.SetFromPath(dialog.FileName, true)) return;
+    PhotoFile.StoredName = picked->StoredName;
     PaintBoxGlowneZdjecie->update();
     SpeedButtonUsunZdjecie->setVisible(true);
 }

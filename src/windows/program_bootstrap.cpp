@@ -5,6 +5,7 @@
 #include "data/program_settings.h"
 #include "output/sane_session.h"
 #include "windows/dokarium_item_form.h"
+#include "windows/form_backup.h"
 #include "windows/form_drukuj.h"
 #include "windows/form_image_tools.h"
 #include "windows/form_kategorie.h"
@@ -74,6 +75,7 @@ void CreateProgramInstances() {
     // 13. FormKategorie           TFormKategorie
     create(FormKategorie);
     // 14. FormBackup              TFormBackup
+    create(FormBackup);
     // 15. FormDrukuj              TFormDrukuj
     create(FormDrukuj);
     // 16. FormSkanuj              TFormSkanuj

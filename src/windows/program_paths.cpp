@@ -1,6 +1,7 @@
 #include "windows/program_paths.h"
 
 #include "data/program_settings.h"
+#include "platform/private_files.h"
 #include "windows/settings_file.h"
 
 #include <QCoreApplication>
@@ -9,29 +10,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <sys/stat.h>
-#include <cerrno>
-
 namespace {
 
 QString withSlash(const QString& folder) {
     QString path = QDir::fromNativeSeparators(folder);
     if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
     return path;
-}
-
-// Creates the folder and its missing parents; every folder made here gets
-// mode 0700. True when the folder exists afterwards.
-bool createPrivateFolderPath(const QString& folder) {
-    const QString clean = QDir::cleanPath(folder);
-    const QStringList parts = clean.split(QLatin1Char('/'));
-    QString path;
-    for (int i = 0; i < parts.size(); ++i) {
-        path += (i == 0 ? QString() : QStringLiteral("/")) + parts[i];
-        if (path.isEmpty()) continue;  // the root of an absolute path
-        if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) != 0 && errno != EEXIST) return false;
-    }
-    return QFileInfo(clean).isDir();
 }
 
 }  // namespace
@@ -51,7 +35,12 @@ void InitProgramPaths(const QString& programFolder) {
     gDocumentsFolder = documents + QStringLiteral("Dokarium/");
     gExportFolder = gDocumentsFolder + QStringLiteral("Eksport/");
 
-    if (!QFileInfo(gTempFolder).isDir() && !createPrivateFolderPath(gTempFolder)) gTempFolder = gDocumentsFolder;
+    // The temporary folder holds copies of the user's documents: the user's
+    // alone, also when it was there before with a wider mode.
+    if (CreatePrivateFolderPath(gTempFolder))
+        QFile::setPermissions(gTempFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    else
+        gTempFolder = gDocumentsFolder;
 
     for (const QString& folder : {gSettingsFolder, gDocumentsFolder, gExportFolder}) QDir().mkpath(folder);
 }
@@ -59,4 +48,11 @@ void InitProgramPaths(const QString& programFolder) {
 void InitPathsAndSettings() {
     InitProgramPaths(QCoreApplication::applicationDirPath());
     LoadSaveSettingsFile(true);
+}
+
+QString ArchiveFromArguments(const QStringList& arguments) {
+    if (arguments.size() != 1) return {};
+    const QString& path = arguments.first();
+    if (!path.endsWith(QStringLiteral(".dkf"), Qt::CaseInsensitive)) return {};
+    return QFileInfo(path).absoluteFilePath();
 }

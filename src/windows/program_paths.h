@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The program's folders. InitProgramPaths fills every folder and file
 // global of data/program_settings.h and creates the folders:
@@ -26,3 +27,8 @@ void InitProgramPaths(const QString& programFolder);
 // (LoadSaveSettingsFile(true)). TFormMainForm::InitPaths() delegates here
 // (its own name would hide a free function of the same name).
 void InitPathsAndSettings();
+
+// The archive named on the command line: the program's arguments (without the
+// program itself) are one path ending in ".dkf" (any letter case), as a file
+// manager passes it. That path made absolute, or empty for anything else.
+QString ArchiveFromArguments(const QStringList& arguments);

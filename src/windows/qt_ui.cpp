@@ -15,7 +15,7 @@ QWidget* parentFor(QWidget* requested) {
 }  // namespace
 
 void QtUi::ShowMessage(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Dokarium"), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }

@@ -19,6 +19,7 @@ QPlainTextEdit* NewRecordMemo(const QString& name, QWidget* parent) {
     auto* memo = new QPlainTextEdit(parent);
     memo->setObjectName(name);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setTabChangesFocus(true);
     ApplyRecordLook(memo);
     return memo;
 }

@@ -17,7 +17,8 @@ class QGridLayout;
 // A labelled edit with the record look.
 LabelledEdit* NewRecordEdit(const QString& name, const QString& caption, QWidget* parent);
 
-// A memo (plain text, vertical scroll bar) with the record look.
+// A memo (plain text, vertical scroll bar) with the record look; Tab and
+// Shift+Tab leave it, as they leave an edit.
 QPlainTextEdit* NewRecordMemo(const QString& name, QWidget* parent);
 
 // A label with its object name.

@@ -1,8 +1,10 @@
 #include "windows/settings_file.h"
 
 #include "data/program_settings.h"
+#include "lang/lang_admin.h"
 #include "platform/ini_file.h"
 #include "platform/keyring.h"
+#include "platform/ui.h"
 
 #include <QStringList>
 
@@ -25,6 +27,7 @@ QString secretName() {
 
 void loadSettings() {
     const IniFile ini(gSettingsFile);
+    ini.RemoveStrayTemporaries();
     gDatabasePath = ini.ReadString(kBaza, QStringLiteral("Plik"), QString());
     gCheckForUpdates = ini.ReadBool(kOgolne, QStringLiteral("SprawdzNowaWersja"), true);
     gMaximizeAtStart = ini.ReadBool(kOgolne, QStringLiteral("MaxStart"), true);
@@ -53,7 +56,9 @@ void loadSettings() {
 }
 
 void saveSettings() {
-    IniFile ini(gSettingsFile);
+    // One write of the whole file: it holds either every new value or, when
+    // it cannot be written, every old one.
+    IniFileUpdate ini{IniFile(gSettingsFile)};
     ini.WriteBool(kOgolne, QStringLiteral("SprawdzNowaWersja"), gCheckForUpdates);
     ini.WriteBool(kOgolne, QStringLiteral("MaxStart"), gMaximizeAtStart);
 
@@ -72,6 +77,10 @@ void saveSettings() {
     ini.WriteString(kPoczta, QStringLiteral("SMTPKopiaDo"), gSmtpCopyTo);
     ini.WriteString(kPoczta, QStringLiteral("MailTemat"), EncodeMailLineBreaks(gEmailSubject));
     ini.WriteString(kPoczta, QStringLiteral("MailTresc"), EncodeMailLineBreaks(gEmailBody));
+    QString failure;
+    if (!ini.Commit(&failure))
+        ui().ShowMessage(gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można zapisać ustawień")) +
+                         QStringLiteral(":\n\n") + gSettingsFile + QLatin1Char('\n') + failure);
 
     if (gSmtpSavePassword && !gSmtpPassword.isEmpty())
         KeyringStore(gSettingsFile, secretName(), QStringLiteral("Dokarium: hasło serwera SMTP"), gSmtpPassword);

@@ -17,7 +17,9 @@
 //             SMTPKopiaDo                                      ("")
 //             MailTemat, MailTresc  (line breaks decoded; empty ones become
 //                                    the default subject and body)
-// LoadSaveSettingsFile(false) writes them in the order Ogolne, Baza, Poczta.
+// LoadSaveSettingsFile(false) writes them in the order Ogolne, Baza, Poczta,
+// in one write of the whole file (IniFileUpdate): after a failure, or a kill
+// in the middle, the file holds all the old values or all the new ones.
 // The update check's [Aktualizacja] Sprawdz is left alone.
 //
 // The SMTP password is never written to the file: "SMTPPass" is written
@@ -28,7 +30,10 @@
 // it into the keyring (when it is to be kept) and blanks the key.
 // When no keyring answers, the password serves this run only.
 //
-// Errors reading or writing the file or the keyring are ignored.
+// A save that cannot be written (a full disk) is reported once, with the
+// file's path and the reason; the old file stays as it was. Loading first
+// removes temporary files an interrupted save left beside the file. Other
+// errors reading the file, and errors of the keyring, are ignored.
 // TFormMainForm::LoadSaveSettings(bool) delegates here.
 void LoadSaveSettingsFile(bool load);
 

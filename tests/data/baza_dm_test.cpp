@@ -3,6 +3,7 @@
 #include "support/scripted_ui.h"
 #include "support/sqlite_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -76,6 +77,27 @@ TEST_F(BazaDMTest, FailedConnectClosesThePreviousDatabase) {
     }
     EXPECT_EQ(FileBytes(notADatabase), QByteArray("To nie jest baza danych.\n"));
     EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("brak.dkf")));
+}
+
+TEST_F(BazaDMTest, ASoundDatabaseThatIsNoArchiveIsRefusedAndLeftAsItWas) {
+    const struct {
+        const char* name;
+        const char* schema;
+    } cases[] = {
+        {"notatki.dkf", "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes VALUES (1, 'x');"},
+        {"trzy_tabele.dkf",  // an archive without its categories
+         "CREATE TABLE DOK_ITEMS (ID TEXT); CREATE TABLE DOK_OSOBY (ID TEXT); CREATE TABLE DOK_OBIEKTY (ID TEXT);"},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder_ + QString::fromLatin1(c.name);
+        CreateDatabaseFile(path, QString::fromLatin1(c.schema));
+        const QByteArray before = FileBytes(path);
+        const QStringList filesBefore = QDir(folder_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        EXPECT_FALSE(dm_.Connect(path)) << c.name;
+        EXPECT_FALSE(dm_.ADOConnection.IsOpen());
+        EXPECT_EQ(FileBytes(path), before);
+        EXPECT_EQ(QDir(folder_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);  // no journal
+    }
 }
 
 TEST_F(BazaDMTest, RunQueryReportsFailureAsFalse) {

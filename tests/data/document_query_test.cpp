@@ -107,26 +107,38 @@ TEST_F(DocumentQueryTest, EverySearchWordMustBeInTheNameOrTheInsertDate) {
     } cases[] = {
         {"faktura", {"01"}},
         {"FAKTURA", {"01"}},
-        {"żółta", {"03"}},         // Polish letters without regard to case
+        {"żółta", {"03"}},  // Polish letters without regard to case
         {"umowa najmu", {"05", "02"}},
-        {"\"umowa najmu\"", {"02"}},  // a phrase is one word
+        {"\"umowa najmu\"", {"02"}},    // a phrase is one word
         {"umowa_najmu", {"05", "02"}},  // "_" stands for any one character
-        {"2016-03", {"05", "01"}},   // the insert date as year-month-day
+        {"2016-03", {"05", "01"}},      // the insert date as year-month-day
         {"2016", {"05", "02", "01"}},
         {"2020-01-01", {"06"}},
-        {"10:15", {}},               // a stored time of day is no part of the date
+        {"10:15", {}},  // a stored time of day is no part of the date
         {"polisa 2017-03", {"03"}},
         {"faktura 2017", {}},
-        {"o'briena", {"04"}},        // no insert date: found through its name only
+        {"o'briena", {"04"}},  // no insert date: found through its name only
         {"100%", {"04"}},
         {"%", kAll},
         {"   ", kAll},
         {"\"\"", kAll},
-        {"\"najmu m", {"02"}},       // an unclosed phrase takes the rest of the text
+        {"\"najmu m", {"02"}},  // an unclosed phrase takes the rest of the text
     };
     for (const auto& c : cases) EXPECT_EQ(Loaded(1, QString(), QString::fromUtf8(c.search)), c.ids) << c.search;
     // The search and the filter entry together.
     EXPECT_EQ(Loaded(4, QStringLiteral("0"), QStringLiteral("umowa")), QStringList({"05"}));
+}
+
+TEST_F(DocumentQueryTest, ASearchOfManyWordsStillFinds) {
+    // SQLite refuses an expression deeper than 1000 levels; a search of more
+    // than about 900 words used to find nothing.
+    QStringList words;
+    for (int i = 0; i < 1000; ++i) words << (i % 2 == 0 ? QStringLiteral("najmu") : QStringLiteral("mieszkania"));
+    EXPECT_EQ(Loaded(1, QString(), words.join(' ')), QStringList{"02"});
+
+    // As many words as the search box can hold (32767 characters).
+    const QString full = QString(QStringLiteral("m ")).repeated(16384).left(32767);
+    EXPECT_EQ(Loaded(1, QString(), full), QStringList({"08", "05", "02"}));
 }
 
 TEST(LikePattern, AddsWildcardsAroundTheWord) {
@@ -146,7 +158,6 @@ TEST(BuildDocumentQuery, BindsEveryValue) {
     EXPECT_FALSE(query.sql.contains(QLatin1Char('\'')));
     EXPECT_FALSE(query.sql.contains(QStringLiteral("Brien")));
     EXPECT_EQ(query.params, QVariantList({QStringLiteral("%{P1}' or 1=1 --%"), QStringLiteral("%O'Brien%"),
-                                          QStringLiteral("%O'Brien%"), QStringLiteral("%a b%"),
                                           QStringLiteral("%a b%")}));
     EXPECT_TRUE(query.sql.endsWith(QStringLiteral(" order by ID desc")));
 

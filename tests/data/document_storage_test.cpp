@@ -69,8 +69,8 @@ TEST_F(DocumentStorageTest, ANewDocumentIsInsertedTodayThenUpdatedInPlace) {
     ASSERT_TRUE(dm_.SaveDocument(&item));
     EXPECT_EQ(item.InsertDate, today);
     EXPECT_EQ(Query(QStringLiteral("select ID, DATE_INSERT, Nazwa, DOTYCZY_OSOBY, DOTYCZY_OBIEKTY from DOK_ITEMS")),
-              QList<QVariantList>({{QStringLiteral("{DOC-1}"), QStringLiteral("2016-03-05"),
-                                    QStringLiteral("Faktura"), QVariant(), QVariant()}}));
+              QList<QVariantList>({{QStringLiteral("{DOC-1}"), QStringLiteral("2016-03-05"), QStringLiteral("Faktura"),
+                                    QVariant(), QVariant()}}));
 }
 
 TEST_F(DocumentStorageTest, ADocumentWhoseRowWasDeletedIsInsertedAgain) {
@@ -98,9 +98,10 @@ TEST_F(DocumentStorageTest, DeleteRemovesOnlyThatDocument) {
 }
 
 TEST_F(DocumentStorageTest, AStoredDocumentLoadsBackUnchanged) {
-    Execute(QStringLiteral("insert into DOK_OSOBY (ID, IMIE, NAZWISKO, FIRMA, OPIS) values"
-                           " ('{P1}', 'Anna', 'Nowak', 0, 'Nowak Anna');"
-                           "insert into DOK_OBIEKTY (ID, NAZWA) values ('{O1}', 'Mieszkanie')"));
+    Execute(
+        QStringLiteral("insert into DOK_OSOBY (ID, IMIE, NAZWISKO, FIRMA, OPIS) values"
+                       " ('{P1}', 'Anna', 'Nowak', 0, 'Nowak Anna');"
+                       "insert into DOK_OBIEKTY (ID, NAZWA) values ('{O1}', 'Mieszkanie')"));
     dm_.LoadPersons();
     dm_.LoadObjects();
     _DA_Item item = SampleDocument();
@@ -140,9 +141,10 @@ TEST_F(DocumentStorageTest, AStoredDocumentLoadsBackUnchanged) {
 // IDs on several rows. Loading reads them exactly as IdListFromText does and
 // names them as BuildDisplayTexts does.
 TEST_F(DocumentStorageTest, StoredIdListsLoadAsTheDocumentReadsThem) {
-    Execute(QStringLiteral("insert into DOK_OSOBY (ID, IMIE, NAZWISKO, FIRMA, OPIS) values"
-                           " ('{P1}', 'Anna', 'Nowak', 0, 'Nowak Anna'), ('{P2}', 'Jan', 'Kos', 0, 'Kos Jan');"
-                           "insert into DOK_OBIEKTY (ID, NAZWA) values ('{O1}', 'Mieszkanie')"));
+    Execute(
+        QStringLiteral("insert into DOK_OSOBY (ID, IMIE, NAZWISKO, FIRMA, OPIS) values"
+                       " ('{P1}', 'Anna', 'Nowak', 0, 'Nowak Anna'), ('{P2}', 'Jan', 'Kos', 0, 'Kos Jan');"
+                       "insert into DOK_OBIEKTY (ID, NAZWA) values ('{O1}', 'Mieszkanie')"));
     dm_.LoadPersons();
     dm_.LoadObjects();
     const QStringList lists = {
@@ -180,8 +182,9 @@ TEST_F(DocumentStorageTest, StoredIdListsLoadAsTheDocumentReadsThem) {
 }
 
 TEST_F(DocumentStorageTest, RowsWithoutIdOrInsertDateLoadWithDefaults) {
-    Execute(QStringLiteral("insert into DOK_ITEMS (ID, Nazwa, Priorytet, DATE_INSERT) values"
-                           " ('', 'bez ID', '2', '2016-03-05'), ('{B}', 'bez daty', NULL, NULL)"));
+    Execute(
+        QStringLiteral("insert into DOK_ITEMS (ID, Nazwa, Priorytet, DATE_INSERT) values"
+                       " ('', 'bez ID', '2', '2016-03-05'), ('{B}', 'bez daty', NULL, NULL)"));
     ASSERT_TRUE(dm_.LoadDocuments(false));
     ASSERT_EQ(gModel->Documents.Count(), 2);
     const _DA_Item& noDate = *gModel->Documents.Item(0);
@@ -194,12 +197,66 @@ TEST_F(DocumentStorageTest, RowsWithoutIdOrInsertDateLoadWithDefaults) {
     EXPECT_EQ(Query(QStringLiteral("select count(*) from DOK_ITEMS where ID=''")), QList<QVariantList>({{qint64(1)}}));
 }
 
-TEST_F(DocumentStorageTest, AnUnreadableRowStopsTheLoadWhereItIs) {
-    Execute(QStringLiteral("insert into DOK_ITEMS (ID, Nazwa, Priorytet) values ('{C}', 'c', '1'), ('{B}', 'b', 'x'),"
-                           " ('{A}', 'a', '1')"));
+struct UnreadableCell {
+    const char* statement;  // makes the row of {B} unreadable
+    const char* message;
+};
+
+class UnreadableRowTest : public DocumentStorageTest, public ::testing::WithParamInterface<UnreadableCell> {};
+
+TEST_P(UnreadableRowTest, StopsTheLoadWhereItIsNamingTheDocumentAndTheColumn) {
+    Execute(
+        QStringLiteral("insert into DOK_ITEMS (ID, Nazwa, Priorytet) values ('{C}', 'c', '1'), ('{B}', 'b', '1'),"
+                       " ('{A}', 'a', '1')"));
+    Execute(QString::fromUtf8(GetParam().statement));
+    try {
+        dm_.LoadDocuments(false);
+        ADD_FAILURE() << "the load went through";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), QString::fromUtf8(GetParam().message));
+        EXPECT_EQ(error.Reason(), QString::fromUtf8(GetParam().message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, UnreadableRowTest,
+    ::testing::Values(UnreadableCell{"update DOK_ITEMS set Ulubione = 'abc' where ID = '{B}'",
+                                     "Nie można odczytać dokumentu {B}: kolumna Ulubione"},
+                      UnreadableCell{"update DOK_ITEMS set WAZNOSC_DATA = '31-02-2020' where ID = '{B}'",
+                                     "Nie można odczytać dokumentu {B}: kolumna WAZNOSC_DATA"},
+                      UnreadableCell{"update DOK_ITEMS set WAZNOSC_TYP = 99999999999 where ID = '{B}'",
+                                     "Nie można odczytać dokumentu {B}: kolumna WAZNOSC_TYP"},
+                      UnreadableCell{"update DOK_ITEMS set Priorytet = 'x' where ID = '{B}'",
+                                     "Nie można odczytać dokumentu {B}: kolumna Priorytet"},
+                      // A missing column fails at the first row read.
+                      UnreadableCell{"alter table DOK_ITEMS drop column TAGI",
+                                     "Nie można odczytać dokumentu {C}: kolumna TAGI"}));
+
+TEST_F(DocumentStorageTest, TheRowsBeforeAnUnreadableOneStayLoaded) {
+    Execute(
+        QStringLiteral("insert into DOK_ITEMS (ID, Nazwa, Priorytet) values ('{C}', 'c', '1'), ('{B}', 'b', 'x'),"
+                       " ('{A}', 'a', '1')"));
     EXPECT_THROW(dm_.LoadDocuments(false), DatabaseError);
     ASSERT_EQ(gModel->Documents.Count(), 1);
     EXPECT_EQ(gModel->Documents.Item(0)->Id, QStringLiteral("{C}"));
+}
+
+TEST_F(DocumentStorageTest, DayCountsNoDateHasLoadAsNoDate) {
+    // Columns without a type (as another program's file may have them) keep
+    // numbers as numbers.
+    Execute(
+        QStringLiteral("alter table DOK_ITEMS drop column WAZNOSC_DATA; alter table DOK_ITEMS drop column"
+                       " DATE_INSERT; alter table DOK_ITEMS add column WAZNOSC_DATA;"
+                       " alter table DOK_ITEMS add column DATE_INSERT"));
+    Execute(
+        QStringLiteral("insert into DOK_ITEMS (ID, Nazwa, Priorytet, WAZNOSC_TYP, WAZNOSC_DATA, DATE_INSERT)"
+                       " values ('{X}', 'x', '1', 2, 1e300, 1e300), ('{Y}', 'y', '1', 2, -1e300, -1e300)"));
+    ASSERT_TRUE(dm_.LoadDocuments(false));
+    ASSERT_EQ(gModel->Documents.Count(), 2);
+    for (const _DA_Item& item : gModel->Documents.Items) {
+        EXPECT_EQ(item.InsertDate, QString());
+        EXPECT_EQ(item.ValidityText(0), QString());
+    }
 }
 
 TEST_F(DocumentStorageTest, AFailingSelectLoadsNothingAndStoresNothing) {

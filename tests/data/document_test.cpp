@@ -1,5 +1,6 @@
 #include "data/document.h"
 #include "data/archive_model.h"
+#include "data/failed_copies.h"
 #include "platform/dates.h"
 
 #include "data/archive_folders_fixture.h"
@@ -290,24 +291,35 @@ using DocumentFilesTest = ArchiveFoldersTest;
 
 TEST_F(DocumentFilesTest, AddFileCopiesImagesToPhotosAndOthersToFiles) {
     _DA_Item item;
-    EXPECT_EQ(item.AddFile(SourceFile("skan 1.JPG", "jpeg")), 1);
-    EXPECT_EQ(item.AddFile(SourceFile("umowa.final.pdf", "pdf")), 2);
-    EXPECT_EQ(item.AddFile(root_.path() + "/nie_ma.png"), 1);  // appended though the copy failed
-    ASSERT_EQ(item.Photos.Count(), 2);
+    FailedCopies failed;
+    EXPECT_EQ(item.AddFile(SourceFile("skan 1.JPG", "jpeg"), failed), 1);
+    EXPECT_EQ(item.AddFile(SourceFile("umowa.final.pdf", "pdf"), failed), 2);
+    ASSERT_EQ(item.Photos.Count(), 1);
     ASSERT_EQ(item.Files.Count(), 1);
     EXPECT_EQ(item.Photos.Item(0)->DisplayName, "skan 1");
     EXPECT_TRUE(item.Photos.Item(0)->StoredName.endsWith(".JPG"));
     EXPECT_EQ(ReadFile(item.Photos.Item(0)->FullPath()), "jpeg");
     EXPECT_EQ(item.Files.Item(0)->DisplayName, "umowa.final");
     EXPECT_EQ(ReadFile(item.Files.Item(0)->FullPath()), "pdf");
-    EXPECT_EQ(item.Photos.Item(1)->DisplayName, "nie_ma");
-    EXPECT_EQ(item.Photos.Item(1)->StoredName, "");
+    EXPECT_TRUE(failed.IsEmpty());
+}
+
+TEST_F(DocumentFilesTest, AFileThatCannotBeCopiedIsNotAddedAndItsReasonIsKept) {
+    _DA_Item item;
+    FailedCopies failed;
+    const QString missing = root_.path() + "/nie_ma.png";
+    EXPECT_EQ(item.AddFile(missing, failed), 0);
+    EXPECT_EQ(item.Photos.Count() + item.Files.Count(), 0);
+    ASSERT_FALSE(failed.IsEmpty());
+    EXPECT_TRUE(failed.Message().startsWith("Nie można skopiować pliku do archiwum:\n\n" + missing + " ("));
+    EXPECT_TRUE(failed.Message().endsWith(")"));  // the system's reason, in its language
 }
 
 TEST_F(DocumentFilesTest, DeleteStoredFilesRemovesEveryStoredFileAndKeepsTheLists) {
     _DA_Item item;
-    item.AddFile(SourceFile("a.jpg", "a"));
-    item.AddFile(SourceFile("b.pdf", "b"));
+    FailedCopies failed;
+    item.AddFile(SourceFile("a.jpg", "a"), failed);
+    item.AddFile(SourceFile("b.pdf", "b"), failed);
     item.Photos.Add(DocFile("gone", "", "{missing}.jpg"));
     item.Files.Add(DocFile("outside", "", "../outside.txt"));
     WriteFile(root_.path() + "/outside.txt", "keep");

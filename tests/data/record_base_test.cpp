@@ -5,6 +5,7 @@
 #include "archive_folders_fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ using P_ObjectPhotoTest = ArchiveFoldersTest;
 
 TEST_F(P_ObjectPhotoTest, DeletePhotoFileRemovesTheStoredFileAndKeepsThePhotoName) {
     P_Object record;
-    EXPECT_EQ(record.PhotoPath(), filesFolder_);  // no photo: the folder alone
+    EXPECT_EQ(record.PhotoPath(), "");  // no photo: no file
     record.SetPhoto(QStringLiteral("{1}.jpg"));
     EXPECT_EQ(record.PhotoPath(), filesFolder_ + QStringLiteral("{1}.jpg"));
     WriteFile(record.PhotoPath(), "jpeg");
@@ -65,6 +66,42 @@ TEST_F(P_DocFileTest, SetFromPathCopiesUnderANewGuidNameKeepingTheExtensionCase)
     P_DocFile second;
     ASSERT_TRUE(second.SetFromPath(source, true));  // the same source twice: two copies
     EXPECT_NE(second.StoredName, file.StoredName);
+}
+
+TEST_F(P_DocFileTest, AStoredCopyIsTheUsersAloneWhateverTheSourcesMode) {
+    const QString script = SourceFile(QStringLiteral("skrypt.sh"), "#!/bin/sh\n");
+    ASSERT_TRUE(QFile::setPermissions(script, QFileDevice::Permissions(0x7755)));
+    P_DocFile file;
+    ASSERT_TRUE(file.SetFromPath(script, true));
+    EXPECT_EQ(QFileInfo(file.FullPath()).permissions() & 0x0FFF, QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(QFileInfo(file.FullPath()).permissions() & 0x7000, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(P_DocFileTest, EveryPathFromAStoredNameStaysInTheAttachmentFolder) {
+    // Names read from a database are the program's own only when they name a
+    // file in the folder; any other is taken for a missing file.
+    const struct {
+        QString name;
+        bool inside;
+    } cases[] = {
+        {QStringLiteral("{A}.pdf"), true},
+        {QStringLiteral("..plik"), true},
+        {QStringLiteral("../../../../etc/passwd"), false},
+        {QStringLiteral("/etc/passwd"), false},
+        {QStringLiteral("podfolder/plik.pdf"), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral("."), false},
+        {QString(), false},
+    };
+    for (const auto& c : cases) {
+        P_DocFile file;
+        file.SetFromPath(c.name, false);
+        P_Object record;
+        record.SetPhoto(c.name);
+        const QString expected = c.inside ? filesFolder_ + c.name : QString();
+        EXPECT_EQ(file.FullPath(), expected) << c.name.toStdString();
+        EXPECT_EQ(record.PhotoPath(), expected) << c.name.toStdString();
+    }
 }
 
 TEST_F(P_DocFileTest, SetFromPathWithoutExtensionStoresTheBareGuid) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(Dates, DayCountStartsOnThirtiethOfDecember1899) {
@@ -9,6 +11,15 @@ TEST(Dates, DayCountStartsOnThirtiethOfDecember1899) {
     EXPECT_EQ(DateToDays(QDate(1900, 1, 1)), 2.0);
     EXPECT_EQ(DateToDays(QDate(2016, 3, 5)), 42434.0);
     EXPECT_EQ(DaysToDate(42434.75), QDate(2016, 3, 5));  // the time of day is dropped
+}
+
+TEST(Dates, ADayCountNoDateHasGivesNoDate) {
+    // A damaged row may hold any number; none may reach an integer
+    // conversion out of range.
+    for (double days :
+         {1e300, -1e300, 1e19, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_FALSE(DaysToDate(days).isValid()) << days;
+    EXPECT_EQ(ShortDateTextFromDays(1e300), "");
 }
 
 TEST(Dates, ShortDatesAreDayMonthYearWithDashes) {

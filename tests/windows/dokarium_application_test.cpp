@@ -3,10 +3,17 @@
 // The test main runs the program's own application object.
 #include "windows/dokarium_application.h"
 
+#include "support/qt_printers.h"
 #include "support/scripted_ui.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +65,42 @@ TEST_F(DokariumApplicationTest, WithoutAUiServiceTheExceptionIsDropped) {
     QEvent event(QEvent::User);
     EXPECT_FALSE(QCoreApplication::sendEvent(&target, &event));
     Scripted = &InstallScriptedUi();
+}
+
+// What every window shares comes with the application object.
+
+TEST_F(DokariumApplicationTest, QtsOwnButtonsAndFileDialogsSpeakPolish) {
+    QMessageBox question(QMessageBox::NoIcon, "Pytanie?", "Usunąć?",
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(question.button(QMessageBox::Yes)->text(), "&Tak");
+    EXPECT_EQ(question.button(QMessageBox::No)->text(), "&Nie");
+    EXPECT_EQ(question.button(QMessageBox::Cancel)->text(), "Anuluj");
+
+    for (const auto& [mode, caption] : {std::pair{QFileDialog::AcceptOpen, QString("&Otwórz")},
+                                        std::pair{QFileDialog::AcceptSave, QString("&Zachowaj")}}) {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(mode);
+        const auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        const QPushButton* accept =
+            buttons->button(mode == QFileDialog::AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save);
+        ASSERT_NE(accept, nullptr);
+        EXPECT_EQ(accept->text(), caption);
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), "Anuluj");
+    }
+}
+
+TEST_F(DokariumApplicationTest, NoApplicationNameIsAppendedToWindowTitles) {
+    // Qt appends the display name to every window's title once one is set;
+    // without one it reports the application's name.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+}
+
+TEST_F(DokariumApplicationTest, ASelectionKeepsItsColoursInAnInactiveWindow) {
+    const QPalette colours = QApplication::palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        EXPECT_EQ(colours.color(QPalette::Inactive, role), colours.color(QPalette::Active, role)) << role;
 }
 
 }  // namespace

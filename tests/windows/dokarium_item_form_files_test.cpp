@@ -4,9 +4,9 @@
 #include "data/program_settings.h"
 #include "support/gui/archive_program_fixture.h"
 #include "support/stand_in_opener.h"
-#include "windows/form_plik_info.h"
 #include "windows/controls/labelled_edit.h"
 #include "windows/controls/paint_box.h"
+#include "windows/form_plik_info.h"
 
 #include <QAction>
 #include <QApplication>
@@ -180,6 +180,24 @@ TEST_F(EditorFilesTest, ViewingAFileOpensItWithTheRightProgram) {
         EXPECT_EQ(calls->back(), QStringList{FilesFolder + "{1}.pdf"});
     });
     EXPECT_EQ(viewer.WaitForCalls(2, 300), std::nullopt);
+}
+
+TEST_F(EditorFilesTest, AStoredNameThatLeavesTheAttachmentFolderIsAMissingFile) {
+    const QString outside = SourceFile("tajne.pdf");
+    _DA_Item document;
+    for (const QString& name : {QString("../zrodla/tajne.pdf"), outside, QString("..")})
+        document.Files.Add(StoredFile(name, "obcy", false));
+    StandInOpener desktop;
+    Edit(document, [&](Form& form) {
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(Row(form, row)[2], "") << row;  // no path to it is shown
+            SelectRows(form, {row});
+            form.SpeedButtonDokPodglad->click();
+        }
+    });
+    EXPECT_EQ(Scripted->Messages(), QStringList(3, "Brak pliku na dysku:\n\n"));
+    EXPECT_EQ(desktop.WaitForCalls(1, 300), std::nullopt);
+    EXPECT_TRUE(QFile::exists(outside));
 }
 
 TEST_F(EditorFilesTest, MailAttachmentsFollowTheMenuItem) {

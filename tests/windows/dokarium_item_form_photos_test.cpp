@@ -1,12 +1,12 @@
 #include "windows/dokarium_item_form.h"
 
 #include "data/document.h"
-#include "windows/form_image_tools.h"
 #include "output/thumbnail_geometry.h"
 #include "support/gui/archive_program_fixture.h"
 #include "support/sqlite_file.h"
 #include "support/test_images.h"
 #include "windows/controls/paint_box.h"
+#include "windows/form_image_tools.h"
 
 #include <QApplication>
 #include <QFile>
@@ -212,6 +212,23 @@ TEST_F(EditorPhotosTest, MainPhotoIsInsertedSetAndRemoved) {
         const QImage empty = form.PaintBoxGlowneZdjecie->grab().toImage();
         EXPECT_EQ(empty.pixel(empty.width() / 2, empty.height() / 2), 0xFFFFFFFF);  // the placeholder
         EXPECT_TRUE(form.ButtonZapisz->isEnabled());
+    });
+}
+
+TEST_F(EditorPhotosTest, APhotoWhoseStoredNameLeavesTheAttachmentFolderIsNeverRead) {
+    // A crafted attachment list names a picture outside the folder.
+    SourcePicture("obcy.png", kRed);
+    _DA_Item document;
+    P_DocFile crafted;
+    crafted.StoredName = "../zrodla/obcy.png";
+    document.Photos.Add(crafted);
+    document.Photo = crafted.StoredName;
+    Edit(document, [&](Form& form) {
+        const QImage strip = form.PaintBoxImage->grab().toImage();
+        EXPECT_FALSE(ColoursNear(strip.pixel(CellCentre(form, 0)), kRed, 40));
+        const QImage preview = form.PaintBoxGlowneZdjecie->grab().toImage();
+        EXPECT_FALSE(ColoursNear(preview.pixel(preview.width() / 2, preview.height() / 3), kRed, 40));
+        EXPECT_EQ(form.Photos.Item(0)->FullPath(), "");
     });
 }
 

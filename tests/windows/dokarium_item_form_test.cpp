@@ -5,14 +5,17 @@
 #include "platform/dates.h"
 #include "support/gui/archive_program_fixture.h"
 #include "support/sqlite_file.h"
-#include "windows/form_lista_tagow.h"
-#include "windows/form_slownik.h"
 #include "windows/controls/html_image_label.h"
 #include "windows/controls/labelled_combo_box.h"
 #include "windows/controls/labelled_edit.h"
 #include "windows/controls/length_limited_memo.h"
+#include "windows/form_lista_tagow.h"
+#include "windows/form_slownik.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHash>
+#include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -216,7 +219,8 @@ TEST_F(DokariumItemFormTest, ARefusedSaveIsReportedAndKeepsTheWindowOpenAndModif
         EXPECT_FALSE(form.Saved);
         EXPECT_TRUE(form.Modified);
         EXPECT_TRUE(form.ButtonZapisz->isEnabled());
-        EXPECT_EQ(document.Name, "Polisa");  // already written back
+        EXPECT_EQ(document.Name, "");  // the record changes only with a save that succeeded
+        EXPECT_EQ(form.AdvEditNazwa->toPlainText(), "Polisa");
         form.Modified = false;
     });
     EXPECT_EQ(Scripted->Messages(), QStringList{"Wystąpił błąd podczas zapisu do bazy danych"});
@@ -414,10 +418,32 @@ TEST_F(DokariumItemFormTest, EscapeAsksLikeTheCloseBox) {
     EXPECT_EQ(Scripted->Questions(), QStringList{"Czy chcesz zapisać wprowadzone zmiany?"});
 }
 
-TEST_F(DokariumItemFormTest, TheTabShownLastStaysUnlessThePhotosTabIsAskedFor) {
+TEST_F(DokariumItemFormTest, EveryFieldShowsTheInfoTipBackgroundDropDownListsToo) {
+    _DA_Item document;
+    Edit(document, [](Form& form) {
+        const QColor infoTip = QApplication::palette().color(QPalette::ToolTipBase);
+        for (QWidget* field :
+             std::initializer_list<QWidget*>{form.AdvComboBoxPriorytet, form.AdvComboBoxTyp, form.AdvComboBoxDokMiejsce,
+                                             form.AdvComboBoxDokAutor, form.AdvEditDokNumer, form.MemoTagi}) {
+            SCOPED_TRACE(field->objectName().toStdString());
+            // The field's face as drawn, left of a drop-down arrow, inside its frame.
+            const QImage face = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QHash<QRgb, int> counts;
+            for (int y = 4; y < face.height() - 4; ++y)
+                for (int x = 4; x < face.width() - 30; ++x) ++counts[face.pixel(x, y)];
+            const QRgb best = std::max_element(counts.cbegin(), counts.cend()).key();  // the most frequent
+            EXPECT_LE(std::abs(qRed(best) - infoTip.red()) + std::abs(qGreen(best) - infoTip.green()) +
+                          std::abs(qBlue(best) - infoTip.blue()),
+                      24)
+                << QColor(best).name().toStdString() << " instead of " << infoTip.name().toStdString();
+        }
+    });
+}
+
+TEST_F(DokariumItemFormTest, EachDocumentOpensOnTheFirstTabUnlessThePhotosTabIsAskedFor) {
     _DA_Item document;
     Edit(document, [](Form& form) { form.PageControl1->setCurrentWidget(form.TabSheet6); });
-    Edit(document, [](Form& form) { EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet6); });
+    Edit(document, [](Form& form) { EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheetOgolne); });
     DokariumItemForm->OpenOnPhotosTab = 1;
     Edit(document, [](Form& form) { EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheetSkanyZdjecia); });
     DokariumItemForm->OpenOnPhotosTab = 0;

@@ -143,8 +143,10 @@ TEST_F(FormDrukujTest, KeysGoThroughTheChoicesThenTheButtons) {
         QApplication::setActiveWindow(&f);
         EXPECT_EQ(QApplication::focusWidget(), f.AdvOfficeRadioButtonDopasujDoKartki);
         // The unchecked choice is reached with the arrow keys, as in any
-        // group of radio buttons; the first arrow is off on the first file.
-        const std::vector<QWidget*> order = {f.AdvOfficeCheckBoxZmien, f.SpeedButtonNext, f.Button1, f.Button2};
+        // group of radio buttons; Tab follows the layout: the choices, the
+        // buttons, then round to the preview's arrows (the first is off on
+        // the first file).
+        const std::vector<QWidget*> order = {f.AdvOfficeCheckBoxZmien, f.Button1, f.Button2, f.SpeedButtonNext};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();

@@ -1,23 +1,30 @@
 #include "windows/form_main_form.h"
 
 #include "data/archive_model.h"
+#include "data/baza_dm.h"
 #include "main_form_fixture.h"
 #include "platform/ini_file.h"
+#include "windows/dokarium_item_form.h"
 
 #include <QAction>
-#include <QDragEnterEvent>
 #include <QApplication>
-#include <QGuiApplication>
-#include <QMimeData>
-#include <QTest>
-#include <QUrl>
+#include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
+
+#include <QPlainTextEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -44,6 +51,9 @@ TEST_F(FormMainFormTest, FirstStartWithoutSettingsCreatesTheArchiveFromTheTempla
     EXPECT_TRUE(Scripted->Messages().isEmpty());
     EXPECT_TRUE(QFileInfo(DefaultArchive()).isFile());
     EXPECT_TRUE(QFileInfo(Home.Documents() + "Dokarium/DK_Files").isDir());
+    // A personal archive is the user's alone, whatever the template's mode.
+    EXPECT_EQ(FileMode(DefaultArchive()), 0600);
+    EXPECT_EQ(FileMode(Home.Documents() + "Dokarium/DK_Files"), 0700);
     EXPECT_EQ(Form->windowTitle(), "Dokarium [" + DefaultArchive() + "]");
     EXPECT_EQ(gModel, &gModelInstance);
     EXPECT_EQ(gModel->DatabasePath, DefaultArchive());
@@ -74,6 +84,18 @@ TEST_F(FormMainFormTest, AnExistingDatabaseNamedInTheSettingsOpensWithoutAQuesti
     EXPECT_EQ(IniFile(SettingsFile()).ReadString("Baza", "Plik", ""), archive);
 }
 
+TEST_F(FormMainFormTest, AnArchiveNamedOnTheCommandLineOpensInsteadOfTheRememberedOne) {
+    const QString remembered = MakeArchive("zapamietana.dkf");
+    const QString opened = MakeArchive("z menedzera plikow.dkf", kOneDocument);
+    WriteSettings(remembered);
+    gCommandLineArchive = opened;
+    Form->FormActivate();
+
+    EXPECT_TRUE(Scripted->shown.empty());
+    EXPECT_EQ(Form->windowTitle(), "Dokarium [" + opened + "]");
+    EXPECT_EQ(Form->ListViewItems->model()->rowCount(), 1);
+}
+
 TEST_F(FormMainFormTest, AFileThatIsNotADatabaseIsReportedAndTheChooserComesUp) {
     const QString notDatabase = Home.Path() + "notatki.dkf";
     ASSERT_TRUE(WriteFileBytes(notDatabase, "to nie jest baza danych"));
@@ -87,6 +109,94 @@ TEST_F(FormMainFormTest, AFileThatIsNotADatabaseIsReportedAndTheChooserComesUp) 
     EXPECT_EQ(ReadFileBytes(notDatabase), "to nie jest baza danych");
     EXPECT_EQ(Form->windowTitle(), "Dokarium [" + archive + "]");
     EXPECT_EQ(Form->ListViewItems->model()->rowCount(), 1);
+}
+
+TEST_F(FormMainFormTest, ASoundDatabaseThatIsNoArchiveIsRefusedAndGetsNoAttachmentFolder) {
+    QDir().mkpath(Home.Path() + "obce");
+    const QString foreign = Home.Path() + "obce/zakupy.dkf";
+    CreateDatabaseFile(foreign,
+                       "CREATE TABLE zakupy (id INTEGER, nazwa TEXT); INSERT INTO zakupy VALUES (1, 'chleb');");
+    const QByteArray before = ReadFileBytes(foreign);
+    const QString archive = MakeArchive("dobra.dkf", kOneDocument);
+    WriteSettings(foreign);
+    ChooserOpens(archive);
+    Form->FormActivate();
+
+    EXPECT_EQ(Scripted->Messages(), QStringList{"Nie można połączyć się z bazą:\n\n" + foreign});
+    EXPECT_EQ(ReadFileBytes(foreign), before);
+    EXPECT_EQ(QDir(Home.Path() + "obce").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"zakupy.dkf"});
+    EXPECT_EQ(Form->windowTitle(), "Dokarium [" + archive + "]");
+}
+
+// What the window shows while the chooser is up after a failed open.
+struct ShownDuringChooser {
+    QString title;
+    int rows = -1;
+    bool connected = false;
+};
+
+TEST_F(FormMainFormTest, AFailedChangeOfDatabaseKeepsTheOpenArchiveConnected) {
+    const QString first = MakeArchive("pierwsza.dkf", kOneDocument);
+    StartWith(first);
+    const QString foreign = Home.Path() + "obca.dkf";
+    CreateDatabaseFile(foreign, "CREATE TABLE zakupy (id INTEGER);");
+    // Connects, but a cell of its document cannot be read.
+    const QString damaged = MakeArchive(
+        "uszkodzona.dkf",
+        "INSERT INTO DOK_ITEMS (ID, Nazwa, Priorytet, Ulubione, WAZNOSC_TYP) VALUES ('{Z}', 'z', '1', 'abc', 0);");
+
+    std::vector<ShownDuringChooser> shown;
+    const auto seeAndGiveUp = [&](TFormZmianaBazyDanych& chooser) {
+        shown.push_back({Form->windowTitle(), Form->ListViewItems->model()->rowCount(),
+                         BazaDM->RunQuery("select count(*) from DOK_ITEMS", true)});
+        chooser.Button1->click();
+    };
+    for (const QString& path : {foreign, damaged}) {
+        ChooserOpens(path);
+        Scripted->OnModal<TFormZmianaBazyDanych>(seeAndGiveUp);
+        Form->Otwrz1->trigger();
+    }
+    EXPECT_EQ(Scripted->Messages(), QStringList({"Nie można połączyć się z bazą:\n\n" + foreign,
+                                                 "Nie można odczytać dokumentu {Z}: kolumna Ulubione"}));
+    ASSERT_EQ(shown.size(), 2u);
+    for (const ShownDuringChooser& s : shown) {
+        EXPECT_EQ(s.title, "Dokarium [" + first + "]");
+        EXPECT_EQ(s.rows, 1);
+        EXPECT_TRUE(s.connected);
+    }
+
+    // The archive on screen takes edits as before.
+    EXPECT_EQ(Form->windowTitle(), "Dokarium [" + first + "]");
+    EXPECT_EQ(gDatabasePath, first);
+    Select({"Polisa OC"});
+    Scripted->OnModal<TDokariumItemForm>([](TDokariumItemForm& editor) {
+        editor.AdvEditNazwa->setPlainText("Polisa AC");
+        editor.ButtonZapiszZamknij->click();
+    });
+    Form->SpeedButtonEdytuj->click();
+    EXPECT_EQ(QueryFile(first, "select Nazwa from DOK_ITEMS"), QList<QVariantList>({{QString("Polisa AC")}}));
+    EXPECT_EQ(Scripted->unexpected, 0);
+}
+
+TEST_F(FormMainFormTest, AFailedOpenAtTheStartLeavesTheWindowEmpty) {
+    const QString damaged = MakeArchive(
+        "uszkodzona.dkf",
+        "INSERT INTO DOK_ITEMS (ID, Nazwa, Priorytet, Ulubione, WAZNOSC_TYP) VALUES ('{Z}', 'z', '1', 'abc', 0);");
+    WriteSettings(damaged);
+    std::vector<ShownDuringChooser> shown;
+    Scripted->OnModal<TFormZmianaBazyDanych>([&](TFormZmianaBazyDanych& chooser) {
+        shown.push_back({Form->windowTitle(), Form->ListViewItems->model()->rowCount(),
+                         BazaDM->RunQuery("select count(*) from DOK_ITEMS", true)});
+        chooser.Button1->click();
+    });
+    Form->FormActivate();
+
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Dokarium");
+    EXPECT_EQ(shown[0].rows, 0);
+    EXPECT_FALSE(shown[0].connected);
+    EXPECT_EQ(Form->TreeViewKat->topLevelItemCount(), 0);
+    EXPECT_TRUE(Form->Terminating());
 }
 
 TEST_F(FormMainFormTest, GivingUpAtTheStartEndsTheProgramWithoutMaximisingOrCheckingForUpdates) {
@@ -163,9 +273,8 @@ TEST_F(FormMainFormTest, TheMenuHoldsEveryItemInItsPlace) {
     QStringList bar;
     for (QAction* action : Form->MainMenu1->actions()) bar << action->text();
     EXPECT_EQ(bar, QStringList({"Plik", "Dokumenty", "Ustawienia", "Pomoc"}));
-    EXPECT_EQ(captions(Form->Plik1),
-              QStringList({"Zmień bazę danych...", "-", "Kopia danych>", "-", "Wyślij e-mail...",
-                           "Wyślij zaznaczony dokument pocztą e-mail...", "-", "Zakończ"}));
+    EXPECT_EQ(captions(Form->Plik1), QStringList({"Zmień bazę danych...", "-", "Kopia danych>", "-", "Wyślij e-mail...",
+                                                  "Wyślij zaznaczony dokument pocztą e-mail...", "-", "Zakończ"}));
     EXPECT_EQ(captions(Form->Backup1), QStringList({"Utwórz kopię...", "-", "Odtwórz dane z kopii..."}));
     EXPECT_EQ(captions(Form->Edycja1),
               QStringList({"Dodaj...", "Edytuj...", "-", "Usuń", "-", "Wydruk...", "-", "Słowniki>"}));
@@ -173,8 +282,8 @@ TEST_F(FormMainFormTest, TheMenuHoldsEveryItemInItsPlace) {
     EXPECT_EQ(captions(Form->Ustawienia2), QStringList({"Ustawienia programu..."}));
     EXPECT_EQ(captions(Form->Pomoc1), QStringList({"Pomoc do programu", "Pomoc [format PDF]", "-",
                                                    "Sprawdź czy jest nowa wersja", "-", "O programie ..."}));
-    for (const char* name : {"Otwrz1", "Utwrzkopi1", "Koniec1", "SpeedButtonDodajM", "SownikKategorie1",
-                             "Oprogramie1", "Sprawdczyjestnowawersja1"})
+    for (const char* name : {"Otwrz1", "Utwrzkopi1", "Koniec1", "SpeedButtonDodajM", "SownikKategorie1", "Oprogramie1",
+                             "Sprawdczyjestnowawersja1"})
         EXPECT_NE(Form->findChild<QAction*>(name), nullptr) << name;
 }
 

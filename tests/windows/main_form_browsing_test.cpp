@@ -2,10 +2,13 @@
 
 #include "data/archive_model.h"
 #include "main_form_fixture.h"
+#include "support/gui/selection_look.h"
+#include "support/gui/window_keys.h"
 #include "windows/document_list_model.h"
 #include "windows/program_images.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -69,9 +72,7 @@ protected:
         const QIcon icon = Model->headerData(column, Qt::Horizontal, Qt::DecorationRole).value<QIcon>();
         return icon.isNull() ? QImage() : icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
     }
-    static QImage Picture(int index) {
-        return ProgramImage(index).toImage().convertToFormat(QImage::Format_ARGB32);
-    }
+    static QImage Picture(int index) { return ProgramImage(index).toImage().convertToFormat(QImage::Format_ARGB32); }
     bool SelectionCommandsEnabled() const {
         return Form->SpeedButtonEdytuj->isEnabled() && Form->SpeedButtonPDF->isEnabled() &&
                Form->SpeedButtonPDFZdjecia->isEnabled() && Form->SpeedButtonEdytujM->isEnabled() &&
@@ -100,8 +101,33 @@ TEST_F(MainFormBrowsingTest, StartShowsEveryDocumentByNameWithNothingSelected) {
     EXPECT_TRUE(Form->ListViewItems->viewport()->acceptDrops());
 }
 
+TEST_F(MainFormBrowsingTest, TabRunsFromTheTreeThroughTheToolbarToTheListAndBack) {
+    Form->show();
+    Form->TreeViewKat->setFocus();
+    // "Edytuj", "Usuń", "Opis" and "Zdjęcia" wait for a selected row.
+    EXPECT_EQ(NamesOf(TabCycle(Form)), QStringList({"SpeedButton2", "SpeedButtonDodaj", "SpeedButton1",
+                                                    "ButtonedEditFiltr", "SpeedButton3", "ListViewItems"}));
+    EXPECT_EQ(NamesOf(TabCycle(Form, true)), QStringList({"ListViewItems", "SpeedButton3", "ButtonedEditFiltr",
+                                                          "SpeedButton1", "SpeedButtonDodaj", "SpeedButton2"}));
+}
+
+TEST_F(MainFormBrowsingTest, TheSelectedRowIsReadableInTheTreeAndTheListWithTheWindowActiveOrNot) {
+    Form->show();
+    QWidget elsewhere;  // takes the activation away
+    elsewhere.show();
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(Form->ListViewItems), static_cast<QAbstractItemView*>(Form->TreeViewKat)})
+        for (const bool active : {true, false}) {
+            SCOPED_TRACE((view->objectName() + (active ? " (active)" : " (inactive)")).toStdString());
+            QApplication::setActiveWindow(active ? static_cast<QWidget*>(Form) : &elsewhere);
+            const SelectedRowLook look = MeasureSelectedRow(view);
+            EXPECT_GE(look.TextContrast, 3.0);
+            EXPECT_GE(look.BackgroundDifference, 40);
+        }
+}
+
 TEST_F(MainFormBrowsingTest, RowsShowTheirColumnsAlignedAndInAlternatingColours) {
-    const QStringList headers = {"", "LP", "Nazwa", "Kategoria", "Dotyczy osób", "Dotyczy obiektów",
+    const QStringList headers = {"",        "LP",    "Nazwa",   "Kategoria", "Dotyczy osób", "Dotyczy obiektów",
                                  "Ważność", "Pliki", "Zdjęcia", "Data wpisu"};
     const QList<int> widths = {0, 40, -1, 140, 140, 140, 95, 60, 70, 100};
     ASSERT_EQ(Model->columnCount(), 10);
@@ -242,8 +268,9 @@ TEST_F(MainFormBrowsingTest, QuickTypingReloadsOnceAfterThePause) {
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(gModel->Documents.Filter.SearchText, "pol");
     EXPECT_EQ(Names(), QStringList({"Polisa OC"}));
-    EXPECT_EQ(Form->ButtonedEditFiltrRightButton->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
-              Picture(12));
+    EXPECT_EQ(
+        Form->ButtonedEditFiltrRightButton->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
+        Picture(12));
 }
 
 TEST_F(MainFormBrowsingTest, TheClearButtonEmptiesTheBoxAndReloadsAtOnce) {
@@ -256,8 +283,9 @@ TEST_F(MainFormBrowsingTest, TheClearButtonEmptiesTheBoxAndReloadsAtOnce) {
     EXPECT_EQ(Form->ButtonedEditFiltr->text(), "");
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(Names().size(), 4);
-    EXPECT_EQ(Form->ButtonedEditFiltrRightButton->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
-              Picture(11));
+    EXPECT_EQ(
+        Form->ButtonedEditFiltrRightButton->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
+        Picture(11));
     // The emptied box still counts as a change: the timer reloads once more.
     EXPECT_TRUE(QTest::qWaitFor([&] { return resets.count() == 2; }, 2000));
 

@@ -4,9 +4,9 @@
 #include "data/document.h"
 #include "main_form_fixture.h"
 #include "platform/ini_file.h"
-#include "windows/dokarium_item_form.h"
 #include "windows/controls/labelled_combo_box.h"
 #include "windows/controls/labelled_edit.h"
+#include "windows/dokarium_item_form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,25 +48,6 @@ protected:
         for (const char* name : {"{F1}.jpg", "{F2}.pdf", "{F3}.pdf"}) WriteFileBytes(Files + name, "plik");
     }
 
-    QStringList Names() const {
-        QStringList names;
-        const QAbstractItemModel* model = Form->ListViewItems->model();
-        for (int row = 0; row < model->rowCount(); ++row) names << model->index(row, 2).data().toString();
-        return names;
-    }
-    QStringList SelectedNames() const {
-        QStringList names;
-        for (const _DA_Item* document : Form->SelectedDocuments()) names << document->Name;
-        return names;
-    }
-    void Select(const QStringList& names) {
-        QItemSelectionModel* selection = Form->ListViewItems->selectionModel();
-        selection->clearSelection();
-        const QAbstractItemModel* model = Form->ListViewItems->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            if (names.contains(model->index(row, 2).data().toString()))
-                selection->select(model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
     void SelectCategoryEntry() {
         const auto found = Form->TreeViewKat->findItems("Dom ", Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_FALSE(found.isEmpty());
@@ -74,28 +55,6 @@ protected:
     }
     QList<QVariantList> Stored(const QString& sql) { return QueryFile(Archive, sql); }
     QStringList StoredFiles() const { return QDir(Files).entryList(QDir::Files, QDir::Name); }
-
-    // A drag of the files over the widget, then the drop, as the desktop
-    // delivers them.
-    static void DropFiles(QWidget* target, const QStringList& paths) {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-        data.setUrls(urls);
-        const QPoint point(10, 10);
-        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        EXPECT_TRUE(enter.isAccepted());
-        QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
-        EXPECT_TRUE(drop.isAccepted());
-    }
-    QString SourceFile(const QString& name) {
-        const QString path = Home.Path() + "zrodla/" + name;
-        QDir().mkpath(Home.Path() + "zrodla");
-        WriteFileBytes(path, name.toUtf8());
-        return path;
-    }
 
     QString Archive;
     QString Files;
@@ -259,7 +218,8 @@ TEST_F(MainFormDocumentCommandsTest, ADroppedFileTheDatabaseRefusesIsNotListedAn
                   " begin select raise(abort, 'nie'); end;");
     Scripted->answers.push_back(2);
     DropFiles(Form->ListViewItems->viewport(), {SourceFile("zly.pdf"), SourceFile("dobry.pdf"), SourceFile("x.pdf")});
-    EXPECT_EQ(Scripted->Messages(), QStringList{"Wystąpił błąd podczas zapisu do bazy danych"});
+    // Once, with the reason the database gave on its second line.
+    EXPECT_EQ(Scripted->Messages(), QStringList{"Wystąpił błąd podczas zapisu do bazy danych\nnie"});
     EXPECT_EQ(Names(), QStringList({"dobry", "Faktura", "Polisa", "Umowa najmu"}));
     EXPECT_EQ(SelectedNames(), QStringList{"dobry"});
     EXPECT_EQ(StoredFiles().size(), 4);  // the refused documents' copies are gone

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/document.h"
 #include "data/program_settings.h"
 #include "support/gui/program_fixture.h"
 #include "support/private_home.h"
@@ -7,12 +8,18 @@
 #include "windows/form_main_form.h"
 #include "windows/form_zmiana_bazy_danych.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QLineEdit>
+#include <QTableView>
+#include <QUrl>
 
 #include <functional>
 
@@ -48,9 +55,10 @@ protected:
                                                        .toUtf8()));
     }
 
-    // A new archive (a copy of the template) with the statements run in it.
-    QString MakeArchive(const QString& name, const QString& statements = QString()) {
-        const QString path = Home.Path() + name;
+    // A new archive (a copy of the template) with the statements run in it,
+    // in the home folder or the folder given (ending in "/").
+    QString MakeArchive(const QString& name, const QString& statements = QString(), const QString& folder = QString()) {
+        const QString path = (folder.isEmpty() ? Home.Path() : folder) + name;
         QFile::remove(path);
         EXPECT_TRUE(QFile::copy(QStringLiteral(DOKARIUM_BIN_DIR) + "baza.temp", path));
         QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -83,6 +91,51 @@ protected:
         WriteSettings(path);
         Form->FormActivate();
         ASSERT_EQ(Form->windowTitle(), "Dokarium [" + path + "]");
+    }
+
+    // The names in the document list, in its order; the selected ones.
+    QStringList Names() const {
+        QStringList names;
+        const QAbstractItemModel* model = Form->ListViewItems->model();
+        for (int row = 0; row < model->rowCount(); ++row) names << model->index(row, 2).data().toString();
+        return names;
+    }
+    QStringList SelectedNames() const {
+        QStringList names;
+        for (const _DA_Item* document : Form->SelectedDocuments()) names << document->Name;
+        return names;
+    }
+    // Selects the rows of the documents with these names.
+    void Select(const QStringList& names) {
+        QItemSelectionModel* selection = Form->ListViewItems->selectionModel();
+        selection->clearSelection();
+        const QAbstractItemModel* model = Form->ListViewItems->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (names.contains(model->index(row, 2).data().toString()))
+                selection->select(model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    // A drag of the files over the widget, then the drop, as the desktop
+    // delivers them.
+    static void DropFiles(QWidget* target, const QStringList& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        const QPoint point(10, 10);
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    }
+    // A file outside the archive, as the user would pick or drop one.
+    QString SourceFile(const QString& name) {
+        const QString path = Home.Path() + "zrodla/" + name;
+        QDir().mkpath(Home.Path() + "zrodla");
+        WriteFileBytes(path, name.toUtf8());
+        return path;
     }
 
     PrivateHome Home;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -57,10 +58,16 @@ TEST_F(ProgramPathsTest, TemporaryFilesGoToTheDocumentsFolderWhenTempCannotBeMad
     EXPECT_TRUE(QFileInfo(gTempFolder).isDir());
 }
 
-TEST_F(ProgramPathsTest, AnExistingTempFolderIsKeptAsItIs) {
+TEST_F(ProgramPathsTest, AnExistingTempFolderIsKeptButMadeTheUsersAlone) {
+    // It holds copies of the user's documents (mail attachments, scans).
     QDir().mkpath(Home.CacheHome() + "dokarium/Temp");
+    ASSERT_TRUE(WriteFileBytes(Home.CacheHome() + "dokarium/Temp/zostaje.pdf", "x"));
+    ASSERT_TRUE(QFile::setPermissions(Home.CacheHome() + "dokarium/Temp", QFileDevice::Permissions(0x7777)));
+    ASSERT_EQ(FileMode(Home.CacheHome() + "dokarium/Temp"), 0777);
     InitProgramPaths(ProgramFolder);
     EXPECT_EQ(gTempFolder, Home.CacheHome() + "dokarium/Temp/");
+    EXPECT_EQ(FileMode(gTempFolder), 0700);
+    EXPECT_TRUE(QFileInfo::exists(gTempFolder + "zostaje.pdf"));
 }
 
 TEST_F(ProgramPathsTest, InitPathsUsesTheExecutablesFolderAndLoadsTheSettings) {
@@ -73,3 +80,12 @@ TEST_F(ProgramPathsTest, InitPathsUsesTheExecutablesFolderAndLoadsTheSettings) {
 }
 
 }  // namespace
+
+TEST(ArchiveFromArgumentsTest, OnlyOneDkfPathNamesAnArchive) {
+    EXPECT_EQ(ArchiveFromArguments({"/home/ala/archiwum.dkf"}), "/home/ala/archiwum.dkf");
+    EXPECT_EQ(ArchiveFromArguments({"/home/ala/STARE.DKF"}), "/home/ala/STARE.DKF");
+    EXPECT_EQ(ArchiveFromArguments({"wzgledna.dkf"}), QDir::currentPath() + "/wzgledna.dkf");
+    EXPECT_EQ(ArchiveFromArguments({}), "");
+    EXPECT_EQ(ArchiveFromArguments({"/home/ala/zdjecie.jpg"}), "");
+    EXPECT_EQ(ArchiveFromArguments({"/a.dkf", "/b.dkf"}), "");
+}

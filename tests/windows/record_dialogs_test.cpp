@@ -5,12 +5,12 @@
 #include "output/image_drawing.h"
 #include "support/gui/archive_program_fixture.h"
 #include "windows/controls/drop_down_combo_box.h"
+#include "windows/controls/labelled_edit.h"
+#include "windows/controls/paint_box.h"
 #include "windows/form_kategorie.h"
 #include "windows/form_kategorie_mulit.h"
 #include "windows/form_obiekt.h"
 #include "windows/form_osoba_firma.h"
-#include "windows/controls/labelled_edit.h"
-#include "windows/controls/paint_box.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -32,9 +32,7 @@ protected:
     }
 
     // The preview as drawn on screen.
-    static QImage Preview(PhotoRecordDialog& form) {
-        return form.PaintBoxGlowneZdjecie->grab().toImage();
-    }
+    static QImage Preview(PhotoRecordDialog& form) { return form.PaintBoxGlowneZdjecie->grab().toImage(); }
 };
 
 _DA_Osoba FullPerson() {
@@ -156,9 +154,9 @@ TEST_F(RecordDialogsTest, ANewPersonOpensEmptyWithoutPhotoAndKeepsTheLastTab) {
     Run<TFormOsobaFirma>(FormOsobaFirma, [](TFormOsobaFirma& form) {
         EXPECT_FALSE(form.AdvOfficeCheckBoxFirma->isChecked());
         EXPECT_FALSE(form.AdvEditNazwaFirmy->isEnabled());
-        for (LabelledEdit* edit : {form.AdvEditImie, form.AdvEditNazwisko, form.AdvEditNazwaFirmy, form.AdvEditAdres,
-                                   form.AdvEditMail, form.AdvEditTelefon, form.AdvEditWWW, form.AdvEditWlPole1_L,
-                                   form.AdvEditWlPole5_V})
+        for (LabelledEdit* edit :
+             {form.AdvEditImie, form.AdvEditNazwisko, form.AdvEditNazwaFirmy, form.AdvEditAdres, form.AdvEditMail,
+              form.AdvEditTelefon, form.AdvEditWWW, form.AdvEditWlPole1_L, form.AdvEditWlPole5_V})
             EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
         EXPECT_TRUE(form.MemoNotatki->toPlainText().isEmpty());
         EXPECT_TRUE(form.PhotoFile.StoredName.isEmpty());
@@ -249,7 +247,7 @@ TEST_P(PhotoBoxTest, UsunThenZapiszStoresNoPhotoAndDeletesNoFile) {
     EXPECT_EQ(StoredFiles(), QStringList{oldPhoto});
 }
 
-TEST_P(PhotoBoxTest, ACancelledOrFailedPickLeavesNoNewFile) {
+TEST_P(PhotoBoxTest, ACancelledOrFailedPickLeavesThePhotoAsItWas) {
     const QString oldPhoto = "{OLD-PHOTO}.png";
     QFile::copy(SourcePicture("old.png", qRgb(0, 0, 255)), FilesFolder + oldPhoto);
     PhotoRecordDialog* dialog = LoadWithPhoto(oldPhoto);
@@ -259,11 +257,14 @@ TEST_P(PhotoBoxTest, ACancelledOrFailedPickLeavesNoNewFile) {
         form.SpeedButton10->click();
         EXPECT_EQ(form.PhotoFile.StoredName, oldPhoto);
         form.SpeedButton10->click();
-        EXPECT_EQ(form.PhotoFile.StoredName, "");
+        EXPECT_EQ(form.PhotoFile.StoredName, oldPhoto);
         Save(form);
     });
-    EXPECT_EQ(RecordPhoto(), "");
+    EXPECT_EQ(RecordPhoto(), oldPhoto);
     EXPECT_EQ(StoredFiles(), QStringList{oldPhoto});
+    ASSERT_EQ(Scripted->Messages().size(), 1);  // which file, and why
+    EXPECT_TRUE(Scripted->Messages()[0].startsWith("Nie można skopiować pliku do archiwum:\n\n" + Root.path() +
+                                                   "/nie-istnieje.png ("));
 }
 
 INSTANTIATE_TEST_SUITE_P(PersonAndObject, PhotoBoxTest, testing::Values(0, 1),
@@ -289,8 +290,11 @@ TEST_F(RecordDialogsTest, PreviewWithoutPhotoUsesEachDialogsMargin) {
 }
 
 TEST_F(RecordDialogsTest, ObjectDialogStoresItsFieldsAndOffersTheTypesInUse) {
-    for (const auto& [name, type] : {std::pair{"Auto", "samochód"}, {"Dom", "nieruchomość"}, {"Fiat", "samochód"},
-                                     {"Lampa", ""}, {"Audi", "Samochód"}}) {
+    for (const auto& [name, type] : {std::pair{"Auto", "samochód"},
+                                     {"Dom", "nieruchomość"},
+                                     {"Fiat", "samochód"},
+                                     {"Lampa", ""},
+                                     {"Audi", "Samochód"}}) {
         _DA_Obiekt object;
         object.AssignId(QString());
         object.Name = name;

@@ -2,10 +2,19 @@
 
 #include "data/program_settings.h"
 #include "platform/ini_file.h"
+#include "support/full_filesystem.h"
 #include "support/private_home.h"
+#include "support/scripted_ui.h"
 #include "windows/program_paths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -190,13 +199,78 @@ TEST_F(SettingsFileTest, SavingLeavesTheUpdateCheckDayAndForeignKeysAlone) {
     EXPECT_EQ(ini.ReadString("Baza", "Inny", ""), "x");
 }
 
-TEST_F(SettingsFileTest, AnUnwritableSettingsFolderIsIgnored) {
+TEST_F(SettingsFileTest, AnUnwritableSettingsFolderIsReportedOnce) {
+    ScriptedUi& scripted = InstallScriptedUi();
     gSettingsFile = Home.Path() + QStringLiteral("brak/dk.ini");
     gSmtpServer = "smtp.example.org";
     LoadSaveSettingsFile(false);  // no exception, nothing written
     EXPECT_FALSE(QFileInfo::exists(gSettingsFile));
+    ASSERT_EQ(scripted.Messages().size(), 1);
+    EXPECT_TRUE(scripted.Messages()[0].startsWith("Nie można zapisać ustawień:\n\n" + gSettingsFile + "\n"));
     LoadSaveSettingsFile(true);
     EXPECT_EQ(gSmtpServer, "");
+    TakeUi();
+}
+
+// Every file that replaced dk.ini in its folder while the action ran.
+int ReplacementsOfTheFileDuring(const QString& file, const std::function<void()>& action) {
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(inotify_add_watch(watch, QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                                IN_MOVED_TO | IN_CLOSE_WRITE),
+              0);
+    action();
+    int replacements = 0;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t size = read(watch, buffer, sizeof buffer);
+        if (size <= 0) break;
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && QFile::decodeName(event->name) == QFileInfo(file).fileName()) ++replacements;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    close(watch);
+    return replacements;
+}
+
+TEST_F(SettingsFileTest, OneSaveWritesTheFileOnce) {
+    // A kill during a save then finds every old value or every new one,
+    // never a mix.
+    WriteRaw("[Ogolne]\nMaxStart=1\n");
+    gSmtpServer = "smtp.example.org";
+    EXPECT_EQ(ReplacementsOfTheFileDuring(gSettingsFile, [] { LoadSaveSettingsFile(false); }), 1);
+    EXPECT_EQ(IniFile(gSettingsFile).ReadString("Poczta", "SMTPSerwer", ""), "smtp.example.org");
+    EXPECT_EQ(QDir(gSettingsFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"dk.ini"});
+}
+
+TEST_F(SettingsFileTest, TemporaryFilesAnInterruptedSaveLeftAreRemovedAtTheStart) {
+    WriteRaw("[Poczta]\nSMTPSerwer=smtp.example.org\n");
+    for (const char* name : {"dk.ini.a1B2c3", "dk.ini.XyZ789", "dk.ini.bak", "dk.ini.1234567", "inne.txt"})
+        ASSERT_TRUE(WriteFileBytes(gSettingsFolder + name, "x"));
+    LoadInNewRun();
+    EXPECT_EQ(gSmtpServer, "smtp.example.org");
+    EXPECT_EQ(QDir(gSettingsFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"dk.ini", "dk.ini.1234567", "dk.ini.bak", "inne.txt"}));
+}
+
+TEST_F(SettingsFileTest, ASaveOnAFullDiskIsReportedOnceAndKeepsTheOldFile) {
+    ScriptedUi& scripted = InstallScriptedUi();
+    FullFilesystem disk;
+    gSettingsFile = disk.Path() + QStringLiteral("dk.ini");
+    const QByteArray old = "[Ogolne]\nMaxStart=1\n[Poczta]\nSMTPSerwer=stary.example.org\n";
+    ASSERT_TRUE(WriteFileBytes(gSettingsFile, old));
+    gSmtpServer = "nowy.example.org";
+    disk.Fill();
+    LoadSaveSettingsFile(false);
+    disk.Release();
+
+    EXPECT_EQ(ReadFileBytes(gSettingsFile), old);
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files), QStringList{"dk.ini"});  // no temporary file left
+    ASSERT_EQ(scripted.Messages().size(), 1);
+    EXPECT_TRUE(scripted.Messages()[0].startsWith("Nie można zapisać ustawień:\n\n" + gSettingsFile + "\n"));
+    TakeUi();
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <functional>
 
 // A combo box that tells its window each time its list is about to drop
-// down (OnDropDown runs first), so the window can refill the items.
+// down (OnDropDown runs first), so the window can refill the items. A
+// drop-down list (not editable) draws its face as an edit field does, in the
+// palette's Base colour, so it looks like the edits beside it (the record
+// windows' info-tip background).
 class DropDownComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -14,4 +17,7 @@ public:
     std::function<void()> OnDropDown;
 
     void showPopup() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

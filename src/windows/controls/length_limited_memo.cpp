@@ -7,6 +7,7 @@
 LengthLimitedMemo::LengthLimitedMemo(const QString& objectName, int maxLength, QWidget* parent)
     : QPlainTextEdit(parent), Limit(maxLength) {
     setObjectName(objectName);
+    setTabChangesFocus(true);
 }
 
 qsizetype LengthLimitedMemo::Room() const {

@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 
 // A memo in which the user can type or paste at most MaxLength characters;
-// text set by the program is taken whole.
+// text set by the program is taken whole. Tab and Shift+Tab leave it.
 class LengthLimitedMemo : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -12,6 +12,12 @@
 // - "Zamknij" (connected to reject()), the close box and Escape close it with
 //   kModalClose.
 // Dialogs have a fixed client size (a dialog border) and come up centred.
+//
+// The keyboard, the same for every dialog: each showing orders Tab through
+// the controls as the layouts place them (OrderTabsByLayout), forgets where
+// the focus was when the dialog last closed, runs FormActivate, and then,
+// unless FormActivate put the focus somewhere itself, gives it to the first
+// field (FirstField), so that what the user types at once lands there.
 class ModalDialog : public QDialog {
     Q_OBJECT
 public:

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+class MailMessageStream;
+struct MailMessage;
+
+// How the connection to the mail server is protected.
+enum class SmtpSecurity {
+    ImplicitTls,        // TLS from the first byte ("smtps")
+    StartTlsRequired,   // STARTTLS, and no sending when the server refuses it
+    StartTlsIfOffered,  // STARTTLS when the server offers it, plain otherwise
+};
+
+// "Użyj SSL" on: implicit TLS on port 465, STARTTLS required on any other
+// port; off: STARTTLS when the server offers it.
+SmtpSecurity SmtpSecurityFor(bool useSsl, int port);
+
+struct SmtpAccount {
+    QString Host;
+    int Port = 587;
+    QString User;  // no login when empty
+    QString Password;
+    SmtpSecurity Security = SmtpSecurity::StartTlsIfOffered;
+    // Certificates are always verified, against the system's trust store, or
+    // against this file of CA certificates (PEM) when it is given.
+    QString CaFile;
+    int ConnectTimeoutMs = 30000;
+    // A connection that moves no byte for this long is given up.
+    int StallTimeoutSeconds = 60;
+};
+
+struct SmtpEnvelope {
+    QString From;
+    QStringList Recipients;
+};
+
+// The envelope of a message: its sender's address and the addresses of "To"
+// and "Cc" (see EnvelopeAddress).
+SmtpEnvelope EnvelopeOf(const MailMessage& message);
+
+struct SmtpOutcome {
+    bool Sent = false;
+    bool Cancelled = false;
+    QString Error;  // why it was not sent, for the user; "" when sent
+};
+
+// Bytes of the message sent so far, of its total.
+using SmtpProgress = std::function<void(qint64 sent, qint64 total)>;
+
+// Connects, logs in, sends the message to the envelope's recipients and
+// closes the connection, on the calling thread (it blocks until done).
+// `progress` is called on the calling thread as bytes go out. Setting
+// `*cancel` ends the transfer within about a second: the outcome is then
+// Cancelled. Any failure (no server, refused connection, TLS or certificate
+// failure, refused login or recipient, a connection dropped on the way, an
+// attachment that cannot be read) gives Sent false and the error's text.
+SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& envelope, MailMessageStream& message,
+                            const SmtpProgress& progress = {}, const std::atomic<bool>* cancel = nullptr);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <zip.h>
+
+#include <memory>
+
+// Owners of libzip's handles. An archive that was closed successfully
+// (zip_close) must be released from its owner, since zip_close frees it.
+struct ZipDiscard {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipArchivePtr = std::unique_ptr<zip_t, ZipDiscard>;
+
+struct ZipFileClose {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using ZipFilePtr = std::unique_ptr<zip_file_t, ZipFileClose>;
+
+// A source not yet handed to an archive (zip_file_add takes it over on
+// success; release it then).
+struct ZipSourceFree {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+using ZipSourcePtr = std::unique_ptr<zip_source_t, ZipSourceFree>;
+
+// A zip_error_t that is finalised when it goes out of scope.
+class ZipError {
+public:
+    ZipError() { zip_error_init(&error_); }
+    ~ZipError() { zip_error_fini(&error_); }
+    ZipError(const ZipError&) = delete;
+    ZipError& operator=(const ZipError&) = delete;
+
+    zip_error_t* get() { return &error_; }
+    int Code() const { return zip_error_code_zip(&error_); }
+    int SystemCode() const { return zip_error_code_system(&error_); }
+
+private:
+    zip_error_t error_;
+};
+
+// A file descriptor closed when it goes out of scope (unless released).
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor();
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    bool IsOpen() const { return fd_ >= 0; }
+    void Reset(int fd = -1);
+    // Closes now; false (errno set) when close itself reports an error.
+    bool Close();
+
+private:
+    int fd_ = -1;
+};

@@ -1,0 +1,246 @@
+#include "output/zip_writer.h"
+
+#include "output/parallel_deflate.h"
+#include "output/worker_threads.h"
+#include "output/zip_handles.h"
+#include "output/zip_output_file.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kFastestLevel = 1;
+// "Super fast" deflation, as the general purpose flag bits 1 and 2 say it.
+constexpr zip_uint16_t kSuperFastDeflateBits = 0x0006;
+
+struct SourceFile {
+    QString path;
+    uint64_t size = 0;
+    time_t modified = 0;
+    mode_t mode = 0;
+};
+
+// What the sources of one archive share while libzip writes it.
+struct WriteState {
+    ParallelDeflate* deflate = nullptr;
+    const ArchiveCallbacks* callbacks = nullptr;
+    uint64_t totalBytes = 0;
+    std::atomic<uint64_t> bytesDone{0};
+    double lastReported = -1;
+    ArchiveOutcome failure;  // the first failure a source met
+
+    bool CancelRequested() const { return callbacks->cancelRequested && callbacks->cancelRequested(); }
+    void ReportProgress() {
+        if (!callbacks->progress) return;
+        const double done = totalBytes == 0 ? 1.0 : static_cast<double>(bytesDone) / static_cast<double>(totalBytes);
+        if (done - lastReported < 0.001) return;
+        lastReported = done;
+        callbacks->progress(done);
+    }
+};
+
+// One entry's data as libzip reads it: the file's deflated pieces, in order,
+// announced as already deflated so libzip copies them unchanged.
+class EntrySource {
+public:
+    EntrySource(WriteState& state, size_t index, const SourceFile& file) : state_(state), index_(index), file_(file) {
+        zip_error_init(&error_);
+    }
+    ~EntrySource() { zip_error_fini(&error_); }
+    EntrySource(const EntrySource&) = delete;
+    EntrySource& operator=(const EntrySource&) = delete;
+
+    zip_source_t* NewSource(zip_t* archive) { return zip_source_function(archive, &EntrySource::Callback, this); }
+
+private:
+    static zip_int64_t Callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        return static_cast<EntrySource*>(self)->Handle(data, length, command);
+    }
+
+    zip_int64_t Handle(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        switch (command) {
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                      ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                                      ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
+            case ZIP_SOURCE_OPEN:
+            case ZIP_SOURCE_CLOSE:
+            case ZIP_SOURCE_FREE:
+                return 0;
+            case ZIP_SOURCE_READ:
+                return Read(static_cast<unsigned char*>(data), length);
+            case ZIP_SOURCE_STAT:
+                return Stat(data, length);
+            case ZIP_SOURCE_GET_FILE_ATTRIBUTES:
+                return Attributes(data, length);
+            case ZIP_SOURCE_ERROR:
+                return zip_error_to_data(&error_, data, length);
+            default:
+                zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
+                return -1;
+        }
+    }
+
+    zip_int64_t Read(unsigned char* into, zip_uint64_t length) {
+        zip_uint64_t copied = 0;
+        while (copied < length) {
+            if (offset_ < piece_.data.size()) {
+                const zip_uint64_t part = std::min<zip_uint64_t>(length - copied, piece_.data.size() - offset_);
+                std::memcpy(into + copied, piece_.data.data() + offset_, part);
+                copied += part;
+                offset_ += part;
+                continue;
+            }
+            if (finished_) break;
+            if (!TakePiece()) return -1;
+        }
+        return static_cast<zip_int64_t>(copied);
+    }
+
+    bool TakePiece() {
+        if (state_.CancelRequested() || !state_.deflate->Take(index_, piece_)) {
+            zip_error_set(&error_, ZIP_ER_CANCELLED, 0);
+            return false;
+        }
+        if (piece_.readError != 0) {
+            if (state_.failure.Ok())
+                state_.failure =
+                    ArchiveOutcome::Failure(ArchiveOutcome::Status::ReadFailed, file_.path, piece_.readError);
+            zip_error_set(&error_, ZIP_ER_READ, piece_.readError);
+            return false;
+        }
+        offset_ = 0;
+        crc_ = static_cast<uint32_t>(crc32_combine(crc_, piece_.crc, static_cast<z_off_t>(piece_.rawSize)));
+        rawSize_ += piece_.rawSize;
+        compressedSize_ += piece_.data.size();
+        finished_ = piece_.last;
+        state_.bytesDone += piece_.rawSize;
+        return true;
+    }
+
+    zip_int64_t Stat(void* data, zip_uint64_t length) {
+        auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
+        if (!stat) return -1;
+        zip_stat_init(stat);
+        stat->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+        stat->size = finished_ ? rawSize_ : file_.size;
+        stat->mtime = file_.modified;
+        stat->comp_method = ZIP_CM_DEFLATE;
+        stat->encryption_method = ZIP_EM_NONE;
+        if (finished_ && offset_ == piece_.data.size()) {
+            stat->valid |= ZIP_STAT_CRC | ZIP_STAT_COMP_SIZE;
+            stat->crc = crc_;
+            stat->comp_size = compressedSize_;
+        }
+        return sizeof(zip_stat_t);
+    }
+
+    zip_int64_t Attributes(void* data, zip_uint64_t length) {
+        auto* attributes = ZIP_SOURCE_GET_ARGS(zip_file_attributes_t, data, length, &error_);
+        if (!attributes) return -1;
+        attributes->valid |= ZIP_FILE_ATTRIBUTES_HOST_SYSTEM | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES |
+                             ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+        attributes->host_system = ZIP_OPSYS_UNIX;
+        attributes->external_file_attributes = static_cast<zip_uint32_t>(S_IFREG | (file_.mode & 07777)) << 16;
+        attributes->general_purpose_bit_flags = kSuperFastDeflateBits;
+        attributes->general_purpose_bit_mask = kSuperFastDeflateBits;
+        return sizeof(zip_file_attributes_t);
+    }
+
+    WriteState& state_;
+    size_t index_;
+    SourceFile file_;
+    zip_error_t error_;
+    ParallelDeflate::Piece piece_;
+    size_t offset_ = 0;
+    bool finished_ = false;
+    uint32_t crc_ = 0;
+    uint64_t rawSize_ = 0;
+    uint64_t compressedSize_ = 0;
+};
+
+void onProgress(zip_t*, double, void* state) {
+    static_cast<WriteState*>(state)->ReportProgress();
+}
+
+int onCancel(zip_t*, void* state) {
+    return static_cast<WriteState*>(state)->CancelRequested() ? 1 : 0;
+}
+
+}  // namespace
+
+ArchiveOutcome WriteZipArchive(const QString& zipPath, const QString& baseFolder, const QStringList& names,
+                               const ArchiveCallbacks& callbacks) {
+    using Status = ArchiveOutcome::Status;
+    if (names.isEmpty()) return ArchiveOutcome::Failure(Status::ReadFailed, baseFolder, ENOENT);
+
+    WriteState state;
+    state.callbacks = &callbacks;
+    std::vector<SourceFile> files;
+    std::vector<ParallelDeflate::File> inputs;
+    for (const QString& name : names) {
+        SourceFile file{baseFolder + name};
+        const QByteArray encoded = QFile::encodeName(file.path);
+        struct stat info {};
+        if (::stat(encoded.constData(), &info) != 0)
+            return ArchiveOutcome::Failure(Status::ReadFailed, file.path, errno);
+        if (!S_ISREG(info.st_mode)) return ArchiveOutcome::Failure(Status::ReadFailed, file.path, EISDIR);
+        file.size = static_cast<uint64_t>(info.st_size);
+        file.modified = info.st_mtime;
+        file.mode = info.st_mode;
+        state.totalBytes += file.size;
+        files.push_back(file);
+        inputs.push_back({encoded, file.size});
+    }
+
+    // Declared in this order so that the archive, which refers to everything
+    // before it, is discarded first.
+    ZipOutputFile output(zipPath);
+    ParallelDeflate deflate(std::move(inputs), WorkerThreadCount(), kFastestLevel);
+    state.deflate = &deflate;
+    std::vector<std::unique_ptr<EntrySource>> sources;
+    ZipArchivePtr archive;
+
+    ZipError error;
+    ZipSourcePtr target(output.NewSource(error.get()));
+    if (!target) return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, error.SystemCode());
+    archive.reset(zip_open_from_source(target.get(), ZIP_CREATE | ZIP_TRUNCATE, error.get()));
+    if (!archive) return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, error.SystemCode());
+    target.release();  // the archive owns it now
+
+    for (size_t n = 0; n < files.size(); ++n) {
+        sources.push_back(std::make_unique<EntrySource>(state, n, files[n]));
+        ZipSourcePtr source(sources.back()->NewSource(archive.get()));
+        const QByteArray name = names[static_cast<int>(n)].toUtf8();
+        if (!source || zip_file_add(archive.get(), name.constData(), source.get(), ZIP_FL_ENC_UTF_8) < 0)
+            return ArchiveOutcome::Failure(Status::WriteFailed, zipPath,
+                                           zip_error_code_system(zip_get_error(archive.get())));
+        source.release();
+    }
+
+    zip_register_progress_callback_with_state(archive.get(), 0.0, onProgress, nullptr, &state);
+    zip_register_cancel_callback_with_state(archive.get(), onCancel, nullptr, &state);
+    if (state.CancelRequested()) return ArchiveOutcome::Failure(Status::Cancelled, zipPath);
+
+    if (zip_close(archive.get()) == 0) {
+        archive.release();  // zip_close freed it
+        if (callbacks.progress) callbacks.progress(1.0);
+        return {};
+    }
+    deflate.Stop();
+    if (!state.failure.Ok()) return state.failure;
+    if (!output.Failure().Ok()) return output.Failure();
+    const zip_error_t* closeError = zip_get_error(archive.get());
+    if (state.CancelRequested() || zip_error_code_zip(closeError) == ZIP_ER_CANCELLED)
+        return ArchiveOutcome::Failure(Status::Cancelled, zipPath);
+    return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, zip_error_code_system(closeError));
+}

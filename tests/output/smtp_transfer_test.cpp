@@ -1,0 +1,312 @@
+// Sending over SMTP to a real local server (aiosmtpd with its own CA,
+// STARTTLS and a login), then reading what it received with Python's email
+// package.
+
+#include "output/smtp_transfer.h"
+#include "output/mail_message.h"
+#include "support/local_smtp_server.h"
+#include "support/private_home.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+namespace {
+
+MailMessage PolishMessage() {
+    MailMessage message;
+    message.SenderName = QStringLiteral("Biuro Łódź");
+    message.SenderAddress = QStringLiteral("biuro@example.org");
+    message.To = QStringLiteral("Józef Kowalski <jozef@example.org>");
+    message.Cc = QStringLiteral("kopia@example.org");
+    message.Subject = QStringLiteral(
+        "Informacja dotycząca dokumentu: Faktura/03 — zażółć gęślą jaźń, ŻÓŁĆ GĘŚLĄ "
+        "JAŹŃ, a subject long enough to need several encoded words");
+    message.Body = QStringLiteral(
+                       "Witam,\r\n\r\nW załączeniu przesyłam załączniki dotyczące dokumentu: Faktura/03.\r\n"
+                       ".kropka na początku\r\nspacje na końcu   \r\nrównanie a=b\r\n") +
+                   QString(1200, QChar(u'ż')) + QStringLiteral("\r\nPozdrawiam,");
+    return message;
+}
+
+SmtpAccount AccountFor(const LocalSmtpServer& server, SmtpSecurity security = SmtpSecurity::StartTlsRequired) {
+    SmtpAccount account;
+    account.Host = QStringLiteral("127.0.0.1");
+    account.Port = server.Port();
+    account.User = server.User();
+    account.Password = server.Password();
+    account.Security = security;
+    account.CaFile = server.CaFile();
+    account.ConnectTimeoutMs = 20000;
+    return account;
+}
+
+SmtpOutcome Send(const SmtpAccount& account, const MailMessage& message, std::vector<qint64>* sent = nullptr,
+                 qint64* total = nullptr) {
+    MailMessageStream stream(message);
+    if (total) *total = stream.TotalSize();
+    return SendMailMessage(account, EnvelopeOf(message), stream, [sent](qint64 bytes, qint64) {
+        if (sent) sent->push_back(bytes);
+    });
+}
+
+QString Text(const QJsonObject& object, const char* key) {
+    return object.value(QLatin1String(key)).toString();
+}
+
+// Kilobytes of a /proc/self/status line ("VmHWM", "VmRSS").
+qint64 StatusKiB(const char* key) {
+    const QByteArray status = ReadFileBytes(QStringLiteral("/proc/self/status"));
+    for (const QByteArray& line : status.split('\n')) {
+        if (line.startsWith(QByteArray(key) + ':'))
+            return line.mid(qstrlen(key) + 1).trimmed().split(' ')[0].toLongLong();
+    }
+    return -1;
+}
+
+class SmtpTransferTest : public ::testing::Test {
+protected:
+    QString MakeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = Folder.filePath(name);
+        EXPECT_TRUE(WriteFileBytes(path, bytes));
+        return path;
+    }
+
+    QTemporaryDir Folder;
+};
+
+}  // namespace
+
+TEST(SmtpSecurityChoice, SslMeansImplicitTlsOn465AndRequiredStartTlsElsewhere) {
+    EXPECT_EQ(SmtpSecurityFor(true, 465), SmtpSecurity::ImplicitTls);
+    EXPECT_EQ(SmtpSecurityFor(true, 587), SmtpSecurity::StartTlsRequired);
+    EXPECT_EQ(SmtpSecurityFor(true, 25), SmtpSecurity::StartTlsRequired);
+    EXPECT_EQ(SmtpSecurityFor(false, 465), SmtpSecurity::StartTlsIfOffered);
+    EXPECT_EQ(SmtpSecurityFor(false, 587), SmtpSecurity::StartTlsIfOffered);
+}
+
+TEST_F(SmtpTransferTest, PolishTextsAttachmentsAndCopyArriveExactly) {
+    LocalSmtpServer server;
+    ASSERT_TRUE(server.Started());
+    MailMessage message = PolishMessage();
+    QByteArray binary(100000, Qt::Uninitialized);
+    for (int i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 13 + (i >> 9));
+    message.Attachments = {MakeFile(QStringLiteral("umowa_1.pdf"), binary),
+                           MakeFile(QStringLiteral("załącznik_2.jpg"), "\xff\xd8\xff jpeg"),
+                           MakeFile(QString(30, QChar(u'ż')) + QStringLiteral(" długa nazwa_3.png"), "png"),
+                           MakeFile(QStringLiteral("pusty_4.txt"), QByteArray())};
+
+    std::vector<qint64> progress;
+    qint64 total = 0;
+    const SmtpOutcome outcome = Send(AccountFor(server), message, &progress, &total);
+    ASSERT_TRUE(outcome.Sent) << outcome.Error.toStdString();
+    EXPECT_TRUE(outcome.Error.isEmpty());
+    ASSERT_EQ(server.MessageCount(), 1);
+
+    const QJsonObject envelope = server.Envelope(0);
+    EXPECT_EQ(Text(envelope, "mail_from"), QStringLiteral("biuro@example.org"));
+    EXPECT_EQ(envelope.value(QStringLiteral("rcpt_tos")).toArray(),
+              QJsonArray({QStringLiteral("jozef@example.org"), QStringLiteral("kopia@example.org")}));
+
+    const QJsonObject mail = server.Parse(0);
+    EXPECT_EQ(Text(mail, "subject"), message.Subject);
+    EXPECT_EQ(Text(mail, "body"), QString(message.Body).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(Text(mail, "body_charset"), QStringLiteral("utf-8"));
+    EXPECT_EQ(Text(mail, "from_name"), QStringLiteral("Biuro Łódź"));
+    EXPECT_EQ(Text(mail, "from_address"), QStringLiteral("biuro@example.org"));
+    EXPECT_EQ(Text(mail, "to"), QStringLiteral("Józef Kowalski <jozef@example.org>"));
+    EXPECT_EQ(Text(mail, "cc"), QStringLiteral("kopia@example.org"));
+    EXPECT_EQ(Text(mail, "mime_version"), QStringLiteral("1.0"));
+    EXPECT_EQ(Text(mail, "content_type"), QStringLiteral("multipart/mixed"));
+    EXPECT_FALSE(Text(mail, "date").isEmpty());
+    EXPECT_TRUE(Text(mail, "message_id").endsWith(QStringLiteral("@example.org>")));
+    EXPECT_EQ(mail.value(QStringLiteral("defects")).toInt(), 0);
+    EXPECT_LE(mail.value(QStringLiteral("longest_line")).toInt(), 78);
+
+    const QJsonArray attachments = mail.value(QStringLiteral("attachments")).toArray();
+    ASSERT_EQ(attachments.size(), message.Attachments.size());
+    for (int i = 0; i < attachments.size(); ++i) {
+        const QJsonObject part = attachments.at(i).toObject();
+        const QString name = message.Attachments.at(i).section(QLatin1Char('/'), -1);
+        EXPECT_EQ(Text(part, "filename"), name);
+        EXPECT_EQ(Text(part, "name"), name);  // the older parameter, read on its own
+        EXPECT_EQ(LocalSmtpServer::AttachmentBytes(mail, i), ReadFileBytes(message.Attachments.at(i))) << i;
+    }
+    EXPECT_EQ(Text(attachments.at(0).toObject(), "content_type"), QStringLiteral("application/pdf"));
+    EXPECT_EQ(Text(attachments.at(1).toObject(), "content_type"), QStringLiteral("image/jpeg"));
+
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), total);
+}
+
+TEST_F(SmtpTransferTest, WithoutAttachmentsNoCopyAndStartTlsWhenOffered) {
+    LocalSmtpServer server;
+    ASSERT_TRUE(server.Started());
+    MailMessage message = PolishMessage();
+    message.Cc.clear();
+    // The server takes a login only over TLS: success shows STARTTLS was used.
+    const SmtpOutcome outcome = Send(AccountFor(server, SmtpSecurity::StartTlsIfOffered), message);
+    ASSERT_TRUE(outcome.Sent) << outcome.Error.toStdString();
+
+    const QJsonObject mail = server.Parse(0);
+    EXPECT_EQ(Text(mail, "content_type"), QStringLiteral("text/plain"));
+    EXPECT_EQ(Text(mail, "subject"), message.Subject);
+    EXPECT_TRUE(mail.value(QStringLiteral("cc")).isNull());
+    EXPECT_EQ(server.Envelope(0).value(QStringLiteral("rcpt_tos")).toArray(),
+              QJsonArray({QStringLiteral("jozef@example.org")}));
+}
+
+TEST_F(SmtpTransferTest, ImplicitTls) {
+    LocalSmtpServer::Options options;
+    options.ImplicitTls = true;
+    LocalSmtpServer server(options);
+    ASSERT_TRUE(server.Started());
+    const SmtpOutcome outcome = Send(AccountFor(server, SmtpSecurity::ImplicitTls), PolishMessage());
+    ASSERT_TRUE(outcome.Sent) << outcome.Error.toStdString();
+    EXPECT_EQ(server.MessageCount(), 1);
+}
+
+struct FailureCase {
+    const char* name;
+    LocalSmtpServer::Options server;
+    std::function<void(SmtpAccount&, const LocalSmtpServer&)> change;
+    const char* errorPart;  // a part of the error text the user sees
+};
+
+class SmtpFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(SmtpFailure, IsReportedAndNothingArrives) {
+    LocalSmtpServer server(GetParam().server);
+    ASSERT_TRUE(server.Started());
+    SmtpAccount account = AccountFor(server);
+    GetParam().change(account, server);
+    MailMessage message = PolishMessage();
+    QTemporaryDir folder;
+    const QString attachment = folder.filePath(QStringLiteral("duzy.bin"));
+    ASSERT_TRUE(WriteFileBytes(attachment, QByteArray(2 * 1024 * 1024, 'x')));
+    message.Attachments = {attachment};
+
+    const SmtpOutcome outcome = Send(account, message);
+    EXPECT_FALSE(outcome.Sent);
+    EXPECT_FALSE(outcome.Cancelled);
+    EXPECT_TRUE(outcome.Error.contains(QString::fromUtf8(GetParam().errorPart), Qt::CaseInsensitive))
+        << outcome.Error.toStdString();
+    EXPECT_EQ(server.MessageCount(), 0);
+}
+
+LocalSmtpServer::Options RefusingServer() {
+    LocalSmtpServer::Options options;
+    options.Refused = {QStringLiteral("kopia@example.org")};
+    return options;
+}
+
+LocalSmtpServer::Options DroppingServer() {
+    LocalSmtpServer::Options options;
+    options.DropInData = true;
+    return options;
+}
+
+LocalSmtpServer::Options PlainServer() {
+    LocalSmtpServer::Options options;
+    options.Tls = false;
+    options.Login = false;
+    return options;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmtpFailure,
+    ::testing::Values(
+        FailureCase{"WrongPassword", {}, [](SmtpAccount& a, const LocalSmtpServer&) { a.Password = "złe"; }, "535"},
+        FailureCase{"UnknownCertificateAuthority",
+                    {},
+                    [](SmtpAccount& a, const LocalSmtpServer&) { a.CaFile.clear(); },
+                    "certificate"},
+        FailureCase{"RefusedRecipient", RefusingServer(), [](SmtpAccount&, const LocalSmtpServer&) {}, "550"},
+        FailureCase{"DroppedInData", DroppingServer(),
+                    [](SmtpAccount& a, const LocalSmtpServer&) {
+                        a.Security = SmtpSecurity::StartTlsIfOffered;
+                        a.User.clear();
+                    },
+                    "peer"},
+        FailureCase{"SslRequiredButNotOffered", PlainServer(),
+                    [](SmtpAccount& a, const LocalSmtpServer&) { a.User.clear(); }, "SSL"},
+        FailureCase{"NoServerListening",
+                    {},
+                    [](SmtpAccount& a, const LocalSmtpServer&) { a.Port = UnusedLocalPort(); },
+                    "connect"},
+        FailureCase{"ServerNameNotAHost",
+                    {},
+                    [](SmtpAccount& a, const LocalSmtpServer&) { a.Host = "127.0.0.1/x@evil"; },
+                    "serwera"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SmtpTransferTest, AnAttachmentGoneBeforeSendingIsTheErrorShown) {
+    LocalSmtpServer server;
+    ASSERT_TRUE(server.Started());
+    MailMessage message = PolishMessage();
+    message.Attachments = {MakeFile(QStringLiteral("znika.pdf"), QByteArray(300000, 'a'))};
+    MailMessageStream stream(message);
+    ASSERT_TRUE(QFile::remove(message.Attachments.front()));
+    const SmtpOutcome outcome = SendMailMessage(AccountFor(server), EnvelopeOf(message), stream);
+    EXPECT_FALSE(outcome.Sent);
+    EXPECT_TRUE(outcome.Error.contains(QStringLiteral("znika.pdf"))) << outcome.Error.toStdString();
+    EXPECT_EQ(server.MessageCount(), 0);
+}
+
+TEST_F(SmtpTransferTest, CancelEndsTheTransfer) {
+    LocalSmtpServer server;
+    ASSERT_TRUE(server.Started());
+    MailMessage message = PolishMessage();
+    message.Attachments = {MakeFile(QStringLiteral("duzy.bin"), QByteArray(4 * 1024 * 1024, 'c'))};
+    MailMessageStream stream(message);
+    std::atomic<bool> cancel = false;
+    const SmtpOutcome outcome = SendMailMessage(
+        AccountFor(server), EnvelopeOf(message), stream, [&cancel](qint64 sent, qint64) { cancel = sent > 0; },
+        &cancel);
+    EXPECT_FALSE(outcome.Sent);
+    EXPECT_TRUE(outcome.Cancelled);
+    EXPECT_EQ(server.MessageCount(), 0);
+}
+
+// The message is read from the file as it goes: sending a 20 MB attachment
+// must not hold it (or its base64) in memory.
+TEST_F(SmtpTransferTest, ALargeAttachmentIsStreamed) {
+    LocalSmtpServer server;
+    ASSERT_TRUE(server.Started());
+    constexpr qint64 kSize = 20 * 1024 * 1024;
+    const QString path = Folder.filePath(QStringLiteral("skan.tif"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray block(1024 * 1024, Qt::Uninitialized);
+        for (qint64 written = 0; written < kSize; written += block.size()) {
+            for (int i = 0; i < block.size(); ++i) block[i] = static_cast<char>((written + i) * 2654435761u >> 13);
+            ASSERT_EQ(file.write(block), block.size());
+        }
+    }
+    MailMessage message = PolishMessage();
+    message.Attachments = {path};
+
+    // Start counting the peak from here (writing 5 resets VmHWM to VmRSS).
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    ASSERT_TRUE(clearRefs.open(QIODevice::WriteOnly));
+    ASSERT_EQ(clearRefs.write("5"), 1);
+    clearRefs.close();
+    const qint64 before = StatusKiB("VmRSS");
+    const SmtpOutcome outcome = Send(AccountFor(server), message);
+    const qint64 peak = StatusKiB("VmHWM");
+    ASSERT_TRUE(outcome.Sent) << outcome.Error.toStdString();
+
+    RecordProperty("resident_growth_kib", static_cast<int>(peak - before));
+    EXPECT_LT((peak - before) * 1024, 2 * kSize) << "grew by " << (peak - before) << " KiB";
+    const QJsonObject mail = server.Parse(0);
+    EXPECT_EQ(LocalSmtpServer::AttachmentBytes(mail, 0), ReadFileBytes(path));
+}

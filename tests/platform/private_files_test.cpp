@@ -1,0 +1,77 @@
+// The archive's own files are the user's alone, and a copy into it never
+// replaces a file nor leaves half of one.
+#include "platform/private_files.h"
+
+#include "support/full_filesystem.h"
+#include "support/private_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PrivateFilesTest : public ::testing::Test {
+protected:
+    QString Source(const QString& name, const QByteArray& bytes, QFileDevice::Permissions mode) {
+        const QString path = Folder.filePath(name);
+        EXPECT_TRUE(WriteFileBytes(path, bytes));
+        EXPECT_TRUE(QFile::setPermissions(path, mode));
+        return path;
+    }
+    QTemporaryDir Folder;
+};
+
+TEST_F(PrivateFilesTest, ACopyIsTheUsersAloneWhateverTheSourcesMode) {
+    const QFileDevice::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const QString script = Source("skrypt.sh", "#!/bin/sh\n", shared);
+    ASSERT_EQ(FileMode(script), 0755);
+    const QString target = Folder.filePath("kopia.sh");
+    ASSERT_TRUE(CopyToNewFile(script, target));
+    EXPECT_EQ(ReadFileBytes(target), "#!/bin/sh\n");
+    EXPECT_EQ(FileMode(target), 0600);
+}
+
+TEST_F(PrivateFilesTest, AnExistingTargetIsNeverReplaced) {
+    const QString source = Source("nowy.pdf", "nowy", QFile::ReadOwner | QFile::WriteOwner);
+    const QString target = Source("stary.pdf", "stary", QFile::ReadOwner | QFile::WriteOwner);
+    QString failure;
+    EXPECT_FALSE(CopyToNewFile(source, target, &failure));
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_EQ(ReadFileBytes(target), "stary");
+}
+
+TEST_F(PrivateFilesTest, AFailedCopyLeavesNothingAndSaysWhy) {
+    QString failure;
+    EXPECT_FALSE(CopyToNewFile(Folder.filePath("brak.pdf"), Folder.filePath("kopia.pdf"), &failure));
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_FALSE(QFile::exists(Folder.filePath("kopia.pdf")));
+
+    const QString source = Source("duzy.bin", QByteArray(256 * 1024, 'x'), QFile::ReadOwner | QFile::WriteOwner);
+    FullFilesystem disk;
+    disk.Fill();
+    failure.clear();
+    EXPECT_FALSE(CopyToNewFile(source, disk.Path() + "kopia.bin", &failure));
+    disk.Release();
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_TRUE(QDir(disk.Path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(PrivateFilesTest, NewFoldersAreTheUsersAloneAndExistingOnesKeepTheirMode) {
+    const QString existing = Folder.filePath("dane");
+    ASSERT_TRUE(QDir().mkpath(existing));
+    ASSERT_TRUE(QFile::setPermissions(existing, QFileDevice::Permissions(0x7755)));
+    ASSERT_TRUE(CreatePrivateFolderPath(existing + "/archiwum/DK_Files"));
+    EXPECT_EQ(FileMode(existing), 0755);
+    EXPECT_EQ(FileMode(existing + "/archiwum"), 0700);
+    EXPECT_EQ(FileMode(existing + "/archiwum/DK_Files"), 0700);
+    EXPECT_TRUE(CreatePrivateFolderPath(existing + "/archiwum/DK_Files/"));  // there already
+
+    ASSERT_TRUE(WriteFileBytes(Folder.filePath("plik"), "x"));
+    EXPECT_FALSE(CreatePrivateFolderPath(Folder.filePath("plik/DK_Files")));
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A real SMTP server on 127.0.0.1 for tests: /usr/bin/python3 running
+// tests/support/smtp_test_server.py (aiosmtpd) on a free port. By default it
+// requires STARTTLS with a certificate for 127.0.0.1 signed by a CA of its
+// own (made with openssl; CaFile() names it) and a login with User() and
+// Password(). The test reads back what the server received.
+class LocalSmtpServer {
+public:
+    struct Options {
+        bool Tls = true;           // a certificate, STARTTLS required before mail commands
+        bool ImplicitTls = false;  // TLS from the first byte instead of STARTTLS
+        bool Login = true;         // a login required
+        QStringList Refused;       // recipients answered 550
+        bool DropInData = false;   // a bare server that hangs up once DATA has begun
+    };
+
+    LocalSmtpServer();
+    explicit LocalSmtpServer(const Options& options);
+    ~LocalSmtpServer();
+    LocalSmtpServer(const LocalSmtpServer&) = delete;
+    LocalSmtpServer& operator=(const LocalSmtpServer&) = delete;
+
+    bool Started() const { return Port_ > 0; }
+    int Port() const { return Port_; }
+    // The PEM file of the CA that signed the server's certificate.
+    QString CaFile() const;
+    QString User() const { return QStringLiteral("nadawca"); }
+    QString Password() const { return QStringLiteral("Tajne hasło ż"); }
+
+    // Messages received so far, in order.
+    int MessageCount() const;
+    // The DATA bytes of message `index` (from 0), dot-unstuffed.
+    QByteArray RawMessage(int index) const;
+    // Its envelope: "mail_from" and "rcpt_tos".
+    QJsonObject Envelope(int index) const;
+
+    // Message `index` read back by Python's email package
+    // (tests/support/mail_parse.py): the decoded fields, the body and the
+    // attachments, whose decoded bytes AttachmentBytes gives.
+    QJsonObject Parse(int index) const;
+    static QByteArray AttachmentBytes(const QJsonObject& parsed, int attachment);
+
+    // Ends the server; its port then refuses connections.
+    void Stop();
+
+private:
+    bool MakeCertificates();
+
+    QTemporaryDir Folder;
+    QProcess Process;
+    int Port_ = 0;
+};
+
+// A port of 127.0.0.1 where nothing listens (bound and released again).
+int UnusedLocalPort();

@@ -1,0 +1,149 @@
+#include "support/zip_test_tools.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Reads a JSON list of entries from standard input and writes the archive.
+constexpr const char* kCraftScript = R"(
+import base64, json, sys, zipfile
+entries = json.load(sys.stdin)
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as archive:
+    for entry in entries:
+        info = zipfile.ZipInfo(entry['name'], date_time=(2020, 5, 17, 10, 30, 0))
+        info.create_system = 3
+        info.compress_type = zipfile.ZIP_DEFLATED
+        mode = 0o120777 if entry['link'] else 0o100644
+        info.external_attr = mode << 16
+        archive.writestr(info, base64.b64decode(entry['content']))
+)";
+
+// Prints the central directory as JSON.
+constexpr const char* kDirectoryScript = R"(
+import json, struct, sys, zipfile
+def extra_ids(extra):
+    ids, at = [], 0
+    while at + 4 <= len(extra):
+        field, size = struct.unpack('<HH', extra[at:at + 4])
+        ids.append(field)
+        at += 4 + size
+    return ids
+with zipfile.ZipFile(sys.argv[1]) as archive:
+    print(json.dumps([{'name': i.filename, 'flags': i.flag_bits, 'method': i.compress_type,
+                       'system': i.create_system, 'attributes': i.external_attr, 'size': i.file_size,
+                       'extra': extra_ids(i.extra)} for i in archive.infolist()]))
+)";
+
+// Runs a Python script with the arguments, feeding it input; its output.
+QByteArray runPython(const char* script, const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 QStringList{QStringLiteral("-c"), QString::fromLatin1(script)} + arguments);
+    EXPECT_TRUE(python.waitForStarted(30000));
+    python.write(input);
+    python.closeWriteChannel();
+    EXPECT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return python.readAllStandardOutput();
+}
+
+}  // namespace
+
+std::vector<ZipDirectoryEntry> ReadZipDirectory(const QString& zipPath) {
+    std::vector<ZipDirectoryEntry> entries;
+    for (const QJsonValue value : QJsonDocument::fromJson(runPython(kDirectoryScript, {zipPath})).array()) {
+        const QJsonObject item = value.toObject();
+        ZipDirectoryEntry entry;
+        entry.name = item[QStringLiteral("name")].toString();
+        entry.flagBits = item[QStringLiteral("flags")].toInt();
+        entry.compressType = item[QStringLiteral("method")].toInt();
+        entry.createSystem = item[QStringLiteral("system")].toInt();
+        entry.externalAttributes = static_cast<quint32>(item[QStringLiteral("attributes")].toDouble());
+        entry.size = static_cast<qint64>(item[QStringLiteral("size")].toDouble());
+        for (const QJsonValue id : item[QStringLiteral("extra")].toArray()) entry.extraFieldIds << id.toInt();
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+ToolRun RunTool(const QString& program, const QStringList& arguments, const QString& workingFolder) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
+    process.start(program, arguments);
+    ToolRun run;
+    if (!process.waitForStarted(30000) || !process.waitForFinished(300000)) return run;
+    run.output = QString::fromUtf8(process.readAll());
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return run;
+}
+
+QStringList ZipEntryNames(const QString& zipPath) {
+    const ToolRun run = RunTool(QStringLiteral("zipinfo"), {QStringLiteral("-1"), zipPath});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    return run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void MakeCraftedZip(const QString& zipPath, const std::vector<CraftedEntry>& entries) {
+    QJsonArray list;
+    for (const CraftedEntry& entry : entries)
+        list.append(QJsonObject{{QStringLiteral("name"), entry.name},
+                                {QStringLiteral("content"), QString::fromLatin1(entry.content.toBase64())},
+                                {QStringLiteral("link"), entry.symbolicLink}});
+    runPython(kCraftScript, {zipPath}, QJsonDocument(list).toJson());
+}
+
+QByteArray Sha256OfFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+std::map<QString, QByteArray> FolderDigests(const QString& folder) {
+    std::map<QString, QByteArray> digests;
+    const QDir base(folder);
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        digests[base.relativeFilePath(path)] = Sha256OfFile(path);
+    }
+    return digests;
+}
+
+QStringList EverythingUnder(const QString& folder) {
+    QStringList found;
+    const QDir base(folder);
+    QDirIterator all(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                     QDirIterator::Subdirectories);
+    while (all.hasNext()) found << base.relativeFilePath(all.next());
+    found.sort();
+    return found;
+}
+
+QByteArray RandomBytes(int size, quint32 seed) {
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes) byte = static_cast<char>(random.generate() & 0xff);
+    return bytes;
+}
+
+QByteArray PolishText(int size) {
+    static const QByteArray line =
+        QStringLiteral("Faktura nr %1 za energię elektryczną, zażółć gęślą jaźń; termin płatności 14 dni.\n").toUtf8();
+    QByteArray text;
+    for (int n = 0; text.size() < size; ++n) text += QString::fromUtf8(line).arg(n).toUtf8();
+    text.truncate(size);
+    return text;
+}

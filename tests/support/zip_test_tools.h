@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <vector>
+
+// Standard tools and file checks for tests of ZIP archives: archives are
+// read back with unzip and zipinfo, and odd archives (absolute names, "..",
+// symbolic links) are made with Python's zipfile module, not by the program.
+
+struct ToolRun {
+    int exitCode = -1;  // -1 when the tool did not run or end
+    QString output;     // standard output and error together
+};
+
+// Runs the program with the arguments (no shell) and waits for it.
+ToolRun RunTool(const QString& program, const QStringList& arguments, const QString& workingFolder = {});
+
+// Entry names of the archive, in archive order, as `zipinfo -1` lists them.
+QStringList ZipEntryNames(const QString& zipPath);
+
+// What the central directory says of one entry, as Python's zipfile reads it.
+struct ZipDirectoryEntry {
+    QString name;
+    int flagBits = 0;      // general purpose bit flag
+    int compressType = 0;  // 0 stored, 8 deflated
+    int createSystem = 0;  // 3 Unix
+    quint32 externalAttributes = 0;
+    qint64 size = 0;
+    QList<int> extraFieldIds;  // 0x0001 is ZIP64
+};
+std::vector<ZipDirectoryEntry> ReadZipDirectory(const QString& zipPath);
+
+// One entry of an archive made by MakeCraftedZip.
+struct CraftedEntry {
+    QString name;
+    QByteArray content;
+    bool symbolicLink = false;  // content is then the link's target
+};
+
+// Writes an archive holding exactly these entries, names as given, with
+// Python's zipfile (deflated, Unix attributes). Fails the test on error.
+void MakeCraftedZip(const QString& zipPath, const std::vector<CraftedEntry>& entries);
+
+// SHA-256 of the file's bytes (empty when it cannot be read).
+QByteArray Sha256OfFile(const QString& path);
+
+// Every file under folder (recursively, hidden ones too) with its SHA-256,
+// by path relative to folder.
+std::map<QString, QByteArray> FolderDigests(const QString& folder);
+
+// Every file and folder under folder, relative, sorted (hidden ones too).
+QStringList EverythingUnder(const QString& folder);
+
+// Random bytes (incompressible) and Polish text (compressible), both the
+// same for the same seed.
+QByteArray RandomBytes(int size, quint32 seed);
+QByteArray PolishText(int size);

@@ -1,0 +1,138 @@
+#include "windows/form_main_form.h"
+
+#include "data/archive_model.h"
+#include "data/document.h"
+#include "data/program_settings.h"
+#include "main_form_fixture.h"
+#include "support/pdf_reading.h"
+#include "support/stand_in_opener.h"
+#include "support/test_images.h"
+#include "windows/form_o_programie.h"
+#include "windows/form_slownik.h"
+#include "windows/form_ustawienia_programu.h"
+
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One document whose name holds characters a file name cannot, with two
+// photos, and one plain document.
+const QString kRows = QStringLiteral(
+    "INSERT INTO DOK_ITEMS (ID, Nazwa, Data, Priorytet, Kat1, Ulubione, WAZNOSC_TYP, DOKUMENTY) VALUES "
+    "('{D1}', 'Faktura/03: prąd', '05-01-2020', '1', '', 0, 0, '#ZDJ#$#skan1$#$#{P1}.jpg$#ZDJ#$#skan2$#$#{P2}.jpg'),"
+    "('{D2}', 'Umowa', '01-07-2019', '0', '', 0, 0, '');");
+
+class MainFormToolCommandsTest : public MainFormFixture {
+protected:
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        StartWith(MakeArchive("archiwum.dkf", kRows));
+        for (const char* name : {"{P1}.jpg", "{P2}.jpg"})
+            ASSERT_TRUE(QuadrantImage(300, 200).save(gModel->FilesFolder + name, "JPEG"));
+    }
+
+    void Select(const QString& name) {
+        QItemSelectionModel* selection = Form->ListViewItems->selectionModel();
+        selection->clearSelection();
+        const QAbstractItemModel* model = Form->ListViewItems->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 2).data().toString() == name)
+                selection->select(model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    void SelectNothing() { Form->ListViewItems->selectionModel()->clearSelection(); }
+
+    StandInOpener Opener;
+};
+
+TEST_F(MainFormToolCommandsTest, OpisWithoutASelectionOnlySaysSo) {
+    SelectNothing();
+    Form->EksportDoPDF();
+    EXPECT_EQ(Scripted->Messages(), QStringList{"Zaznacz dokument na liście!"});
+    EXPECT_TRUE(QDir(gExportFolder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(MainFormToolCommandsTest, OpisWritesTheSelectedDocumentsDescriptionUnderASafeNameAndOpensIt) {
+    Select("Faktura/03: prąd");
+    Form->EksportDoPDF();
+    const QString pdf = gExportFolder + "Faktura_03_ prąd.pdf";
+    ASSERT_TRUE(QFileInfo(pdf).isFile());
+    EXPECT_EQ(PdfPageSizes(pdf).size(), 3u);  // the description and one page per photo
+    EXPECT_TRUE(PdfText(pdf).contains("Faktura/03: prąd"));
+    const auto calls = Opener.WaitForCalls(1);
+    ASSERT_TRUE(calls);
+    EXPECT_EQ(calls->front(), QStringList{pdf});
+}
+
+TEST_F(MainFormToolCommandsTest, ZdjeciaWritesThePhotosAloneUnderASafeName) {
+    Select("Faktura/03: prąd");
+    Form->SpeedButton3Click();
+    const QString pdf = gExportFolder + "Faktura_03_ prąd.pdf";
+    ASSERT_TRUE(QFileInfo(pdf).isFile());
+    EXPECT_EQ(PdfImages(pdf).size(), 2u);
+    EXPECT_EQ(PdfPageSizes(pdf).size(), 2u);
+    ASSERT_TRUE(Opener.WaitForCalls(1));
+}
+
+TEST_F(MainFormToolCommandsTest, EachDictionaryCommandBrowsesItsKind) {
+    const std::vector<std::pair<void (TFormMainForm::*)(), int>> commands = {
+        {&TFormMainForm::SownikOsoby1Click, 1},
+        {&TFormMainForm::SownikObiekty1Click, 2},
+        {&TFormMainForm::SownikKategorie1Click, 3}};
+    for (const auto& [command, kind] : commands) {
+        int shownKind = 0;
+        bool choosing = true;
+        Scripted->OnModal<TFormSlownik>([&](TFormSlownik& window) {
+            shownKind = window.Kind;
+            choosing = window.ButtonWybierzZListy->isVisible();
+        });
+        (Form->*command)();
+        EXPECT_EQ(shownKind, kind);
+        EXPECT_FALSE(choosing);
+    }
+    EXPECT_EQ(Scripted->unexpected, 0);
+}
+
+TEST_F(MainFormToolCommandsTest, SettingsOpenOnTheirFirstTabAndTheAboutBoxOpens) {
+    int tab = -1;
+    Scripted->OnModal<TFormUstawieniaProgramu>(
+        [&](TFormUstawieniaProgramu& window) { tab = window.PageControl1->currentIndex(); });
+    Scripted->OnModal<TFormOProgramie>([](TFormOProgramie&) {});
+    Form->Ustawieniaprogramu1Click();
+    Form->Oprogramie1Click();
+    EXPECT_EQ(tab, 0);
+    EXPECT_EQ(Scripted->unexpected, 0);
+}
+
+TEST_F(MainFormToolCommandsTest, HelpOpensTheGuideAndAChmBesideItWins) {
+    QTemporaryDir program;
+    gProgramFolder = program.path() + "/";
+    ASSERT_TRUE(WriteFileBytes(gProgramFolder + "dk.pdf", "%PDF"));
+
+    Form->PomocformatPDF1Click();
+    Form->Pomocdoprogramu1Click();
+    ASSERT_TRUE(WriteFileBytes(gProgramFolder + "dk.chm", "chm"));
+    Form->Pomocdoprogramu1Click();
+
+    const auto calls = Opener.WaitForCalls(3);
+    ASSERT_TRUE(calls);
+    EXPECT_EQ((*calls)[0], QStringList{gProgramFolder + "dk.pdf"});
+    EXPECT_EQ((*calls)[1], QStringList{gProgramFolder + "dk.pdf"});
+    EXPECT_EQ((*calls)[2], QStringList{gProgramFolder + "dk.chm"});
+    EXPECT_TRUE(Scripted->Messages().isEmpty());
+}
+
+TEST_F(MainFormToolCommandsTest, AMissingGuideIsReportedWithItsPath) {
+    QTemporaryDir program;
+    gProgramFolder = program.path() + "/";
+    Form->PomocformatPDF1Click();
+    Form->Pomocdoprogramu1Click();
+    EXPECT_EQ(Scripted->Messages(), QStringList({"Brak pliku na dysku:\n\n" + gProgramFolder + "dk.pdf",
+                                                 "Brak pliku na dysku:\n\n" + gProgramFolder + "dk.pdf"}));
+}
+
+}  // namespace
