@@ -115,15 +115,6 @@ TFormSkanuj::TFormSkanuj(QWidget* parent) : ModalDialog(parent) {
     layout->addWidget(AdvGroupBox1, 1);
     layout->addLayout(commands);
 
-    // Keys go down the commands on the right.
-    setTabOrder(Button3, SpeedButton1);
-    setTabOrder(SpeedButton1, SpeedButton2);
-    setTabOrder(SpeedButton2, SpeedButton3);
-    setTabOrder(SpeedButton3, SpeedButton4);
-    setTabOrder(SpeedButton4, SpeedButton5);
-    setTabOrder(SpeedButton5, SpeedButtonZatwierdz);
-    setTabOrder(SpeedButtonZatwierdz, Button1);
-
     AcquireDialog = new ScanAcquireDialog(this);
 
     ConnectHandler(PaintBoxGlowneZdjecie, &PaintBox::paint, this, &TFormSkanuj::PaintBoxGlowneZdjeciePaint);
@@ -142,10 +133,6 @@ void TFormSkanuj::Reset() {
     RawScanPath.clear();
     ImagePath.clear();
     PaintBoxGlowneZdjecie->update();
-}
-
-void TFormSkanuj::FormActivate() {
-    Button3->setFocus();
 }
 
 void TFormSkanuj::ShowScanMessage(const QString& key, const QString& reason) {

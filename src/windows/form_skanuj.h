@@ -70,9 +70,6 @@ public:
     // The acquisition step, shown by Button3Click.
     ScanAcquireDialog* AcquireDialog = nullptr;
 
-protected:
-    void FormActivate() override;
-
 private:
     // Shows the catalogue message of section "KOM", followed by `reason` on
     // a line of its own when there is one.

@@ -107,12 +107,6 @@ ScanAcquireDialog::ScanAcquireDialog(QWidget* parent) : ModalDialog(parent) {
     layout->addWidget(ProgressBar);
     layout->addLayout(buttons);
 
-    setTabOrder(ComboDevice, ComboMode);
-    setTabOrder(ComboMode, ComboResolution);
-    setTabOrder(ComboResolution, ComboSource);
-    setTabOrder(ComboSource, ButtonScan);
-    setTabOrder(ButtonScan, ButtonCancel);
-
     Worker = std::make_unique<ScannerWorker>();
     ConnectHandler(Worker.get(), &ScannerWorker::DevicesListed, this, &ScanAcquireDialog::DevicesListed);
     ConnectHandler(Worker.get(), &ScannerWorker::DeviceOpened, this, &ScanAcquireDialog::DeviceOpened);
