@@ -50,16 +50,18 @@ MailMessageStream::MailMessageStream(const MailMessage& message, const QDateTime
                MessageIdDomain(message.SenderAddress) + ">\r\n";
     headers += "MIME-Version: 1.0\r\n";
 
-    const QByteArray body = EncodeQuotedPrintable(message.Body) + "\r\n";
+    const QByteArray body = EncodeQuotedPrintable(message.Body);
     if (message.Attachments.isEmpty()) {
-        AddText(headers + kTextPartHeaders + "\r\n" + body);
+        // SMTP ends the last line of a message; a soft line break there
+        // keeps a body that does not end in a line break as it is.
+        AddText(headers + kTextPartHeaders + "\r\n" + body + "=\r\n");
         return;
     }
 
     // "=_" can start neither a quoted-printable nor a base64 line.
     const QByteArray boundary = "=_dokarium_" + QUuid::createUuid().toByteArray(QUuid::Id128);
     AddText(headers + "Content-Type: multipart/mixed;\r\n boundary=\"" + boundary + "\"\r\n\r\n" + "--" + boundary +
-            "\r\n" + kTextPartHeaders + "\r\n" + body);
+            "\r\n" + kTextPartHeaders + "\r\n" + body + "\r\n");
     for (const QString& path : message.Attachments) {
         const QString name = QFileInfo(path).fileName();
         AddText("--" + boundary + "\r\nContent-Type: " + ContentTypeOf(path) + ContentTypeNameParameter(name) +

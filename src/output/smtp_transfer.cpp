@@ -9,6 +9,9 @@
 
 #include <algorithm>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kImplicitTlsPort = 465;
@@ -18,13 +21,13 @@ constexpr int kImplicitTlsPort = 465;
 struct TransferState {
     MailMessageStream* Message = nullptr;
     const SmtpProgress* Progress = nullptr;
-    const std::atomic<bool>* Cancel = nullptr;
+    SmtpCancel* Cancel = nullptr;
     qint64 Total = 0;
     qint64 Reported = -1;
     QString ReadError;
     QByteArray LastRefusal;  // the server's last 4xx/5xx reply
 
-    bool Cancelled() const { return Cancel && Cancel->load(); }
+    bool Cancelled() const { return Cancel && Cancel->Cancelled(); }
 
     void Report(qint64 sent) {
         sent = std::clamp<qint64>(sent, 0, Total);
@@ -56,6 +59,21 @@ int TransferProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t 
         // A failing observer does not end the transfer.
     }
     return 0;
+}
+
+// The connection's sockets are made and closed here, so that a cancel can
+// shut down the one in use.
+curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    const curl_socket_t handle = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    auto* state = static_cast<TransferState*>(user);
+    if (handle != CURL_SOCKET_BAD && state->Cancel) state->Cancel->Attach(handle);
+    return handle;
+}
+
+int CloseSocket(void* user, curl_socket_t handle) {
+    auto* state = static_cast<TransferState*>(user);
+    if (state->Cancel) state->Cancel->Detach(handle);
+    return ::close(handle);
 }
 
 // Only the server's replies are looked at; what the program sends (the
@@ -91,6 +109,23 @@ QString ErrorText(CURLcode code, const char* detailBuffer, const QByteArray& ref
 
 }  // namespace
 
+void SmtpCancel::Cancel() {
+    std::lock_guard<std::mutex> guard(Lock);
+    Flag = true;
+    for (int handle : Sockets) ::shutdown(handle, SHUT_RDWR);
+}
+
+void SmtpCancel::Attach(int socketHandle) {
+    std::lock_guard<std::mutex> guard(Lock);
+    Sockets.insert(socketHandle);
+    if (Flag) ::shutdown(socketHandle, SHUT_RDWR);
+}
+
+void SmtpCancel::Detach(int socketHandle) {
+    std::lock_guard<std::mutex> guard(Lock);
+    Sockets.erase(socketHandle);
+}
+
 SmtpSecurity SmtpSecurityFor(bool useSsl, int port) {
     if (!useSsl) return SmtpSecurity::StartTlsIfOffered;
     return port == kImplicitTlsPort ? SmtpSecurity::ImplicitTls : SmtpSecurity::StartTlsRequired;
@@ -105,7 +140,7 @@ SmtpEnvelope EnvelopeOf(const MailMessage& message) {
 }
 
 SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& envelope, MailMessageStream& message,
-                            const SmtpProgress& progress, const std::atomic<bool>* cancel) {
+                            const SmtpProgress& progress, SmtpCancel* cancel) {
     SmtpOutcome outcome;
     const QString host = UrlHost(account.Host);
     if (host.isEmpty()) {
@@ -114,6 +149,10 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     }
     if (account.Port < 1 || account.Port > 65535) {
         outcome.Error = QStringLiteral("Nieprawidłowy numer portu serwera SMTP: %1").arg(account.Port);
+        return outcome;
+    }
+    if (envelope.Recipients.isEmpty() || envelope.Recipients.contains(QString())) {
+        outcome.Error = QStringLiteral("Brak adresu odbiorcy wiadomości.");
         return outcome;
     }
     const QStringList addresses = QStringList(envelope.Recipients) << envelope.From;
@@ -182,6 +221,10 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &TransferProgress);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &state);
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, &state);
+    curl_easy_setopt(handle, CURLOPT_CLOSESOCKETFUNCTION, &CloseSocket);
+    curl_easy_setopt(handle, CURLOPT_CLOSESOCKETDATA, &state);
     curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, &WatchReplies);
     curl_easy_setopt(handle, CURLOPT_DEBUGDATA, &state);
     curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
@@ -190,11 +233,11 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     if (result == CURLE_OK) {
         state.Report(state.Total);
         outcome.Sent = true;
-    } else if (!state.ReadError.isEmpty()) {
-        outcome.Error = state.ReadError;
     } else if (state.Cancelled()) {
         outcome.Cancelled = true;
         outcome.Error = QStringLiteral("Wysyłanie wiadomości zostało przerwane.");
+    } else if (!state.ReadError.isEmpty()) {
+        outcome.Error = state.ReadError;
     } else {
         outcome.Error = ErrorText(result, detail, state.LastRefusal);
     }

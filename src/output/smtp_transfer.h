@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <set>
 
 class MailMessageStream;
 struct MailMessage;
@@ -49,15 +51,35 @@ struct SmtpOutcome {
     QString Error;  // why it was not sent, for the user; "" when sent
 };
 
+// Ends a transfer from another thread. The transfer's callbacks see the
+// flag, and the connection's sockets are shut down, so that a transfer
+// waiting for the server (which may take minutes to give up) ends at once.
+class SmtpCancel {
+public:
+    void Cancel();
+    bool Cancelled() const { return Flag.load(); }
+    // Clears the flag for the next transfer.
+    void Reset() { Flag = false; }
+
+    // The transfer's sockets, while they are open (kept by SendMailMessage).
+    void Attach(int socketHandle);
+    void Detach(int socketHandle);
+
+private:
+    std::atomic<bool> Flag = false;
+    std::mutex Lock;
+    std::set<int> Sockets;
+};
+
 // Bytes of the message sent so far, of its total.
 using SmtpProgress = std::function<void(qint64 sent, qint64 total)>;
 
 // Connects, logs in, sends the message to the envelope's recipients and
 // closes the connection, on the calling thread (it blocks until done).
-// `progress` is called on the calling thread as bytes go out. Setting
-// `*cancel` ends the transfer within about a second: the outcome is then
+// `progress` is called on the calling thread as bytes go out.
+// `cancel->Cancel()` from any thread ends the transfer: the outcome is then
 // Cancelled. Any failure (no server, refused connection, TLS or certificate
 // failure, refused login or recipient, a connection dropped on the way, an
 // attachment that cannot be read) gives Sent false and the error's text.
 SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& envelope, MailMessageStream& message,
-                            const SmtpProgress& progress = {}, const std::atomic<bool>* cancel = nullptr);
+                            const SmtpProgress& progress = {}, SmtpCancel* cancel = nullptr);

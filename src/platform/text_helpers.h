@@ -11,3 +11,10 @@ QString JoinWithSeparator(const QString& first, const QString& second, const QSt
 // including 32) at its start and end. Other white space (a no-break space)
 // stays.
 QString TrimBlanks(const QString& text);
+
+// Line breaks as a multi-line edit keeps them: CR LF and a lone CR become LF.
+QString LineFeedsOnly(QString text);
+
+// Every LF as CR LF, as mail and the settings keep line breaks (the text must
+// hold LF line breaks only, as LineFeedsOnly gives).
+QString CrLfLineBreaks(QString text);

@@ -2,6 +2,8 @@
 
 #include "windows/dokarium_item_form.h"
 
+#include "platform/ui.h"
+#include "windows/form_send_mail.h"
 #include "windows/handler_guard.h"
 
 #include <QAction>
@@ -9,6 +11,7 @@
 #include <QTableWidget>
 
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
 #include <vector>
@@ -38,9 +41,12 @@ void TDokariumItemForm::SendMail() {
     ui().PopupMenu(PopupMenuMail, ButtonMail->mapToGlobal(ButtonMail->rect().topRight()));
 }
 
-// The mail window receives these lists when it exists.
 void TDokariumItemForm::Doczzaznaczonydokumentyorazskanyzdjcia1Click(int tag) {
-    PrepareMailAttachments(tag);
+    MailAttachments mail = PrepareMailAttachments(tag);
+    FormSendMail->Documents = std::move(mail.Documents);
+    FormSendMail->Photos = std::move(mail.Photos);
+    FormSendMail->Prepare(AdvEditNazwa->toPlainText(), tag == 1);
+    ui().RunModal(FormSendMail);
 }
 
 TDokariumItemForm::MailAttachments TDokariumItemForm::PrepareMailAttachments(int tag) const {

@@ -3,6 +3,7 @@
 #include "data/program_settings.h"
 #include "lang/lang_admin.h"
 #include "platform/keyring.h"
+#include "platform/text_helpers.h"
 #include "platform/ui.h"
 #include "windows/controls/file_name_edit.h"
 #include "windows/controls/labelled_edit.h"
@@ -21,17 +22,6 @@
 TFormUstawieniaProgramu* FormUstawieniaProgramu = nullptr;
 
 namespace {
-
-// The memo shows line breaks as the widget keeps them ("\n"); the settings
-// keep them as the mail sends them (CR LF).
-QString toMemoText(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
-
-QString fromMemoText(const QString& text) {
-    QString result = text;
-    return result.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
 
 QCheckBox* newCheckBox(const QString& name, const QString& caption, QWidget* parent) {
     auto* box = new QCheckBox(caption, parent);
@@ -196,7 +186,9 @@ void TFormUstawieniaProgramu::FormActivate() {
     AdvOfficeCheckBoxSSL->setChecked(gSmtpUseSsl);
     AdvOfficeCheckBoxZapiszHaslo->setChecked(gSmtpSavePassword);
     AdvEditMailTytul->setText(gEmailSubject);
-    MemoBody->setPlainText(toMemoText(gEmailBody));
+    // The memo shows line breaks as the widget keeps them ("\n"); the settings
+    // keep them as the mail sends them (CR LF).
+    MemoBody->setPlainText(LineFeedsOnly(gEmailBody));
 
     if (StartTab == 1) PageControl1->setCurrentWidget(TabSheetKopia);
     if (StartTab == 2) PageControl1->setCurrentWidget(TabSheetOdtwarzanie);
@@ -216,7 +208,7 @@ void TFormUstawieniaProgramu::Button1Click() {
     gSmtpUseSsl = AdvOfficeCheckBoxSSL->isChecked();
     gSmtpSavePassword = AdvOfficeCheckBoxZapiszHaslo->isChecked();
     gEmailSubject = AdvEditMailTytul->text();
-    gEmailBody = fromMemoText(MemoBody->toPlainText());
+    gEmailBody = CrLfLineBreaks(MemoBody->toPlainText());
 
     // The password can only be kept in the desktop keyring; without one it
     // serves this run, and the user learns so once.

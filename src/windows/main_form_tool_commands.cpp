@@ -12,6 +12,7 @@
 #include "platform/desktop_open.h"
 #include "platform/ui.h"
 #include "windows/dokarium_item_form.h"
+#include "windows/form_backup.h"
 #include "windows/form_drukuj.h"
 #include "windows/form_o_programie.h"
 #include "windows/form_slownik.h"
@@ -79,11 +80,13 @@ void TFormMainForm::Wylijzaznaczonydokumentpocztemail1Click() {
 }
 
 void TFormMainForm::Utwrzkopi1Click() {
-    // "Utwórz kopię...": to be built with the backup dialog.
+    FormBackup->SetMode(true);
+    ui().RunModal(FormBackup);
 }
 
 void TFormMainForm::Wczytajdanezkopii1Click() {
-    // "Odtwórz dane z kopii...": to be built with the backup dialog.
+    FormBackup->SetMode(false);
+    ui().RunModal(FormBackup);
 }
 
 void TFormMainForm::SownikOsoby1Click() {
@@ -106,7 +109,7 @@ void TFormMainForm::Ustawieniaprogramu1Click() {
 void TFormMainForm::Pomocdoprogramu1Click() {
     // The program ships its guide as a PDF; a dk.chm put beside it wins.
     OpenHelpFile(QFileInfo(gProgramFolder + QStringLiteral("dk.chm")).isFile() ? QStringLiteral("dk.chm")
-                                                                              : QStringLiteral("dk.pdf"));
+                                                                               : QStringLiteral("dk.pdf"));
 }
 
 void TFormMainForm::PomocformatPDF1Click() {

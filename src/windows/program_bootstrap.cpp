@@ -16,6 +16,7 @@
 #include "windows/form_obiekt.h"
 #include "windows/form_osoba_firma.h"
 #include "windows/form_plik_info.h"
+#include "windows/form_send_mail.h"
 #include "windows/form_skanuj.h"
 #include "windows/form_slownik.h"
 #include "windows/form_ustawienia_programu.h"
@@ -83,6 +84,7 @@ void CreateProgramInstances() {
     // 17. FormPlikInfo            TFormPlikInfo
     create(FormPlikInfo);
     // 18. FormSendMail            TFormSendMail
+    create(FormSendMail);
 }
 
 void DestroyProgramInstances() {

@@ -5,6 +5,7 @@
 #include "output/mail_message.h"
 #include "output/mime_encoding.h"
 #include "support/private_home.h"
+#include "support/qt_printers.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -91,6 +92,10 @@ struct EnvelopeCase {
     const char* text;
     const char* address;
 };
+
+void PrintTo(const EnvelopeCase& c, std::ostream* out) {
+    *out << c.text;
+}
 
 class EnvelopeAddressCase : public ::testing::TestWithParam<EnvelopeCase> {};
 
@@ -209,7 +214,7 @@ TEST_F(MailMessageStreamTest, WithoutAttachmentsIsOneTextPart) {
     EXPECT_TRUE(all.contains("\r\nCc: kopia@example.org\r\n"));
     EXPECT_TRUE(
         all.contains("MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
-                     "Content-Transfer-Encoding: quoted-printable\r\n\r\nTre=C5=9B=C4=87\r\n"));
+                     "Content-Transfer-Encoding: quoted-printable\r\n\r\nTre=C5=9B=C4=87=\r\n"));
     EXPECT_FALSE(all.contains("multipart"));
 }
 

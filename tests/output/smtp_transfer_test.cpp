@@ -6,6 +6,7 @@
 #include "output/mail_message.h"
 #include "support/local_smtp_server.h"
 #include "support/private_home.h"
+#include "support/qt_printers.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -15,7 +16,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <iostream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -159,6 +163,7 @@ TEST_F(SmtpTransferTest, WithoutAttachmentsNoCopyAndStartTlsWhenOffered) {
     const QJsonObject mail = server.Parse(0);
     EXPECT_EQ(Text(mail, "content_type"), QStringLiteral("text/plain"));
     EXPECT_EQ(Text(mail, "subject"), message.Subject);
+    EXPECT_EQ(Text(mail, "body"), QString(message.Body).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     EXPECT_TRUE(mail.value(QStringLiteral("cc")).isNull());
     EXPECT_EQ(server.Envelope(0).value(QStringLiteral("rcpt_tos")).toArray(),
               QJsonArray({QStringLiteral("jozef@example.org")}));
@@ -180,6 +185,10 @@ struct FailureCase {
     std::function<void(SmtpAccount&, const LocalSmtpServer&)> change;
     const char* errorPart;  // a part of the error text the user sees
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SmtpFailure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -261,15 +270,58 @@ TEST_F(SmtpTransferTest, AnAttachmentGoneBeforeSendingIsTheErrorShown) {
     EXPECT_EQ(server.MessageCount(), 0);
 }
 
+// A server that has taken the message and does not answer: the transfer
+// waits for its answer, and a cancel still ends it.
+TEST_F(SmtpTransferTest, CancelEndsTheWaitForTheServersAnswer) {
+    LocalSmtpServer::Options options;
+    options.SilentInData = true;
+    LocalSmtpServer server(options);
+    ASSERT_TRUE(server.Started());
+    SmtpAccount account = AccountFor(server, SmtpSecurity::StartTlsIfOffered);
+    account.User.clear();
+    MailMessage message = PolishMessage();
+    MailMessageStream stream(message);
+    SmtpCancel cancel;
+    std::atomic<bool> allSent = false;
+    std::atomic<bool> ended = false;
+    SmtpOutcome outcome;
+    std::thread transfer([&] {
+        outcome = SendMailMessage(
+            account, EnvelopeOf(message), stream, [&](qint64 sent, qint64 total) { allSent = sent == total; }, &cancel);
+        ended = true;
+    });
+    while (!allSent && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    cancel.Cancel();
+    transfer.join();
+    EXPECT_TRUE(outcome.Cancelled) << outcome.Error.toStdString();
+    EXPECT_FALSE(outcome.Sent);
+}
+
+TEST_F(SmtpTransferTest, ABlankRecipientIsRefusedBeforeConnecting) {
+    MailMessage message = PolishMessage();
+    message.To = QStringLiteral("   ");
+    message.Cc.clear();
+    MailMessageStream stream(message);
+    SmtpAccount account;
+    account.Host = QStringLiteral("127.0.0.1");
+    account.Port = UnusedLocalPort();
+    const SmtpOutcome outcome = SendMailMessage(account, EnvelopeOf(message), stream);
+    EXPECT_FALSE(outcome.Sent);
+    EXPECT_EQ(outcome.Error, QStringLiteral("Brak adresu odbiorcy wiadomości."));
+}
+
 TEST_F(SmtpTransferTest, CancelEndsTheTransfer) {
     LocalSmtpServer server;
     ASSERT_TRUE(server.Started());
     MailMessage message = PolishMessage();
     message.Attachments = {MakeFile(QStringLiteral("duzy.bin"), QByteArray(4 * 1024 * 1024, 'c'))};
     MailMessageStream stream(message);
-    std::atomic<bool> cancel = false;
+    SmtpCancel cancel;
     const SmtpOutcome outcome = SendMailMessage(
-        AccountFor(server), EnvelopeOf(message), stream, [&cancel](qint64 sent, qint64) { cancel = sent > 0; },
+        AccountFor(server), EnvelopeOf(message), stream,
+        [&cancel](qint64 sent, qint64) {
+            if (sent > 0) cancel.Cancel();
+        },
         &cancel);
     EXPECT_FALSE(outcome.Sent);
     EXPECT_TRUE(outcome.Cancelled);

@@ -37,6 +37,8 @@ LocalSmtpServer::LocalSmtpServer(const Options& options) {
     QStringList arguments{QStringLiteral(DOKARIUM_SOURCE_DIR "tests/support/smtp_test_server.py"), Folder.path()};
     if (options.DropInData) {
         arguments << QStringLiteral("--drop-in-data");
+    } else if (options.SilentInData) {
+        arguments << QStringLiteral("--silent-in-data");
     } else {
         if (options.Tls || options.ImplicitTls) {
             if (!MakeCertificates()) return;

@@ -11,15 +11,17 @@
 // tests/support/smtp_test_server.py (aiosmtpd) on a free port. By default it
 // requires STARTTLS with a certificate for 127.0.0.1 signed by a CA of its
 // own (made with openssl; CaFile() names it) and a login with User() and
-// Password(). The test reads back what the server received.
+// Password(). The test reads back what the server received. The bare
+// servers (DropInData, SilentInData) speak plain SMTP without a login.
 class LocalSmtpServer {
 public:
     struct Options {
-        bool Tls = true;           // a certificate, STARTTLS required before mail commands
-        bool ImplicitTls = false;  // TLS from the first byte instead of STARTTLS
-        bool Login = true;         // a login required
-        QStringList Refused;       // recipients answered 550
-        bool DropInData = false;   // a bare server that hangs up once DATA has begun
+        bool Tls = true;            // a certificate, STARTTLS required before mail commands
+        bool ImplicitTls = false;   // TLS from the first byte instead of STARTTLS
+        bool Login = true;          // a login required
+        QStringList Refused;        // recipients answered 550
+        bool DropInData = false;    // a bare server that hangs up once DATA has begun
+        bool SilentInData = false;  // a bare server that takes the message and never answers
     };
 
     LocalSmtpServer();

@@ -3,7 +3,7 @@
 
 Usage: smtp_test_server.py FOLDER [--cert PEM --key PEM] [--implicit-tls]
                            [--user NAME --password TEXT] [--refuse ADDRESS]...
-                           [--drop-in-data]
+                           [--drop-in-data | --silent-in-data]
 Prints the port on its first output line. Every message received is written
 to FOLDER as N.eml (the DATA bytes, dot-unstuffed) and N.json (the envelope:
 mail_from, rcpt_tos), N counting from 1; the .eml is complete before the
@@ -13,7 +13,8 @@ With --cert and --key the server offers STARTTLS and requires it before any
 mail command (or, with --implicit-tls, speaks TLS from the first byte). With
 --user and --password a login is required (only over TLS). Recipients given
 with --refuse are answered 550. --drop-in-data is a bare server that accepts
-any envelope and closes the connection once part of the message has arrived.
+any envelope and closes the connection once part of the message has arrived;
+--silent-in-data is one that reads the whole message and never answers.
 """
 import argparse
 import asyncio
@@ -34,10 +35,11 @@ parser.add_argument("--user")
 parser.add_argument("--password")
 parser.add_argument("--refuse", action="append", default=[])
 parser.add_argument("--drop-in-data", action="store_true")
+parser.add_argument("--silent-in-data", action="store_true")
 args = parser.parse_args()
 
 
-def drop_in_data():
+def bare_server(silent):
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     server.bind(("127.0.0.1", 0))
     server.listen(8)
@@ -56,6 +58,10 @@ def drop_in_data():
                     connection.sendall(b"250-127.0.0.1\r\n250 8BITMIME\r\n")
                 elif command == b"DATA":
                     connection.sendall(b"354 go ahead\r\n")
+                    if silent:
+                        while reader.read(65536):
+                            pass
+                        break
                     reader.read(4096)
                     # An abrupt end: the client is told at once (reset).
                     connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
@@ -68,8 +74,8 @@ def drop_in_data():
             reader.close()
 
 
-if args.drop_in_data:
-    drop_in_data()
+if args.drop_in_data or args.silent_in_data:
+    bare_server(args.silent_in_data)
     sys.exit(0)
 
 import logging  # noqa: E402

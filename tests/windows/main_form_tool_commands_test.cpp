@@ -7,6 +7,7 @@
 #include "support/pdf_reading.h"
 #include "support/stand_in_opener.h"
 #include "support/test_images.h"
+#include "windows/form_backup.h"
 #include "windows/form_o_programie.h"
 #include "windows/form_slownik.h"
 #include "windows/form_ustawienia_programu.h"
@@ -97,6 +98,20 @@ TEST_F(MainFormToolCommandsTest, EachDictionaryCommandBrowsesItsKind) {
     EXPECT_EQ(Scripted->unexpected, 0);
 }
 
+TEST_F(MainFormToolCommandsTest, BackupAndRestoreOpenInTheirModes) {
+    QStringList tabs;
+    const auto shownTab = [&](TFormBackup& window) {
+        for (int i = 0; i < window.PageControl1->count(); ++i)
+            if (window.PageControl1->isTabVisible(i)) tabs << window.PageControl1->tabText(i);
+    };
+    Scripted->OnModal<TFormBackup>(shownTab);
+    Scripted->OnModal<TFormBackup>(shownTab);
+    Form->Utwrzkopi1Click();
+    Form->Wczytajdanezkopii1Click();
+    EXPECT_EQ(tabs, QStringList({"Tworzenie kopii bazy danych", "Odtwarzanie danych z kopii"}));
+    EXPECT_EQ(Scripted->unexpected, 0);
+}
+
 TEST_F(MainFormToolCommandsTest, SettingsOpenOnTheirFirstTabAndTheAboutBoxOpens) {
     int tab = -1;
     Scripted->OnModal<TFormUstawieniaProgramu>(
@@ -113,8 +128,11 @@ TEST_F(MainFormToolCommandsTest, HelpOpensTheGuideAndAChmBesideItWins) {
     gProgramFolder = program.path() + "/";
     ASSERT_TRUE(WriteFileBytes(gProgramFolder + "dk.pdf", "%PDF"));
 
+    // The opener runs detached: each call is awaited before the next.
     Form->PomocformatPDF1Click();
+    ASSERT_TRUE(Opener.WaitForCalls(1));
     Form->Pomocdoprogramu1Click();
+    ASSERT_TRUE(Opener.WaitForCalls(2));
     ASSERT_TRUE(WriteFileBytes(gProgramFolder + "dk.chm", "chm"));
     Form->Pomocdoprogramu1Click();
 

@@ -36,6 +36,15 @@ QString ArchiveProgramFixture::SourcePicture(const QString& name, QRgb colour, i
     return path;
 }
 
+P_DocFile ArchiveProgramFixture::StoredPicture(const QString& storedName, QRgb colour, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    EXPECT_TRUE(image.save(FilesFolder + storedName));
+    P_DocFile picture;
+    picture.StoredName = storedName;
+    return picture;
+}
+
 QString ArchiveProgramFixture::SourceFile(const QString& name, const QByteArray& content) {
     const QString folder = Root.path() + QStringLiteral("/zrodla/");
     QDir().mkpath(folder);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "data/doc_file.h"
 #include "support/gui/program_fixture.h"
 
 #include <QList>
 #include <QString>
-#include <QVariant>
 #include <QTemporaryDir>
+#include <QVariant>
 
 // A GUI test with the program's windows and a private archive: a fresh copy
 // of the template database connected through the program's data module, and
@@ -18,6 +19,10 @@ protected:
     // A picture file outside the archive, as the user would pick one: a
     // single-colour PNG of 40 x 30 (or `width` x `height`).
     QString SourcePicture(const QString& name, QRgb colour, int width = 40, int height = 30);
+
+    // A picture already stored in the attachment folder under `storedName`:
+    // a single-colour image in the format the name's extension says.
+    P_DocFile StoredPicture(const QString& storedName, QRgb colour, int width = 40, int height = 30);
 
     // Any file outside the archive, as the user would pick or drop one.
     QString SourceFile(const QString& name, const QByteArray& content = QByteArray("zawartość"));

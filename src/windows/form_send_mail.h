@@ -1,0 +1,103 @@
+#pragma once
+
+#include "data/doc_files.h"
+#include "windows/controls/modal_dialog.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class LabelledEdit;
+class MailSendJob;
+class QCheckBox;
+class QGroupBox;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+// "Wyślij wiadomość": one e-mail message, optionally with a document's files
+// and its scans and photos attached (as copies in the temporary folder, the
+// photos as they are or converted to PDF). Each use: fill Documents and
+// Photos, Prepare, a modal run. Several messages can be sent in one showing.
+// The transfer runs off the window thread (MailSendJob); while it runs,
+// "Wyślij", "Wybierz", "Ustawienia poczty e-mail ..." and "Zamknij" do
+// nothing and the window cannot be closed.
+class TFormSendMail : public ModalDialog {
+    Q_OBJECT
+public:
+    explicit TFormSendMail(QWidget* parent = nullptr);
+    ~TFormSendMail() override;
+
+    // Empties the recipient and the body, puts the settings' copy address
+    // into "Kopia do", counts the attachments in the group's caption, and
+    // fills the body (and, unless `withoutAttachments`, the subject) from
+    // the settings' templates with "{name}" replaced by the document's name.
+    void Prepare(const QString& documentName, bool withoutAttachments);
+
+    // True while a message is being sent.
+    bool Sending() const { return SendingNow; }
+
+    // "Wyślij": checks the fields, copies the attachments, starts the
+    // transfer; the outcome is shown when it ends (SendingDone follows).
+    void Button2Click();
+    // "Zamknij".
+    void Button1Click();
+    // "Wybierz": a person's e-mail address from the persons' dictionary.
+    void Button3Click();
+    // "Ustawienia poczty e-mail ...": the settings dialog on its e-mail tab.
+    void Button4Click();
+    // The two PDF choices are enabled while conversion is checked.
+    void AdvOfficeCheckBoxDoPlikuPDFClick();
+
+    void reject() override;
+
+    P_DocFiles Documents;  // document files to attach, filled by the caller
+    P_DocFiles Photos;     // scans and photos to attach, filled by the caller
+    QString DocumentName;  // given to Prepare; "" for a message without a document
+
+    // A file of CA certificates trusted instead of the system's store (tests).
+    QString TrustedCaFile;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheetKopia = nullptr;
+    LabelledEdit* AdvEditSendto = nullptr;
+    QPushButton* Button3 = nullptr;
+    LabelledEdit* AdvEditKopia = nullptr;
+    LabelledEdit* AdvEditTemat = nullptr;
+    QPlainTextEdit* MemoBody = nullptr;
+    QGroupBox* AdvGroupBoxZalaczniki = nullptr;
+    QCheckBox* AdvOfficeCheckBoxDoPlikuPDF = nullptr;
+    QCheckBox* AdvOfficeCheckBoxJedenPDF = nullptr;
+    QCheckBox* AdvOfficeCheckBoxA4 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;  // "Stop": kept hidden
+
+signals:
+    // A transfer has ended and its outcome has been shown.
+    void SendingDone();
+
+protected:
+    void FormActivate() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMessageTab();
+    // Copies the attachments into the temporary folder under readable names
+    // (the photos converted to PDF when asked) and returns the copies' paths.
+    QStringList CopyAttachmentsToTemp();
+    void DeleteTemporaryCopies();
+    void SendProgress(qint64 sent, qint64 total);
+    void SendFinished(bool sent, const QString& error);
+
+    std::unique_ptr<MailSendJob> Job;
+    bool SendingNow = false;
+    QStringList TemporaryCopies;
+};
+
+// The one mail window of the run (created by the program's bootstrap).
+extern TFormSendMail* FormSendMail;
