@@ -1,7 +1,8 @@
 #include "output/jpeg_encoder.h"
 
+#include "output/whole_file_writer.h"
+
 #include <QImageWriter>
-#include <QSaveFile>
 
 int GetEncoderClsid(const QString& mimeType, QByteArray& encoder) {
     const QList<QByteArray> types = QImageWriter::supportedMimeTypes();
@@ -18,16 +19,9 @@ int GetEncoderClsid(const QString& mimeType, QByteArray& encoder) {
 bool WriteJpegFile(const QImage& image, const QString& path, int quality) {
     QByteArray format;
     if (GetEncoderClsid(QStringLiteral("image/jpeg"), format) < 0) return false;
-    QSaveFile file(path);
-    // A file in a folder we may write into but not create files in is
-    // overwritten in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    QImageWriter writer(&file, format);
-    writer.setQuality(quality);
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteWholeFile(path, [&](QIODevice& file) {
+        QImageWriter writer(&file, format);
+        writer.setQuality(quality);
+        return writer.write(image);
+    });
 }

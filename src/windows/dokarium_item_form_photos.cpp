@@ -13,6 +13,7 @@
 #include "windows/controls/paint_box.h"
 #include "windows/form_drukuj.h"
 #include "windows/form_image_tools.h"
+#include "windows/form_skanuj.h"
 #include "windows/handler_guard.h"
 
 #include <QFrame>
@@ -274,9 +275,9 @@ void TDokariumItemForm::UstawJakoZdjecieGlowne() {
     SetModified(true);
 }
 
-// The scan window takes the photo in when it exists; until then the
-// button only refreshes the tab captions, as after a cancelled scan.
 void TDokariumItemForm::SpeedButton1Click() {
+    FormSkanuj->Reset();
+    if (ui().RunModal(FormSkanuj) == kModalConfirm) AddFileByPath(FormSkanuj->ImagePath);
     UpdateTabCaptions();
 }
 

@@ -6,6 +6,7 @@
 #include "output/pdf_opening.h"
 #include "windows/controls/flat_button.h"
 #include "windows/controls/paint_box.h"
+#include "windows/controls/preview_frame.h"
 #include "windows/form_image_tools.h"
 #include "windows/handler_guard.h"
 
@@ -23,12 +24,7 @@ TFormDrukuj* FormDrukuj = nullptr;
 
 namespace {
 
-constexpr quint32 kPreviewFrame = 13619151;  // RGB (207, 207, 207)
 constexpr int kPreviewMargin = 10;
-
-QString ColorName(quint32 color) {
-    return QColor::fromRgba(ColorToArgb(color, 255)).name();
-}
 
 }  // namespace
 
@@ -38,21 +34,11 @@ TFormDrukuj::TFormDrukuj(QWidget* parent) : ModalDialog(parent) {
     SetClientSize(761, 430);  // 30 wider than laid out: the orientation choice's caption needs the room
 
     // The preview in a grey frame, the file counter and the arrows below it.
-    AdvPanelZdjecie = new QFrame(this);
-    AdvPanelZdjecie->setObjectName(QStringLiteral("AdvPanelZdjecie"));
+    const PreviewFrame preview = NewPreviewFrame(this);
+    AdvPanelZdjecie = preview.Frame;
+    AdvPanel7 = preview.Inner;
+    PaintBoxGlowneZdjecie = preview.Box;
     AdvPanelZdjecie->setFixedSize(319, 333);
-    AdvPanelZdjecie->setStyleSheet(
-        QStringLiteral("#AdvPanelZdjecie { background: %1; }").arg(ColorName(kPreviewFrame)));
-    AdvPanel7 = new QWidget(AdvPanelZdjecie);
-    AdvPanel7->setObjectName(QStringLiteral("AdvPanel7"));
-    AdvPanel7->setStyleSheet(QStringLiteral("#AdvPanel7 { background: white; }"));
-    PaintBoxGlowneZdjecie = new PaintBox(QStringLiteral("PaintBoxGlowneZdjecie"), AdvPanel7);
-    auto* inner = new QVBoxLayout(AdvPanel7);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(PaintBoxGlowneZdjecie);
-    auto* frame = new QVBoxLayout(AdvPanelZdjecie);
-    frame->setContentsMargins(4, 4, 4, 4);
-    frame->addWidget(AdvPanel7);
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -15,6 +15,7 @@
 #include "windows/form_backup.h"
 #include "windows/form_drukuj.h"
 #include "windows/form_o_programie.h"
+#include "windows/form_send_mail.h"
 #include "windows/form_slownik.h"
 #include "windows/form_ustawienia_programu.h"
 #include "windows/update_check.h"
@@ -72,11 +73,19 @@ void TFormMainForm::SpeedButton3Click() {
 }
 
 void TFormMainForm::Wylijemail1Click() {
-    // "Wyślij e-mail...": to be built with the mail dialog.
+    FormSendMail->Documents.Clear();
+    FormSendMail->Photos.Clear();
+    FormSendMail->Prepare(QString(), true);
+    ui().RunModal(FormSendMail);
 }
 
 void TFormMainForm::Wylijzaznaczonydokumentpocztemail1Click() {
-    // "Wyślij zaznaczony dokument pocztą e-mail...": to be built with the mail dialog.
+    const _DA_Item* document = SelectedDocumentOrSay();
+    if (!document) return;
+    FormSendMail->Documents = document->Files;
+    FormSendMail->Photos = document->Photos;
+    FormSendMail->Prepare(document->Name, false);
+    ui().RunModal(FormSendMail);
 }
 
 void TFormMainForm::Utwrzkopi1Click() {

@@ -3,19 +3,21 @@
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
-#include "windows/form_image_tools.h"
+#include "output/sane_session.h"
 #include "windows/dokarium_item_form.h"
 #include "windows/form_backup.h"
 #include "windows/form_drukuj.h"
+#include "windows/form_image_tools.h"
 #include "windows/form_kategorie.h"
-#include "windows/form_main_form.h"
 #include "windows/form_kategorie_mulit.h"
 #include "windows/form_lista_tagow.h"
+#include "windows/form_main_form.h"
 #include "windows/form_o_programie.h"
 #include "windows/form_obiekt.h"
 #include "windows/form_osoba_firma.h"
 #include "windows/form_plik_info.h"
 #include "windows/form_send_mail.h"
+#include "windows/form_skanuj.h"
 #include "windows/form_slownik.h"
 #include "windows/form_ustawienia_programu.h"
 #include "windows/form_zmiana_bazy_danych.h"
@@ -78,6 +80,7 @@ void CreateProgramInstances() {
     // 15. FormDrukuj              TFormDrukuj
     create(FormDrukuj);
     // 16. FormSkanuj              TFormSkanuj
+    create(FormSkanuj);
     // 17. FormPlikInfo            TFormPlikInfo
     create(FormPlikInfo);
     // 18. FormSendMail            TFormSendMail
@@ -90,6 +93,9 @@ void DestroyProgramInstances() {
         list.back()();
         list.pop_back();
     }
+    // The windows are gone, and with them any read in progress: the scanner
+    // library closes, once for the whole run.
+    SaneSession::ReleaseProgramSession();
     ResetProgramSettings();
     ResetArchiveModel();
 }

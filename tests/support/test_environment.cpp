@@ -1,5 +1,7 @@
 #include "support/test_environment.h"
 
+#include "support/sane_test_config.h"
+
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -18,4 +20,6 @@ void PrepareTestEnvironment() {
     qputenv("XDG_CACHE_HOME", path + "/.cache");
     qputenv("XDG_DATA_HOME", path + "/.local/share");
     QDir().mkpath(home.path() + QStringLiteral("/Documents"));
+
+    UsePrivateSaneConfig();
 }

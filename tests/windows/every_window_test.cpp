@@ -5,7 +5,8 @@
 // one; Shift+Tab goes the same way backwards.
 //
 // A dialog that needs its caller's preparation before it can be shown gets it
-// in Prepare below.
+// in Prepare below; one that fills itself in the background after it opens
+// is checked once it has settled (Settle).
 #include "data/archive_object.h"
 #include "data/category.h"
 #include "data/doc_files.h"
@@ -24,6 +25,7 @@
 #include "windows/form_osoba_firma.h"
 #include "windows/form_plik_info.h"
 #include "windows/form_slownik.h"
+#include "windows/scan_acquire_dialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -33,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
@@ -66,10 +69,21 @@ protected:
         if (dialog == FormImageTools) FormImageTools->RenderThumbnailList(Photos, 30, 30, true);
     }
 
+    // Waits until a dialog that fills itself after it opens is ready for the
+    // user: the scanner's acquisition step has found and opened a device.
+    static void Settle(ModalDialog& dialog) {
+        if (auto* scan = qobject_cast<ScanAcquireDialog*>(&dialog)) {
+            ASSERT_TRUE(QTest::qWaitFor([scan] { return scan->ButtonScan->isEnabled(); }, 60000));
+        }
+    }
+
     // Shows the dialog as its caller does, runs the handler on it and closes it.
     void Show(ModalDialog* dialog, std::function<void(ModalDialog&)> handler) {
         Prepare(dialog);
-        Scripted->OnModal<ModalDialog>(std::move(handler));
+        Scripted->OnModal<ModalDialog>([handler = std::move(handler)](ModalDialog& window) {
+            Settle(window);
+            handler(window);
+        });
         ui().RunModal(dialog);
     }
 

@@ -9,6 +9,7 @@
 #include "support/test_images.h"
 #include "windows/form_backup.h"
 #include "windows/form_o_programie.h"
+#include "windows/form_send_mail.h"
 #include "windows/form_slownik.h"
 #include "windows/form_ustawienia_programu.h"
 
@@ -95,6 +96,37 @@ TEST_F(MainFormToolCommandsTest, EachDictionaryCommandBrowsesItsKind) {
         EXPECT_EQ(shownKind, kind);
         EXPECT_FALSE(choosing);
     }
+    EXPECT_EQ(Scripted->unexpected, 0);
+}
+
+TEST_F(MainFormToolCommandsTest, MailOfTheSelectedDocumentCarriesItsPhotosAndAPlainMessageNone) {
+    struct Seen {
+        int documents = -1, photos = -1;
+        QString name;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&](TFormSendMail& window) {
+        seen.push_back({window.Documents.Count(), window.Photos.Count(), window.DocumentName});
+    };
+    Scripted->OnModal<TFormSendMail>(look);
+    Scripted->OnModal<TFormSendMail>(look);
+    Select("Faktura/03: prąd");
+    Form->Wylijzaznaczonydokumentpocztemail1Click();
+    Form->Wylijemail1Click();
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].photos, 2);
+    EXPECT_EQ(seen[0].documents, 0);
+    EXPECT_EQ(seen[0].name, "Faktura/03: prąd");
+    EXPECT_EQ(seen[1].photos, 0);
+    EXPECT_EQ(seen[1].documents, 0);
+    EXPECT_EQ(seen[1].name, "");
+}
+
+TEST_F(MainFormToolCommandsTest, MailOfTheSelectedDocumentWithoutASelectionOnlySaysSo) {
+    SelectNothing();
+    Form->Wylijzaznaczonydokumentpocztemail1Click();
+    EXPECT_EQ(Scripted->Messages(), QStringList{"Zaznacz dokument na liście!"});
     EXPECT_EQ(Scripted->unexpected, 0);
 }
 
