@@ -149,8 +149,13 @@ bool TBazaDM::LoadDocuments(bool reload) {
 
     const QDate today = QDate::currentDate();
     int threads = LoadThreadCount();
-    // One more reader for the places and issuers of a full reload.
+    // One more reader for the places and issuers of a full reload. Readers
+    // opened just now have yet to read the file, which the main connection
+    // has in its cache after the check of Connect: the first load after
+    // opening an archive reads there.
+    const bool readersOpen = readersOf_ == ADOConnection.Generation() && !readers_.empty();
     if (threads > 1 && !OpenReaders(threads + (reload ? 1 : 0))) threads = 1;
+    if (!readersOpen && DocumentLoadThreads == 0) threads = 1;
 
     if (threads == 1) {
         if (reload) {
