@@ -129,7 +129,9 @@ public:
     void SpeedButtonUsunZdjecieClick();
 
     // Files tab.
-    void AdvListViewDokumentySelectItem();
+    // The row buttons follow the selection event: enabled when it selected a
+    // row, disabled when it only deselected (a Ctrl+click on a selected row).
+    void AdvListViewDokumentySelectItem(bool selected);
     void SpeedButtonDokDodajClick();
     void EdytujDanePliku();
     void PodgladPliku();

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMimeData>
 #include <QTableWidget>
 #include <QToolButton>
@@ -78,13 +79,14 @@ void TDokariumItemForm::BuildFilesTab() {
         "Wszystkie pliki (*);;Pliki PDF (*.pdf);;Pliki DOC (*.doc *.docx);;Wiadomości e-mail (*.eml);;"
         "Pliki tekstowe (*.txt)");
 
-    ConnectHandler(list, &QTableWidget::itemSelectionChanged, this, &TDokariumItemForm::AdvListViewDokumentySelectItem);
+    ConnectHandler(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                   [this](const QItemSelection& selected) { AdvListViewDokumentySelectItem(!selected.isEmpty()); });
     ConnectHandler(list, &QTableWidget::cellDoubleClicked, this, &TDokariumItemForm::PodgladPliku);
     ConnectHandler(SpeedButtonDokDodaj, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButtonDokDodajClick);
     ConnectHandler(SpeedButtondokEdytuj, &QToolButton::clicked, this, &TDokariumItemForm::EdytujDanePliku);
     ConnectHandler(SpeedButtonDokPodglad, &QToolButton::clicked, this, &TDokariumItemForm::PodgladPliku);
     ConnectHandler(SpeedButtonDokUsun, &QToolButton::clicked, this, &TDokariumItemForm::SpeedButtonDokUsunClick);
-    AdvListViewDokumentySelectItem();
+    AdvListViewDokumentySelectItem(false);
 }
 
 void TDokariumItemForm::ShowFileRow(int row) {
@@ -105,8 +107,7 @@ void TDokariumItemForm::ShowFileRow(int row) {
 
 void TDokariumItemForm::FillFileRows(int indexToSelect) {
     QTableWidget* list = AdvListViewDokumenty;
-    for (QToolButton* button : {SpeedButtondokEdytuj, SpeedButtonDokPodglad, SpeedButtonDokUsun})
-        button->setEnabled(false);
+    AdvListViewDokumentySelectItem(false);
     list->clearSelection();
     list->setRowCount(0);
     list->setRowCount(Files.Count());
@@ -129,8 +130,7 @@ int TDokariumItemForm::FirstSelectedFileRow() const {
     return first;
 }
 
-void TDokariumItemForm::AdvListViewDokumentySelectItem() {
-    const bool selected = FirstSelectedFileRow() != -1;
+void TDokariumItemForm::AdvListViewDokumentySelectItem(bool selected) {
     for (QToolButton* button : {SpeedButtondokEdytuj, SpeedButtonDokPodglad, SpeedButtonDokUsun})
         button->setEnabled(selected);
 }

@@ -83,9 +83,13 @@ public:
     void ShowHomeLabel(int entryId);
     // The name column takes the list's free width, at least 100 pixels.
     void StretchNameColumn();
+    // The "LP" column fits the largest number shown (at least its 40 pixels).
+    void FitNumberColumn();
 
     // Handlers of the window's controls.
     bool TreeViewKatChanging(QTreeWidgetItem* node);
+    // Puts the tree's highlight on its current node.
+    void SelectCurrentTreeNode();
     void TreeViewKatChange(QTreeWidgetItem* node);
     void SpeedButton2Click();
     void HTMLabelHomeLabelAnchorClick(const QString& anchor);

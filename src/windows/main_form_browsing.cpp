@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -36,6 +37,9 @@ constexpr int kAnchorMaxDigits = 200;
 // while it holds text.
 constexpr int kSearchPicture = 11;
 constexpr int kClearPicture = 12;
+
+// The "LP" column: each row's position in the list.
+constexpr int kNumberColumn = 1;
 
 }  // namespace
 
@@ -77,17 +81,34 @@ void TFormMainForm::RefreshDocumentList(const QString& id) {
     // visible rows of the new count only.
     ListViewItemsModel->SetRowCount(documents ? documents->VisibleCount() : 0);
 
-    if (id.isEmpty() || !documents) return;
-    for (int row = 0; row < documents->VisibleCount(); ++row) {
-        const _DA_Item* item = documents->VisibleItem(row);
-        if (item && item->GetId() == id) {
-            const QModelIndex index = ListViewItemsModel->index(row, 2);
-            ListViewItems->selectionModel()->setCurrentIndex(
-                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            ListViewItems->scrollTo(index, QAbstractItemView::EnsureVisible);
-            break;
+    FitNumberColumn();
+
+    // The view keeps its scroll position through the reset: it shows the
+    // selected document, or else the top of the new list.
+    if (!id.isEmpty() && documents) {
+        for (int row = 0; row < documents->VisibleCount(); ++row) {
+            const _DA_Item* item = documents->VisibleItem(row);
+            if (item && item->GetId() == id) {
+                const QModelIndex index = ListViewItemsModel->index(row, 2);
+                ListViewItems->selectionModel()->setCurrentIndex(
+                    index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                ListViewItems->scrollTo(index, QAbstractItemView::EnsureVisible);
+                return;
+            }
         }
     }
+    ListViewItems->scrollToTop();
+}
+
+void TFormMainForm::FitNumberColumn() {
+    // Text, the style's margins on both sides and the grid line.
+    const int margins =
+        2 * (ListViewItems->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListViewItems) + 1) + 2;
+    const int widest = ListViewItems->fontMetrics().horizontalAdvance(QString::number(ListViewItemsModel->rowCount()));
+    const int width = std::max(DocumentListModel::ColumnWidth(kNumberColumn), widest + margins);
+    if (ListViewItems->columnWidth(kNumberColumn) == width) return;
+    ListViewItems->setColumnWidth(kNumberColumn, width);
+    StretchNameColumn();
 }
 
 QList<_DA_Item*> TFormMainForm::SelectedDocuments() const {
@@ -142,11 +163,22 @@ void TFormMainForm::OnTreeCurrentChanged(QTreeWidgetItem* current) {
 bool TFormMainForm::TreeViewKatChanging(QTreeWidgetItem* node) {
     const _DA_Kategory* entry = EntryOfNode(node);
     if (entry && entry->ParentId == 0 && node->childCount() > 0) {
-        // A group hands the selection to its first entry.
+        // A group hands the selection to its first entry. The view may still
+        // select the group itself after this (a click or an arrow key selects
+        // the row it reached once that row is current), so once the event is
+        // over the highlight goes back to the entry the list is filtered by.
         TreeViewKat->setCurrentItem(node->child(0));
+        QMetaObject::invokeMethod(
+            this, [this] { RunHandler([this] { SelectCurrentTreeNode(); }); }, Qt::QueuedConnection);
         return false;
     }
     return true;
+}
+
+void TFormMainForm::SelectCurrentTreeNode() {
+    const QModelIndex current = TreeViewKat->currentIndex();
+    if (current.isValid() && !TreeViewKat->selectionModel()->isSelected(current))
+        TreeViewKat->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
 }
 
 void TFormMainForm::TreeViewKatChange(QTreeWidgetItem* node) {

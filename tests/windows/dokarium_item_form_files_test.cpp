@@ -182,6 +182,30 @@ TEST_F(EditorFilesTest, ViewingAFileOpensItWithTheRightProgram) {
     EXPECT_EQ(viewer.WaitForCalls(2, 300), std::nullopt);
 }
 
+TEST_F(EditorFilesTest, TheRowButtonsFollowWhetherTheClickSelectedOrDeselectedARow) {
+    _DA_Item document;
+    document.Files.Add(StoredFile("{1}.pdf", "pierwszy"));
+    document.Files.Add(StoredFile("{2}.pdf", "drugi"));
+    Edit(document, [&](Form& form) {
+        const auto click = [&form](int row, Qt::KeyboardModifiers keys) {
+            const QRect cell = form.AdvListViewDokumenty->visualItemRect(form.AdvListViewDokumenty->item(row, 2));
+            QTest::mouseClick(form.AdvListViewDokumenty->viewport(), Qt::LeftButton, keys, cell.center());
+        };
+        EXPECT_FALSE(form.SpeedButtondokEdytuj->isEnabled());
+        click(0, Qt::NoModifier);
+        click(1, Qt::ControlModifier);
+        EXPECT_TRUE(RowButtonsEnabled(form));
+        // Ctrl+click deselects the second row; the first stays selected.
+        click(1, Qt::ControlModifier);
+        EXPECT_EQ(form.FirstSelectedFileRow(), 0);
+        EXPECT_FALSE(form.SpeedButtondokEdytuj->isEnabled());
+        EXPECT_FALSE(form.SpeedButtonDokPodglad->isEnabled());
+        EXPECT_FALSE(form.SpeedButtonDokUsun->isEnabled());
+        click(1, Qt::ControlModifier);
+        EXPECT_TRUE(RowButtonsEnabled(form));
+    });
+}
+
 TEST_F(EditorFilesTest, AStoredNameThatLeavesTheAttachmentFolderIsAMissingFile) {
     const QString outside = SourceFile("tajne.pdf");
     _DA_Item document;

@@ -14,6 +14,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -180,6 +181,25 @@ TEST_F(MainFormBrowsingTest, AGroupHandsTheSelectionToItsFirstEntryAndFiltersThe
     EXPECT_EQ(Form->SelectedCategoryId(), kCategoryId);
 }
 
+TEST_F(MainFormBrowsingTest, TheHighlightedNodeIsTheOneTheListIsFilteredByForMouseAndKeys) {
+    Form->show();
+    QTreeWidget* tree = Form->TreeViewKat;
+    const QRect group = tree->visualItemRect(Node("Priorytet"));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, group.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->currentItem(), Node("Wysoki"));
+    EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>({Node("Wysoki")}));
+    EXPECT_EQ(Names(), QStringList({"Faktura prąd", "Polisa OC"}));
+
+    // From "Ulubione" the down arrow meets "Kategoria", which hands over.
+    tree->setCurrentItem(Node("Ulubione"));
+    tree->setFocus();
+    PressKeyInWindow(Form, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->currentItem(), Node("- dowolna kategoria -"));
+    EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>({Node("- dowolna kategoria -")}));
+}
+
 TEST_F(MainFormBrowsingTest, BreadcrumbLinksOpenTheEntriesOfTheirGroupAsAMenu) {
     Form->TreeViewKat->setCurrentItem(Node("Wysoki"));
 
@@ -329,6 +349,61 @@ TEST_F(MainFormBrowsingTest, TheNameColumnTakesTheFreeWidthButNoLessThan100) {
     Form->ListViewItems->resize(300, 400);
     Form->StretchNameColumn();
     EXPECT_EQ(Form->ListViewItems->columnWidth(2), 100);
+}
+
+// 12 000 documents, "Dokument 00001" to "Dokument 12000", every tenth of
+// them a "polisa" instead.
+class MainFormLongListTest : public MainFormFixture {
+protected:
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        StartWith(MakeArchive("duze.dkf",
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                              "INSERT INTO DOK_ITEMS (ID, Nazwa, Priorytet, Kat1, Ulubione, WAZNOSC_TYP, DATE_INSERT) "
+                              "SELECT printf('{L%05d}', i), CASE WHEN i % 10 = 0 THEN printf('polisa %05d', i) "
+                              "ELSE printf('Dokument %05d', i) END, '1', '', 0, 0, '2024-01-01' FROM n;"));
+        Form->show();
+    }
+
+    QScrollBar* Scroll() const { return Form->ListViewItems->verticalScrollBar(); }
+    QTreeWidgetItem* Node(const QString& caption) const {
+        const auto found = Form->TreeViewKat->findItems(caption + " ", Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+};
+
+TEST_F(MainFormLongListTest, AfterASearchOrAFilterChangeTheListShowsItsTop) {
+    ASSERT_EQ(Form->ListViewItems->model()->rowCount(), 12000);
+    Form->ListViewItems->scrollToBottom();
+    ASSERT_GT(Scroll()->value(), 0);
+
+    Form->ButtonedEditFiltr->setText("polisa");
+    Form->TimerFiltrTimer();
+    ASSERT_EQ(Form->ListViewItems->model()->rowCount(), 1200);
+    EXPECT_EQ(Scroll()->value(), 0);
+    EXPECT_EQ(Form->ListViewItems->rowAt(0), 0);
+
+    Form->ListViewItems->scrollToBottom();
+    Form->TreeViewKat->setCurrentItem(Node("Normalny"));
+    EXPECT_EQ(Scroll()->value(), 0);
+    EXPECT_EQ(Form->ListViewItems->rowAt(0), 0);
+}
+
+TEST_F(MainFormLongListTest, TheLpColumnFitsTheLargestNumberShown) {
+    const auto fits = [this](const QString& number) {
+        const int text = Form->ListViewItems->fontMetrics().horizontalAdvance(number);
+        return Form->ListViewItems->columnWidth(1) >= text + 8;
+    };
+    EXPECT_TRUE(fits("12000")) << Form->ListViewItems->columnWidth(1);
+    EXPECT_GE(Form->ListViewItems->columnWidth(1), 40);
+    // The shown text is the number itself, not an elided one.
+    const QModelIndex last = Form->ListViewItems->model()->index(11999, 1);
+    EXPECT_EQ(last.data().toString(), "12000");
+
+    Form->ButtonedEditFiltr->setText("polisa 00010");
+    Form->TimerFiltrTimer();
+    ASSERT_EQ(Form->ListViewItems->model()->rowCount(), 1);
+    EXPECT_EQ(Form->ListViewItems->columnWidth(1), 40);
 }
 
 }  // namespace
