@@ -1,7 +1,8 @@
 // The document list's reload (TBazaDM::LoadDocuments) over a generated
 // archive of 100 000 documents, each case beside a plain scan of the same
 // rows through the SQLite API (the same select on a connection of its own
-// with the program's page cache, every column read as text).
+// with the program's page cache, every column read as text), timed in turn
+// in every iteration; "ratio" is the reload's time over the scan's.
 
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -63,44 +65,74 @@ void SetFilter(const Filter& filter) {
 
 // Reference: the same select on a connection of its own, every column of
 // every row read as text.
-void ScanRows(benchmark::State& state, Filter filter) {
-    Archive& archive = TheArchive();
-    SetFilter(filter);
-    const DocumentQuery query = BuildDocumentQuery(gModel->Documents.Filter, QDate::currentDate());
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(archive.Path()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    RegisterUnicodeLike(db);
-    sqlite3_exec(db, kCacheSizePragma, nullptr, nullptr, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, query.sql.toUtf8().constData(), -1, &stmt, nullptr);
-    std::vector<QByteArray> texts;
-    for (const QVariant& value : query.params) texts.push_back(value.toString().toUtf8());
-    long long rows = 0;
-    for (auto _ : state) {
-        for (size_t i = 0; i < texts.size(); ++i)
-            if (query.params[i].typeId() == QMetaType::Int)
-                sqlite3_bind_int(stmt, static_cast<int>(i) + 1, query.params[i].toInt());
+class ScanReference {
+public:
+    explicit ScanReference(const Filter& filter) {
+        SetFilter(filter);
+        query_ = BuildDocumentQuery(gModel->Documents.Filter, QDate::currentDate());
+        sqlite3_open_v2(QFile::encodeName(TheArchive().Path()).constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        RegisterUnicodeLike(db_);
+        sqlite3_exec(db_, kCacheSizePragma, nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db_, query_.sql.toUtf8().constData(), -1, &stmt_, nullptr);
+        for (const QVariant& value : query_.params) texts_.push_back(value.toString().toUtf8());
+    }
+    ~ScanReference() {
+        sqlite3_finalize(stmt_);
+        sqlite3_close(db_);
+    }
+
+    // Rows read.
+    long long Run() {
+        for (size_t i = 0; i < texts_.size(); ++i)
+            if (query_.params[i].typeId() == QMetaType::Int)
+                sqlite3_bind_int(stmt_, static_cast<int>(i) + 1, query_.params[i].toInt());
             else
-                sqlite3_bind_text(stmt, static_cast<int>(i) + 1, texts[i].constData(),
-                                  static_cast<int>(texts[i].size()), SQLITE_STATIC);
-        rows = 0;
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                sqlite3_bind_text(stmt_, static_cast<int>(i) + 1, texts_[i].constData(),
+                                  static_cast<int>(texts_[i].size()), SQLITE_STATIC);
+        long long rows = 0;
+        const int columns = sqlite3_column_count(stmt_);
+        while (sqlite3_step(stmt_) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt_, c));
             ++rows;
         }
-        sqlite3_reset(stmt);
+        sqlite3_reset(stmt_);
+        return rows;
     }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    state.counters["rows"] = static_cast<double>(rows);
+
+private:
+    DocumentQuery query_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    std::vector<QByteArray> texts_;
+};
+
+double Milliseconds(const std::chrono::steady_clock::time_point& start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Each iteration times the scan, then LoadDocuments, one right after the
+// other, so both see the same load of the machine; the reported time is
+// LoadDocuments', beside the scan's and their ratio.
 void LoadDocuments(benchmark::State& state, Filter filter, bool reload) {
     Archive& archive = TheArchive();
-    SetFilter(filter);
-    for (auto _ : state) archive.Dm().LoadDocuments(reload);
-    state.counters["rows"] = gModel->Documents.Count();
+    ScanReference scan(filter);
+    double scanMs = 0, loadMs = 0;
+    long long rows = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        rows = scan.Run();
+        scanMs += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        archive.Dm().LoadDocuments(reload);
+        const double load = Milliseconds(start);
+        loadMs += load;
+        state.SetIterationTime(load / 1000);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["rows"] = static_cast<double>(gModel->Documents.Count());
+    state.counters["scan_rows"] = static_cast<double>(rows);
+    state.counters["scan_ms"] = scanMs / iterations;
+    state.counters["ratio"] = loadMs / scanMs;
 }
 
 const Filter kAll{1, QString(), QString()};
@@ -124,15 +156,12 @@ int main(int argc, char** argv) {
         {"PlainReload/TwoWords", kTwoWords, false},
     };
     for (const auto& c : cases) {
-        benchmark::RegisterBenchmark((std::string("BM_Scan/") + c.name).c_str(), ScanRows, c.filter)
-            ->Unit(benchmark::kMillisecond)
-            ->MinWarmUpTime(1)
-            ->MinTime(2);
         benchmark::RegisterBenchmark((std::string("BM_LoadDocuments/") + c.name).c_str(), LoadDocuments, c.filter,
                                      c.reload)
             ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
             ->MinWarmUpTime(1)
-            ->MinTime(2);
+            ->MinTime(3);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -15,6 +15,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <numeric>
 
 namespace {
@@ -62,6 +63,35 @@ BENCHMARK(BM_SortMakingEveryKey)
     ->ArgsProduct({{1, 2, 3, 4, 5, 6, 7, 8}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->ArgNames({"key", "asc"});
+
+// The first sort after a reload (every key made) by category, the first
+// column click a user makes, beside a repeated sort with the keys kept from
+// the last one, timed in turn in every iteration.
+void BM_FirstSortAfterReload(benchmark::State& state) {
+    const _DA_Items& documents = Archive().Documents;
+    const int sortKey = static_cast<int>(state.range(0));
+    KeptDocumentSortKeys kept;
+    SortedDocumentOrder(documents.Items, sortKey, true, kept);
+    double referenceMs = 0, firstMs = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(SortedDocumentOrder(documents.Items, sortKey, true, kept).data());
+        referenceMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(SortedDocumentOrder(documents.Items, sortKey, true).data());
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        firstMs += ms;
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["kept_keys_ms"] = referenceMs / static_cast<double>(state.iterations());
+    state.counters["ratio"] = firstMs / referenceMs;
+}
+BENCHMARK(BM_FirstSortAfterReload)
+    ->DenseRange(1, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2)
+    ->ArgNames({"key"});
 
 // Part of the sort: making the keys alone.
 void BM_MakeKeys(benchmark::State& state) {

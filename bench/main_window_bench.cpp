@@ -2,7 +2,8 @@
 // opening the archive up to a shown, painted window beside the data layer's
 // full reload alone; a filter change beside the data layer's reload for the
 // same filter; a column click beside the sort alone. The difference is what
-// the window adds (tree, list, breadcrumb, painting).
+// the window adds (tree, list, breadcrumb, painting). Each iteration times
+// the reference and then the window, and "ratio" sets the two side by side.
 
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
@@ -20,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -70,79 +72,91 @@ void ResetFilter() {
     filter.Ascending = true;
 }
 
-void BM_Open_DataReloadOnly(benchmark::State& state) {
-    TheArchive();
-    ResetFilter();
-    for (auto _ : state) {
-        BazaDM->LoadDocuments(true);
-        gModel->Documents.Sort();
-    }
-    state.counters["documents"] = gModel->Documents.VisibleCount();
+double Milliseconds(const std::chrono::steady_clock::time_point& start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
-BENCHMARK(BM_Open_DataReloadOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_Open_ShownFilledWindow(benchmark::State& state) {
-    Archive& archive = TheArchive();
-    ResetFilter();
+// Times reference() and then measured() in every iteration, so that both see
+// the same load of the machine; the reported time is measured()'s, beside
+// the reference's ("reference_ms") and their ratio.
+template <class Reference, class Measured>
+void Beside(benchmark::State& state, Reference reference, Measured measured) {
+    double referenceMs = 0, measuredMs = 0;
     for (auto _ : state) {
-        FormMainForm->OpenDatabase(archive.Path());
-        Archive::Paint();
+        auto start = std::chrono::steady_clock::now();
+        reference();
+        referenceMs += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        measured();
+        const double ms = Milliseconds(start);
+        measuredMs += ms;
+        state.SetIterationTime(ms / 1000);
     }
+    state.counters["reference_ms"] = referenceMs / static_cast<double>(state.iterations());
+    state.counters["ratio"] = measuredMs / referenceMs;
     state.counters["rows"] = FormMainForm->ListViewItems->model()->rowCount();
 }
-BENCHMARK(BM_Open_ShownFilledWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Opening the archive up to a painted window, beside the data layer's full
+// reload and sort alone.
+void BM_Open(benchmark::State& state) {
+    Archive& archive = TheArchive();
+    ResetFilter();
+    Beside(
+        state,
+        [] {
+            BazaDM->LoadDocuments(true);
+            gModel->Documents.Sort();
+        },
+        [&archive] {
+            FormMainForm->OpenDatabase(archive.Path());
+            Archive::Paint();
+        });
+}
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // A filter change between "Wysoki" and "Normalny" (about a third of the
-// archive each).
-void BM_FilterChange_DataReloadOnly(benchmark::State& state) {
-    TheArchive();
-    ResetFilter();
-    int turn = 0;
-    for (auto _ : state) {
-        gModel->Documents.Filter.Kind = 4;
-        gModel->Documents.Filter.Value = QString::number(turn++ % 2);
-        BazaDM->LoadDocuments(false);
-        gModel->Documents.Sort();
-    }
-}
-BENCHMARK(BM_FilterChange_DataReloadOnly)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-void BM_FilterChange_Window(benchmark::State& state) {
+// archive each) in the tree, beside the data layer's reload and sort for the
+// same filter.
+void BM_FilterChange(benchmark::State& state) {
     TheArchive();
     ResetFilter();
     QTreeWidgetItem* nodes[] = {Node(QStringLiteral("Wysoki")), Node(QStringLiteral("Normalny"))};
     int turn = 0;
-    for (auto _ : state) {
-        FormMainForm->TreeViewKat->setCurrentItem(nodes[turn++ % 2]);
-        Archive::Paint();
-    }
-    state.counters["rows"] = FormMainForm->ListViewItems->model()->rowCount();
+    Beside(
+        state,
+        [&turn] {
+            gModel->Documents.Filter.Kind = 4;
+            gModel->Documents.Filter.Value = QString::number(turn % 2);
+            BazaDM->LoadDocuments(false);
+            gModel->Documents.Sort();
+        },
+        [&turn, &nodes] {
+            FormMainForm->TreeViewKat->setCurrentItem(nodes[turn++ % 2]);
+            Archive::Paint();
+        });
 }
-BENCHMARK(BM_FilterChange_Window)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FilterChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-// A click on the "Nazwa" header over all documents (toggling the direction).
-void BM_ColumnClick_SortOnly(benchmark::State& state) {
+// A click on the "Nazwa" header over all documents (toggling the direction),
+// beside the sort alone.
+void BM_ColumnClick(benchmark::State& state) {
     TheArchive();
     ResetFilter();
     FormMainForm->ReloadDocuments(false);
-    for (auto _ : state) {
-        gModel->Documents.Filter.Ascending = !gModel->Documents.Filter.Ascending;
-        gModel->Documents.Sort();
-    }
+    Beside(
+        state,
+        [] {
+            gModel->Documents.Filter.Ascending = !gModel->Documents.Filter.Ascending;
+            gModel->Documents.Sort();
+            gModel->Documents.Filter.Ascending = !gModel->Documents.Filter.Ascending;
+        },
+        [] {
+            FormMainForm->ListViewItemsColumnClick(2);
+            Archive::Paint();
+        });
 }
-BENCHMARK(BM_ColumnClick_SortOnly)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-void BM_ColumnClick_Window(benchmark::State& state) {
-    TheArchive();
-    ResetFilter();
-    FormMainForm->ReloadDocuments(false);
-    for (auto _ : state) {
-        FormMainForm->ListViewItemsColumnClick(2);
-        Archive::Paint();
-    }
-    state.counters["rows"] = FormMainForm->ListViewItems->model()->rowCount();
-}
-BENCHMARK(BM_ColumnClick_Window)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ColumnClick)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "data/archive_model.h"
 #include "data/program_settings.h"
 #include "windows/dokarium_application.h"
 #include "windows/form_main_form.h"
@@ -7,6 +8,7 @@
 #include "windows/qt_ui.h"
 
 #include <exception>
+#include <vector>
 
 int main(int argc, char** argv) {
     DokariumApplication app(argc, argv);
@@ -28,6 +30,11 @@ int main(int argc, char** argv) {
         ShowUncaughtException(QString());
         result = 1;
     }
+    // Freeing a large archive's documents one by one takes seconds; the
+    // system takes back the program's memory at once when it ends. They are
+    // kept where they stay reachable (so leak checkers do not count them).
+    static const auto* leftToTheSystem = new std::vector<_DA_Item>(gModelInstance.Documents.TakeDocuments());
+    (void)leftToTheSystem;
     DestroyProgramInstances();
     return result;
 }

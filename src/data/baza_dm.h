@@ -1,10 +1,14 @@
 #pragma once
 
+#include "data/document_id_split.h"
 #include "platform/dataset.h"
 #include "platform/sqlite_connection.h"
 
 #include <QString>
 #include <QVariant>
+
+#include <memory>
+#include <vector>
 
 class SortedStringList;
 class _DA_Item;
@@ -101,6 +105,11 @@ public:
     SqliteConnection ADOConnection;
     Dataset ADOQuery{ADOConnection};
 
+    // How many threads LoadDocuments reads a large archive's documents with:
+    // 0 chooses by the processors and the archive's size. Tests set it to
+    // read small archives in parallel.
+    int DocumentLoadThreads = 0;
+
 private:
     // True when the open database holds the archive's four tables.
     bool HoldsArchiveTables();
@@ -115,6 +124,20 @@ private:
     bool DeleteRow(const QString& table, const QString& id);
 
     QString DatabasePath;  // the path given to the last Connect
+
+    // The document list's parallel reading (document_loading.cpp): read-only
+    // connections of their own to the open database, one per thread, opened
+    // at the first large load and kept while ADOConnection stays open.
+    struct ReadingConnection {
+        SqliteConnection connection;
+        Dataset rows{connection};
+    };
+    std::vector<std::unique_ptr<ReadingConnection>> readers_;
+    quint64 readersOf_ = 0;  // ADOConnection's generation the readers belong to
+    DocumentIdSplit idSplit_;
+    qint64 expectedRows_ = 0;  // the archive's size as LoadThreadCount saw it
+    int LoadThreadCount();
+    bool OpenReaders(int count);
 };
 
 // The one data module, created by the program's bootstrap before any window.

@@ -67,6 +67,19 @@ public:
         indexValid_ = false;
     }
 
+    // Builds the hash of the IDs now. Until the list changes, lookups by ID
+    // (NameById, FindById) then change nothing, so several threads may look
+    // up at once (the loader's threads name the persons and objects of the
+    // documents they read).
+    void PrepareLookups() const {
+        if (indexValid_) return;
+        index_.clear();
+        index_.reserve(Count());
+        // Backwards, so that of equal IDs the first record's index stays.
+        for (int i = Count() - 1; i >= 0; --i) index_.insert(items_[i].Id, i);
+        indexValid_ = true;
+    }
+
 protected:
     // Every lookup by ID goes through here (exact, case-sensitive, first
     // match). Building a document's display texts looks up every person and
@@ -76,13 +89,7 @@ protected:
     // miss confirmed by a scan, which marks the hash stale when it finds the
     // ID after all.
     int IndexOfId(const QString& id) const {
-        if (!indexValid_) {
-            index_.clear();
-            index_.reserve(Count());
-            // Backwards, so that of equal IDs the first record's index stays.
-            for (int i = Count() - 1; i >= 0; --i) index_.insert(items_[i].Id, i);
-            indexValid_ = true;
-        }
+        PrepareLookups();
         const auto found = index_.constFind(id);
         if (found != index_.constEnd() && items_[*found].Id == id) return *found;
         for (int i = 0; i < Count(); ++i) {

@@ -5,6 +5,7 @@
 #include "platform/dates.h"
 #include "platform/delimited_text.h"
 #include "platform/text_helpers.h"
+#include "platform/text_pool.h"
 
 #include <QDate>
 #include <QFile>
@@ -101,7 +102,7 @@ QString _DA_Item::FilesToText() const {
     return JoinQuotedItems(items, kFilesDelimiter);
 }
 
-void _DA_Item::FilesFromText(const QString& text) {
+void _DA_Item::FilesFromText(const QString& text, TextPool* sharedTexts) {
     Photos.Clear();
     Files.Clear();
     if (text.isEmpty()) return;
@@ -112,6 +113,9 @@ void _DA_Item::FilesFromText(const QString& text) {
     P_DocFile file;
     qsizetype position = 0;
     const auto afterFirst = [](QStringView item) { return item.size() > 1 ? item.sliced(1).toString() : QString(); };
+    const auto sharedAfterFirst = [&](QStringView item) {
+        return sharedTexts != nullptr && item.size() > 1 ? sharedTexts->Text(item.sliced(1)) : afterFirst(item);
+    };
     ForEachQuotedItem(text, kFilesDelimiter, [&](QStringView item) {
         switch (position++ % 4) {
             case 0:
@@ -119,10 +123,10 @@ void _DA_Item::FilesFromText(const QString& text) {
                 file = P_DocFile();
                 break;
             case 1:
-                if (list) file.DisplayName = afterFirst(item);
+                if (list) file.DisplayName = sharedAfterFirst(item);
                 break;
             case 2:
-                if (list) file.DateText = afterFirst(item);
+                if (list) file.DateText = sharedAfterFirst(item);
                 break;
             default:
                 if (list) {

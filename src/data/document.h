@@ -8,6 +8,8 @@
 
 #include <array>
 
+class TextPool;
+
 // One archived document (table DOK_ITEMS). Id is column ID, Photo (the main
 // photo's stored name) column ZDJECIE_DOM.
 class _DA_Item : public P_Object {
@@ -75,9 +77,10 @@ public:
 
     // The attachment-list text of Photos and Files (column DOKUMENTY) and
     // back. Reading never fails: a group with an unknown marker is dropped,
-    // missing items leave fields empty.
+    // missing items leave fields empty. Display names and dates repeat over
+    // many documents: a reader of many passes a pool to share them.
     QString FilesToText() const;
-    void FilesFromText(const QString& text);
+    void FilesFromText(const QString& text, TextPool* sharedTexts = nullptr);
 
     // The ID-list text ("{A},{B},") of PersonIds (kind 1) or ObjectIds
     // (kind 2); another kind gives "" or changes nothing.

@@ -107,7 +107,7 @@ QString TBazaDM::LikePattern(const QString& word, bool wildcards) {
     return pattern;
 }
 
-DocumentQuery BuildDocumentQuery(const _DA_Filtr& filter, const QDate& today) {
+DocumentQuery BuildDocumentQuery(const _DA_Filtr& filter, const QDate& today, const DocumentIdRange& range) {
     DocumentQuery query;
     query.sql = QStringLiteral("select * from DOK_ITEMS where 1=1");
     AppendFilterClause(filter.Kind, filter.Value, today, query);
@@ -123,6 +123,19 @@ DocumentQuery BuildDocumentQuery(const _DA_Filtr& filter, const QDate& today) {
             clauses << QStringLiteral("(Nazwa like ?%1 or substr(DATE_INSERT,1,10) like ?%1)").arg(query.params.size());
         }
         if (!clauses.isEmpty()) query.sql += QStringLiteral(" and ") + BalancedAnd(clauses, 0, clauses.size());
+    }
+    if (range.lowest) {
+        query.sql += QStringLiteral(" and ID>=?");
+        query.params << *range.lowest;
+    }
+    if (range.below) {
+        // Rows without an ID come last in the select's order; a part that
+        // keeps them is walked like the whole select (no range of the ID
+        // index), so they come in the same order.
+        query.sql += range.withoutId ? QStringLiteral(" and coalesce(ID<?,1)") : QStringLiteral(" and ID<?");
+        query.params << *range.below;
+    } else if (!range.withoutId) {
+        query.sql += QStringLiteral(" and ID is not null");
     }
     query.sql += QStringLiteral(" order by ID desc");
     return query;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class _DA_Filtr;
 
 // The select of the document list: the documents that pass the filter-tree
@@ -15,5 +17,15 @@ struct DocumentQuery {
     QVariantList params;
 };
 
+// A part of the documents by ID, for reading a select in parallel: the IDs
+// from lowest (included) up to below (excluded), a missing bound leaving
+// that side open, and with withoutId also the rows without an ID. The
+// default is every document.
+struct DocumentIdRange {
+    std::optional<QString> lowest;
+    std::optional<QString> below;
+    bool withoutId = true;
+};
+
 // today is the day the validity entries count from.
-DocumentQuery BuildDocumentQuery(const _DA_Filtr& filter, const QDate& today);
+DocumentQuery BuildDocumentQuery(const _DA_Filtr& filter, const QDate& today, const DocumentIdRange& range = {});

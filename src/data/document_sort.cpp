@@ -1,7 +1,9 @@
 #include "data/document_sort.h"
 
+#include "data/archive_model.h"
 #include "data/document_sort_key.h"
 #include "platform/dates.h"
+#include "platform/parallel_stable_sort.h"
 #include "platform/text_compare.h"
 
 #include <QDate>
@@ -105,13 +107,7 @@ bool DocumentSortKeys::MakeFromNameKeys(const std::vector<_DA_Item>& documents, 
         prefixEnds.push_back(static_cast<std::uint32_t>(prefixes.size()));
     }
     const bool withName = sortKey != 5;
-    if (withName)
-        names.Update(
-            count,
-            [&documents](int i) {
-                return SortKeyText{documents[i].Name, QString()};
-            },
-            IgnoreCaseSortKeyWriter());
+    if (withName) names.Update(count, [&documents](int i) { return SortKeyText{documents[i].Name, QString()}; });
     std::size_t size = prefixes.size();
     for (int i = 0; withName && i < count; ++i) size += names.Key(i).size();
     bytes_.reserve(size);
@@ -130,14 +126,13 @@ bool DocumentSortKeys::MakeFromNameKeys(const std::vector<_DA_Item>& documents, 
 void DocumentSortKeys::MakeFromTexts(const std::vector<_DA_Item>& documents, int sortKey, KeptSortKeys& texts) {
     const int count = static_cast<int>(documents.size());
     const bool prefixAndName = sortKey >= 2 && sortKey <= 4;
-    texts.Update(
-        count,
-        [&documents, sortKey, prefixAndName](int i) {
-            const _DA_Item& document = documents[i];
-            if (prefixAndName) return SortKeyText{DocumentSortKeyPrefix(document, sortKey), document.Name, true};
-            return SortKeyText{DocumentSortKeyText(document, sortKey), QString()};
-        },
-        IgnoreCaseSortKeyWriter());
+    // The category names are looked up from several threads at once.
+    if (sortKey == 2 && gModel != nullptr) gModel->Categories.PrepareLookups();
+    texts.Update(count, [&documents, sortKey, prefixAndName](int i) {
+        const _DA_Item& document = documents[i];
+        if (prefixAndName) return SortKeyText{DocumentSortKeyPrefix(document, sortKey), document.Name, true};
+        return SortKeyText{DocumentSortKeyText(document, sortKey), QString()};
+    });
     std::size_t size = 0;
     for (int i = 0; i < count; ++i) size += texts.Key(i).size();
     bytes_.reserve(size);
@@ -163,7 +158,7 @@ std::vector<int> SortedDocumentOrder(const std::vector<_DA_Item>& documents, int
     // Start from reverse load order; the stable sort keeps it among equal keys.
     std::vector<int> order(count);
     for (int i = 0; i < count; ++i) order[i] = count - 1 - i;
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys.Less(a, b); });
+    ParallelStableSort(order, [&keys](int a, int b) { return keys.Less(a, b); });
     if (!ascending) std::reverse(order.begin(), order.end());
     return order;
 }

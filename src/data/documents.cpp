@@ -8,20 +8,44 @@ QString _DA_Items::Add(_DA_Item item) {
     Issuers.Add(item.DocIssuer);
     Places.Add(item.DocPlace);
     const int index = Count();
-    // One lookup: a new entry grows the hash and takes this index, an
-    // existing one keeps the first.
-    const qsizetype known = firstIndexOfId_.size();
-    int& first = firstIndexOfId_[item.Id];
-    if (firstIndexOfId_.size() > known) first = index;
+    if (!idIndexStale_) {
+        // One lookup: a new entry grows the hash and takes this index, an
+        // existing one keeps the first.
+        const qsizetype known = firstIndexOfId_.size();
+        int& first = firstIndexOfId_[item.Id];
+        if (firstIndexOfId_.size() > known) first = index;
+    }
     Items.push_back(std::move(item));
     return Items.back().Id;
 }
 
+void _DA_Items::AddLoaded(std::vector<_DA_Item>& documents) {
+    if (documents.empty()) return;
+    if (Items.empty() && Items.capacity() < documents.size()) {
+        Items.swap(documents);
+    } else {
+        Items.reserve(Items.size() + documents.size());
+        for (_DA_Item& document : documents) Items.push_back(std::move(document));
+    }
+    documents.clear();
+    // An index of 100 000 Ids costs more than the load gains; it is made
+    // when a document is first looked up.
+    idIndexStale_ = true;
+}
+
+std::vector<_DA_Item> _DA_Items::TakeDocuments() {
+    std::vector<_DA_Item> documents;
+    documents.swap(Items);
+    Clear();
+    return documents;
+}
+
 void _DA_Items::Clear() {
     Items.clear();
+    sortKeys_.Clear();
     Order.clear();
     firstIndexOfId_.clear();
-    sortKeys_.Clear();
+    idIndexStale_ = false;
     sharedTexts_.Clear();
 }
 
@@ -47,6 +71,7 @@ _DA_Item* _DA_Items::VisibleItem(int position) {
 }
 
 _DA_Item* _DA_Items::FindById(const QString& id) {
+    if (idIndexStale_) RebuildIdIndex();
     const auto hit = firstIndexOfId_.constFind(id);
     if (hit != firstIndexOfId_.cend() && hit.value() < Count() && Items[hit.value()].Id == id) {
         return &Items[hit.value()];
@@ -63,7 +88,9 @@ _DA_Item* _DA_Items::FindById(const QString& id) {
 }
 
 void _DA_Items::RebuildIdIndex() {
+    idIndexStale_ = false;
     firstIndexOfId_.clear();
+    firstIndexOfId_.reserve(Count());
     for (int i = 0; i < Count(); ++i) {
         if (!firstIndexOfId_.contains(Items[i].Id)) firstIndexOfId_.insert(Items[i].Id, i);
     }

@@ -30,6 +30,17 @@ public:
     // documents repeat are stored once (SharedTexts).
     QString Add(_DA_Item item);
 
+    // Appends documents read from the database, in order, as Add would
+    // append each (they have their Ids; their texts are shared already), but
+    // adds nothing to Issuers and Places: the reader adds its distinct
+    // values. The vector is left empty.
+    void AddLoaded(std::vector<_DA_Item>& documents);
+
+    // Empties the list as Clear does, handing its documents to the caller,
+    // who frees them where it suits (the loader, on its threads) and may
+    // give the vector's memory back to Items.
+    std::vector<_DA_Item> TakeDocuments();
+
     // Empties Items and Order; Issuers, Places and Filter stay.
     void Clear();
 
@@ -58,6 +69,7 @@ private:
     // First index of each Id, kept by Add and Clear. Items is public, so a
     // hit is checked against the document and a miss confirmed by a scan.
     QHash<QString, int> firstIndexOfId_;
+    bool idIndexStale_ = false;  // documents were loaded after it: made again at the next lookup
     void RebuildIdIndex();
 
     KeptDocumentSortKeys sortKeys_;

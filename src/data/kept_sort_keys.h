@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-class IgnoreCaseSortKeyWriter;
-
 // A text to collate, given in parts so that it need not be joined to be
 // compared: head, then a space when spaced, then tail.
 struct SortKeyText {
@@ -27,7 +25,9 @@ struct SortKeyText {
 class KeptSortKeys {
 public:
     // Brings keys 0 .. count - 1 up to date with textOf(0) .. textOf(count - 1).
-    void Update(int count, const std::function<SortKeyText(int)>& textOf, const IgnoreCaseSortKeyWriter& writer);
+    // Many keys are made on several threads at once (platform/
+    // parallel_tasks.h), so textOf is called from them: it must only read.
+    void Update(int count, const std::function<SortKeyText(int)>& textOf);
 
     // Key index as of the last Update.
     const std::string& Key(int index) const { return entries_[index].key; }

@@ -99,6 +99,21 @@ QString DatasetField::AsString(TextPool& pool) const {
     return pool.Text(std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt, index_))));
 }
 
+std::optional<std::string_view> DatasetField::Utf8Text() const {
+    SqliteStatement* row = dataset_->RowFor(run_);
+    if (row == nullptr) return std::string_view();
+    sqlite3_stmt* stmt = row->Handle();
+    switch (sqlite3_column_type(stmt, index_)) {
+        case SQLITE_NULL:
+            return std::string_view();
+        case SQLITE_TEXT:
+            return std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, index_)),
+                                    static_cast<size_t>(sqlite3_column_bytes(stmt, index_)));
+        default:
+            return std::nullopt;
+    }
+}
+
 void DatasetField::ReadString(QString& into) const {
     SqliteStatement* row = dataset_->RowFor(run_);
     const int type = row != nullptr ? sqlite3_column_type(row->Handle(), index_) : SQLITE_NULL;

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <string_view>
+
 class Dataset;
 class DatabaseError;
 class TextPool;
@@ -25,6 +28,11 @@ public:
     // reused, so long texts read from many rows cost no allocation each (a
     // NULL leaves it empty, not null).
     void ReadString(QString& into) const;
+    // The stored text itself, as UTF-8, for readers that look at the bytes
+    // before making a text: "" for NULL (and at the end of the rows),
+    // nothing for a number or a blob (read those with AsString). The view
+    // is valid until the cursor moves.
+    std::optional<std::string_view> Utf8Text() const;
     // The value as a 32-bit integer. Text must hold a whole number ("2",
     // " 2 "); any other text, or a number out of range, throws DatabaseError.
     int AsInteger() const;

@@ -67,14 +67,56 @@ bool SqliteConnection::Open(const QString& path, QString* error) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (!Verify(why)) return fail();
+    SetUp();
+    if (error != nullptr) error->clear();
+    return true;
+}
+
+bool SqliteConnection::OpenForReading(const QString& path) {
+    Close();
+    // One thread at a time uses a connection: SQLite's own locking of it is
+    // not needed.
+    const int rc =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        Close();
+        return false;
+    }
+    ++generation_;
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    SetUp();
+    return true;
+}
+
+void SqliteConnection::SetUp() {
     // The document list reads the whole archive again on every filter change;
     // a page cache the size of a large archive (pages are allocated only as
     // they are read) keeps those reads in memory. Nothing is written to the
     // file.
     sqlite3_exec(db_, kCacheSizePragma, nullptr, nullptr, nullptr);
     RegisterUnicodeLike(db_);
-    if (error != nullptr) error->clear();
-    return true;
+}
+
+bool SqliteConnection::IsBinaryTextColumn(const char* table, const char* column) const {
+    if (db_ == nullptr) return false;
+    const char* type = nullptr;
+    const char* collation = nullptr;
+    if (sqlite3_table_column_metadata(db_, "main", table, column, &type, &collation, nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+        return false;
+    // SQLite's affinity rules: a declared type holding INT is an integer;
+    // then CHAR, CLOB or TEXT make text.
+    const QByteArray declared = QByteArray(type != nullptr ? type : "").toUpper();
+    const bool text = !declared.contains("INT") &&
+                      (declared.contains("CHAR") || declared.contains("CLOB") || declared.contains("TEXT"));
+    return text && collation != nullptr && qstricmp(collation, "BINARY") == 0;
+}
+
+QString SqliteConnection::FilePath() const {
+    if (db_ == nullptr) return QString();
+    const char* file = sqlite3_db_filename(db_, "main");
+    return file != nullptr ? QFile::decodeName(file) : QString();
 }
 
 bool SqliteConnection::Verify(QString& error) {

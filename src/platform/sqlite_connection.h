@@ -34,6 +34,10 @@ public:
     // closed) when the file is missing, is not an SQLite database, is damaged
     // or cannot be read; error then says why.
     bool Open(const QString& path, QString* error = nullptr);
+    // Opens the database at path for reading only, as a second connection
+    // to a file another connection has opened and checked already: no check
+    // of its own. False (and closed) when it cannot be opened.
+    bool OpenForReading(const QString& path);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
 
@@ -47,12 +51,23 @@ public:
     // usable only while Generation() is unchanged.
     std::shared_ptr<SqliteStatement> Prepare(const QString& sql);
 
+    // True when the table's column is declared with text affinity and
+    // compares by the binary collation, so that its values order as their
+    // UTF-8 bytes do; false when not, or when it cannot be told.
+    bool IsBinaryTextColumn(const char* table, const char* column) const;
+
+    // The file of the open database ("" when closed).
+    QString FilePath() const;
+
     // Rows changed by the last INSERT, UPDATE or DELETE.
     qint64 Changes() const;
 
     sqlite3* Handle() const { return db_; }
 
 private:
+    // What every open connection gets: error codes, waiting on a busy file,
+    // the page cache, the Unicode LIKE.
+    void SetUp();
     // Reads the schema and runs a quick integrity check; false if damaged.
     bool Verify(QString& error);
 

@@ -6,10 +6,11 @@
 #include "lang/lang_admin.h"
 #include "platform/private_files.h"
 #include "platform/ui.h"
+#include "windows/busy_cursor.h"
 #include "windows/controls/filter_tree_widget_sink.h"
+#include "windows/controls/layout_tab_order.h"
 #include "windows/document_list_model.h"
 #include "windows/dropped_files_hook.h"
-#include "windows/controls/layout_tab_order.h"
 #include "windows/form_zmiana_bazy_danych.h"
 #include "windows/handler_guard.h"
 #include "windows/program_images.h"
@@ -423,6 +424,9 @@ void TFormMainForm::FormActivate() {
         // An archive the program was started with wins over the remembered one.
         if (!gCommandLineArchive.isEmpty()) gDatabasePath = gCommandLineArchive;
         gModel = &gModelInstance;
+        // Shown empty at once rather than left unpainted while the archive
+        // loads.
+        repaint();
         // A failed open (-1) falls back to the chooser, as "Zmień bazę
         // danych..." does, so an error that recurs with the same file cannot
         // repeat without end.
@@ -460,7 +464,10 @@ int TFormMainForm::OpenDatabase(QString path) {
             bool connected = false;
             const bool exists = !path.isEmpty() && QFileInfo(path).isFile();
             if (exists) {
-                connected = BazaDM->Connect(path);
+                {
+                    const BusyCursor busy;  // the file is checked through
+                    connected = BazaDM->Connect(path);
+                }
                 if (!connected) {
                     // The attempt closed the connection of the archive on
                     // screen; the user may still give up in the chooser.
@@ -486,6 +493,7 @@ int TFormMainForm::OpenDatabase(QString path) {
 }
 
 void TFormMainForm::ShowArchive(const QString& path) {
+    const BusyCursor busy;
     Loading = true;
     const auto loaded = qScopeGuard([this] { Loading = false; });
     const QFileInfo file(path);

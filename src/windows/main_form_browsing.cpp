@@ -8,6 +8,7 @@
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
 #include "platform/ui.h"
+#include "windows/busy_cursor.h"
 #include "windows/controls/filter_tree_widget_sink.h"
 #include "windows/document_list_model.h"
 #include "windows/handler_guard.h"
@@ -65,6 +66,7 @@ void TFormMainForm::ConnectBrowsing() {
 // --- reloading and showing ---
 
 void TFormMainForm::ReloadDocuments(bool full) {
+    const BusyCursor busy;
     BazaDM->LoadDocuments(full);
     gModel->Documents.Sort();
     RefreshDocumentList(QString());

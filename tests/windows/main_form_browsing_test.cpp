@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -404,6 +405,32 @@ TEST_F(MainFormLongListTest, TheLpColumnFitsTheLargestNumberShown) {
     Form->TimerFiltrTimer();
     ASSERT_EQ(Form->ListViewItems->model()->rowCount(), 1);
     EXPECT_EQ(Form->ListViewItems->columnWidth(1), 40);
+}
+
+}  // namespace
+
+namespace {
+
+// The cursor the program shows over everything while the list refills
+// (seen from the list's reset, which comes at the end of every reload).
+class ListResetCursors : public QObject {
+public:
+    explicit ListResetCursors(QAbstractItemModel* model) {
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            const QCursor* cursor = QApplication::overrideCursor();
+            shapes << (cursor ? cursor->shape() : Qt::ArrowCursor);
+        });
+    }
+    QList<Qt::CursorShape> shapes;
+};
+
+TEST_F(MainFormBrowsingTest, TheWaitCursorShowsWhileTheListIsLoaded) {
+    ListResetCursors seen(Model);
+    Form->TreeViewKat->setCurrentItem(Node("Ulubione"));
+    ASSERT_EQ(Names(), QStringList({"Akt notarialny"}));
+    Form->OpenDatabase(Archive);
+    EXPECT_EQ(seen.shapes, QList<Qt::CursorShape>({Qt::WaitCursor, Qt::WaitCursor}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // and goes when it is done
 }
 
 }  // namespace

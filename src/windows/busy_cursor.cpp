@@ -1,0 +1,12 @@
+#include "windows/busy_cursor.h"
+
+#include <QApplication>
+#include <QCursor>
+
+BusyCursor::BusyCursor() {
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+BusyCursor::~BusyCursor() {
+    QApplication::restoreOverrideCursor();
+}
