@@ -111,6 +111,12 @@ public:
     // The selected document that a command acts on; without one the user is
     // told "Zaznacz dokument na liście!" and the result is null.
     _DA_Item* SelectedDocumentOrSay() const;
+    // Runs the document editor on the record (on its photos tab when asked);
+    // true when the user saved it.
+    bool EditDocument(_DA_Item* document, bool onPhotosTab = false);
+    // The list after a saved edit of a listed document: its display texts,
+    // the places and issuers, the sort, the row selected.
+    void ShowEditedDocument(_DA_Item* document);
 
     // --- document commands (main_form_document_commands.cpp) ---
     void SpeedButtonDodajClick();

@@ -17,20 +17,29 @@ QString kom(const char* text) {
     return gLangAdmin.Text(QStringLiteral("KOM"), QString::fromUtf8(text));
 }
 
-// Runs the editor on the record; true when the user saved it.
-bool editDocument(_DA_Item* document) {
+}  // namespace
+
+bool TFormMainForm::EditDocument(_DA_Item* document, bool onPhotosTab) {
     DokariumItemForm->OpenDocument(document);
     DokariumItemForm->Saved = false;
+    DokariumItemForm->OpenOnPhotosTab = onPhotosTab ? 1 : 0;
     ui().RunModal(DokariumItemForm);
+    DokariumItemForm->OpenOnPhotosTab = 0;
     return DokariumItemForm->Saved;
 }
 
-}  // namespace
+void TFormMainForm::ShowEditedDocument(_DA_Item* document) {
+    document->BuildDisplayTexts();
+    gModel->Documents.Issuers.Add(document->DocIssuer);
+    gModel->Documents.Places.Add(document->DocPlace);
+    gModel->Documents.Sort();
+    RefreshDocumentList(document->Id);
+}
 
 void TFormMainForm::SpeedButtonDodajClick() {
     _DA_Item document;
     document.Category1 = SelectedCategoryId();
-    if (editDocument(&document)) {
+    if (EditDocument(&document)) {
         document.BuildDisplayTexts();
         const QString id = gModel->Documents.Add(document);
         gModel->Documents.Sort();
@@ -43,12 +52,7 @@ void TFormMainForm::SpeedButtonDodajClick() {
 
 void TFormMainForm::EdycjaDokumentu() {
     _DA_Item* document = SelectedDocumentOrSay();
-    if (!document || !editDocument(document)) return;
-    document->BuildDisplayTexts();
-    gModel->Documents.Issuers.Add(document->DocIssuer);
-    gModel->Documents.Places.Add(document->DocPlace);
-    gModel->Documents.Sort();
-    RefreshDocumentList(document->Id);
+    if (document && EditDocument(document)) ShowEditedDocument(document);
 }
 
 void TFormMainForm::SpeedButtonUsunClick() {

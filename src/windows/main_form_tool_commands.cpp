@@ -4,7 +4,10 @@
 
 #include "windows/form_main_form.h"
 
+#include "data/archive_model.h"
+#include "data/baza_dm.h"
 #include "data/document.h"
+#include "data/failed_copies.h"
 #include "data/program_settings.h"
 #include "lang/lang_admin.h"
 #include "output/document_pdf.h"
@@ -16,6 +19,7 @@
 #include "windows/form_drukuj.h"
 #include "windows/form_o_programie.h"
 #include "windows/form_send_mail.h"
+#include "windows/form_skanuj.h"
 #include "windows/form_slownik.h"
 #include "windows/form_ustawienia_programu.h"
 #include "windows/update_check.h"
@@ -58,7 +62,41 @@ _DA_Item* TFormMainForm::SelectedDocumentOrSay() const {
 }
 
 void TFormMainForm::SpeedButton1Click() {
-    // "Skanuj": to be built with the scanner dialog.
+    FormSkanuj->Reset();
+    if (ui().RunModal(FormSkanuj) != kModalConfirm) return;
+
+    _DA_Item document;
+    document.Name = kom("Nowy dokument");
+    FailedCopies failed;
+    document.AddFile(FormSkanuj->ImagePath, failed);
+    if (!failed.IsEmpty()) {
+        failed.Report();
+        return;
+    }
+    document.Category1 = SelectedCategoryId();
+    // The scan is the new document's main photo, so its picture shows at once.
+    document.SetPhoto(document.Photos.Item(0)->StoredName);
+    bool stored = false;
+    try {
+        stored = BazaDM->SaveDocument(&document);
+    } catch (...) {
+        document.DeleteStoredFiles();
+        throw;
+    }
+    if (!stored) {
+        // Nothing lists the copied scan: it goes, and the user is told.
+        document.DeleteStoredFiles();
+        ui().ShowMessage(SaveFailureMessage(QString()));
+        return;
+    }
+    document.BuildDisplayTexts();
+    const QString id = gModel->Documents.Add(document);
+    gModel->Documents.Sort();
+    RefreshDocumentList(id);
+
+    // Whether or not the user saves it, the document stays stored and listed.
+    _DA_Item* listed = gModel->Documents.FindById(id);
+    if (listed && EditDocument(listed, true)) ShowEditedDocument(listed);
 }
 
 void TFormMainForm::EksportDoPDF() {

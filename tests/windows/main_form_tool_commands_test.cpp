@@ -9,7 +9,10 @@
 #include "support/test_images.h"
 #include "windows/form_backup.h"
 #include "windows/form_o_programie.h"
+#include "windows/dokarium_item_form.h"
 #include "windows/form_send_mail.h"
+#include "windows/form_skanuj.h"
+#include "windows/scan_acquire_dialog.h"
 #include "windows/form_slownik.h"
 #include "windows/form_ustawienia_programu.h"
 
@@ -17,6 +20,9 @@
 #include <QItemSelectionModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -47,9 +53,72 @@ protected:
                 selection->select(model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     void SelectNothing() { Form->ListViewItems->selectionModel()->clearSelection(); }
+    QStringList ListedNames() const {
+        QStringList names;
+        const QAbstractItemModel* model = Form->ListViewItems->model();
+        for (int row = 0; row < model->rowCount(); ++row) names << model->index(row, 2).data().toString();
+        return names;
+    }
+    QStringList StoredFiles() const { return QDir(gModel->FilesFolder).entryList(QDir::Files, QDir::Name); }
+    int StoredDocuments() { return QueryFile(gModel->DatabasePath, "select count(*) from DOK_ITEMS")[0][0].toInt(); }
+
+    // The scan window's part of "Skanuj": a page from SANE's test scanner,
+    // handed over with "Dołącz do dokumentu".
+    void QueueAcceptedScan() {
+        Scripted->OnModal<TFormSkanuj>([](TFormSkanuj& window) {
+            window.Button3->click();
+            window.SpeedButtonZatwierdz->click();
+        });
+        Scripted->OnModal<ScanAcquireDialog>([](ScanAcquireDialog& dialog) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.ButtonScan->isEnabled(); }, 60000));
+            dialog.ButtonScan->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 60000));
+        });
+    }
 
     StandInOpener Opener;
 };
+
+TEST_F(MainFormToolCommandsTest, ACancelledScanCreatesNothing) {
+    const QStringList before = StoredFiles();
+    Scripted->OnModal<TFormSkanuj>([](TFormSkanuj& window) { window.Button1->click(); });
+    Form->SpeedButton1Click();
+    EXPECT_EQ(StoredDocuments(), 2);
+    EXPECT_EQ(ListedNames().size(), 2);
+    EXPECT_EQ(StoredFiles(), before);
+    EXPECT_EQ(Scripted->unexpected, 0);
+}
+
+TEST_F(MainFormToolCommandsTest, AnAcceptedScanIsStoredAndListedBeforeTheEditorOpensOnItsPhotos) {
+    QueueAcceptedScan();
+    bool listedBefore = false, storedBefore = false, onPhotos = false;
+    QString mainPhoto, photo;
+    Scripted->OnModal<TDokariumItemForm>([&](TDokariumItemForm& editor) {
+        listedBefore = ListedNames().contains("Nowy dokument");
+        storedBefore = StoredDocuments() == 3;
+        onPhotos = editor.PageControl1->currentWidget() == editor.TabSheetSkanyZdjecia;
+        ASSERT_EQ(editor.Photos.Count(), 1);
+        photo = editor.Photos.Item(0)->StoredName;
+        mainPhoto = editor.MainPhoto;
+        // Closed without saving.
+    });
+    Form->SpeedButton1Click();
+
+    EXPECT_TRUE(listedBefore);
+    EXPECT_TRUE(storedBefore);
+    EXPECT_TRUE(onPhotos);
+    EXPECT_EQ(mainPhoto, photo) << "the scan is the main photo";
+    EXPECT_EQ(DokariumItemForm->OpenOnPhotosTab, 0);
+    // The document stays after the editor closed unsaved, with its scan.
+    EXPECT_EQ(StoredDocuments(), 3);
+    EXPECT_TRUE(ListedNames().contains("Nowy dokument"));
+    const auto rows = QueryFile(gModel->DatabasePath, "select ZDJECIE_DOM from DOK_ITEMS where Nazwa = 'Nowy dokument'");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toString(), photo);
+    EXPECT_TRUE(StoredFiles().contains(photo));
+    EXPECT_EQ(Form->SelectedDocuments().size(), 1);
+    EXPECT_EQ(Scripted->unexpected, 0);
+}
 
 TEST_F(MainFormToolCommandsTest, OpisWithoutASelectionOnlySaysSo) {
     SelectNothing();
