@@ -7,6 +7,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+
+int FrameFormat(const SANE_Parameters& p) {
+    std::underlying_type_t<SANE_Frame> format;
+    std::memcpy(&format, &p.format, sizeof format);
+    return static_cast<int>(format);
+}
 
 namespace {
 
@@ -16,7 +23,7 @@ QString EmptyImageText() {
 
 QString UnsupportedText(const SANE_Parameters& p) {
     return QStringLiteral("Urządzenie przesłało obraz w formacie, którego program nie obsługuje (format %1, %2 bitów).")
-        .arg(static_cast<int>(p.format))
+        .arg(FrameFormat(p))
         .arg(p.depth);
 }
 
@@ -24,10 +31,10 @@ QString UnsupportedText(const SANE_Parameters& p) {
 // combination is not one this program takes.
 qsizetype NeededBytesPerLine(const SANE_Parameters& p) {
     const qsizetype width = p.pixels_per_line;
-    const int channels = p.format == SANE_FRAME_RGB ? 3 : 1;
+    const int channels = FrameFormat(p) == SANE_FRAME_RGB ? 3 : 1;
     switch (p.depth) {
         case 1:
-            return p.format == SANE_FRAME_GRAY ? (width + 7) / 8 : 0;
+            return FrameFormat(p) == SANE_FRAME_GRAY ? (width + 7) / 8 : 0;
         case 8:
             return width * channels;
         case 16:
@@ -51,8 +58,8 @@ bool CheckFrame(const ScanFrame& frame, QString& error) {
         error = EmptyImageText();
         return false;
     }
-    const bool known = p.format == SANE_FRAME_GRAY || p.format == SANE_FRAME_RGB || p.format == SANE_FRAME_RED ||
-                       p.format == SANE_FRAME_GREEN || p.format == SANE_FRAME_BLUE;
+    const bool known = FrameFormat(p) == SANE_FRAME_GRAY || FrameFormat(p) == SANE_FRAME_RGB || FrameFormat(p) == SANE_FRAME_RED ||
+                       FrameFormat(p) == SANE_FRAME_GREEN || FrameFormat(p) == SANE_FRAME_BLUE;
     const qsizetype needed = known ? NeededBytesPerLine(p) : 0;
     if (needed == 0) {
         error = UnsupportedText(p);
@@ -87,7 +94,7 @@ QImage SingleFrameImage(const ScanFrame& frame, QString& error) {
     const SANE_Parameters& p = frame.Parameters;
     const int width = p.pixels_per_line;
     const int height = CompleteLines(frame);
-    const bool rgb = p.format == SANE_FRAME_RGB;
+    const bool rgb = FrameFormat(p) == SANE_FRAME_RGB;
 
     if (rgb && p.depth == 16) {
         QImage image = NewImage(width, height, QImage::Format_RGBX64, error);
@@ -122,7 +129,7 @@ QImage SingleFrameImage(const ScanFrame& frame, QString& error) {
 QImage ThreeFrameImage(const std::vector<ScanFrame>& frames, QString& error) {
     const ScanFrame* channel[3] = {nullptr, nullptr, nullptr};
     for (const ScanFrame& frame : frames) {
-        const int index = frame.Parameters.format - SANE_FRAME_RED;
+        const int index = FrameFormat(frame.Parameters) - SANE_FRAME_RED;
         if (index < 0 || index > 2 || channel[index]) {
             error = MismatchedFramesText();
             return {};
@@ -178,7 +185,7 @@ QImage AssembleScanImage(const std::vector<ScanFrame>& frames, QString& error) {
     }
     for (const ScanFrame& frame : frames)
         if (!CheckFrame(frame, error)) return {};
-    const SANE_Frame format = frames.front().Parameters.format;
+    const int format = FrameFormat(frames.front().Parameters);
     if (format == SANE_FRAME_GRAY || format == SANE_FRAME_RGB) {
         if (frames.size() != 1) {
             error = MismatchedFramesText();

@@ -14,6 +14,11 @@ struct ScanFrame {
     QByteArray Data;  // the bytes read: lines of Parameters.bytes_per_line each
 };
 
+// The frame format of `p` as the device sent it. A device may send a format
+// the enumeration does not name (SANE's JPEG frames, say), so the field is
+// read as the number it holds, never as an enumeration value.
+int FrameFormat(const SANE_Parameters& p);
+
 // Puts the frames of one page together into an image:
 // - a gray frame of depth 1 (line art; a set bit is black, the leftmost pixel
 //   in the highest bit), 8 or 16 gives Mono, Grayscale8 or Grayscale16;

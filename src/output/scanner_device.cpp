@@ -20,7 +20,7 @@ constexpr qsizetype kGrowBytes = 4 << 20;
 constexpr size_t kMostFrames = 3;
 
 // Frames of one colour each come three to a page.
-bool IsOneColourFrame(SANE_Frame format) {
+bool IsOneColourFrame(int format) {
     return format == SANE_FRAME_RED || format == SANE_FRAME_GREEN || format == SANE_FRAME_BLUE;
 }
 
@@ -181,7 +181,7 @@ ScanPage ScannerDevice::ReadPage(const std::atomic<bool>& cancel, const Progress
         if (status != SANE_STATUS_GOOD) return Stopped(ScanPage::Result::Failed, SaneStatusText(status));
         const SANE_Parameters& p = frame.Parameters;
         const qsizetype expected = p.lines > 0 && p.bytes_per_line > 0 ? qsizetype(p.lines) * p.bytes_per_line : 0;
-        const int framesInPage = IsOneColourFrame(p.format) ? 3 : 1;
+        const int framesInPage = IsOneColourFrame(FrameFormat(p)) ? 3 : 1;
         const int frameIndex = static_cast<int>(std::min(frames.size(), size_t(framesInPage - 1)));
 
         qsizetype filled = 0;

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
-SANE_Parameters Parameters(SANE_Frame format, int depth, int width, int lines, int bytesPerLine, bool last = true) {
+// `format` is a number: a device may send one the SANE_Frame enumeration does
+// not name, and such a value is stored as its bytes, as the library does.
+SANE_Parameters Parameters(int format, int depth, int width, int lines, int bytesPerLine, bool last = true) {
     SANE_Parameters p{};
-    p.format = format;
+    std::underlying_type_t<SANE_Frame> raw = format;
+    std::memcpy(&p.format, &raw, sizeof raw);
     p.last_frame = last ? SANE_TRUE : SANE_FALSE;
     p.depth = depth;
     p.pixels_per_line = width;
@@ -98,7 +102,7 @@ TEST(ScanImageAssembly, ThreeColourFramesInAnyOrderMakeOneRgbImage) {
     std::vector<ScanFrame> deep;
     const quint16 values[3] = {0x1000, 0x2000, 0x3000};
     for (int i = 0; i < 3; ++i)
-        deep.push_back(Frame(Parameters(SANE_Frame(SANE_FRAME_RED + i), 16, 1, 1, 2, i == 2), Samples16({values[i]})));
+        deep.push_back(Frame(Parameters(SANE_FRAME_RED + i, 16, 1, 1, 2, i == 2), Samples16({values[i]})));
     const QImage image = Assemble(deep);
     ASSERT_EQ(image.format(), QImage::Format_RGBX64);
     EXPECT_EQ(image.pixelColor(0, 0).rgba64(), QRgba64::fromRgba64(0x1000, 0x2000, 0x3000, 0xFFFF));
@@ -151,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {Frame(Parameters(SANE_FRAME_GRAY, 8, 2, 0, 2), "\x01\x02")},
                                   "Urządzenie przesłało pusty obraz"},
                       RefusedCase{"JpegFrame",
-                                  {Frame(Parameters(SANE_Frame(0x0B), 8, 2, 1, 2), "\x01\x02")},
+                                  {Frame(Parameters(0x0B, 8, 2, 1, 2), "\x01\x02")},
                                   "Urządzenie przesłało obraz w formacie, którego program nie obsługuje"},
                       RefusedCase{"FourBitGray",
                                   {Frame(Parameters(SANE_FRAME_GRAY, 4, 2, 1, 1), "\x01")},

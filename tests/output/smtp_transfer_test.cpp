@@ -358,7 +358,11 @@ TEST_F(SmtpTransferTest, ALargeAttachmentIsStreamed) {
     ASSERT_TRUE(outcome.Sent) << outcome.Error.toStdString();
 
     RecordProperty("resident_growth_kib", static_cast<int>(peak - before));
+#ifndef __SANITIZE_ADDRESS__
+    // (The address checker holds freed memory back, so under it the resident
+    // size tells nothing about streaming.)
     EXPECT_LT((peak - before) * 1024, 2 * kSize) << "grew by " << (peak - before) << " KiB";
+#endif
     const QJsonObject mail = server.Parse(0);
     EXPECT_EQ(LocalSmtpServer::AttachmentBytes(mail, 0), ReadFileBytes(path));
 }

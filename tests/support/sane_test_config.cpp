@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <dlfcn.h>
+
 #include <stdexcept>
 
 namespace {
@@ -45,9 +47,22 @@ void WriteConfig(const std::map<QByteArray, QByteArray>& settings, bool scannerP
         throw std::runtime_error("cannot write the SANE test configuration");
 }
 
+// SANE unloads its backends at sane_exit. The test backend stays loaded for
+// the whole test process instead, so that a sanitizer's report at the end
+// can name it: its reader thread keeps its line buffer when a read is
+// cancelled or fails, which the leak checker would otherwise lay at the door
+// of an unknown module (scripts/lsan-suppressions.txt names it).
+void KeepTestBackendLoaded() {
+    for (const char* folder : {SANE_BACKEND_FOLDER, "/usr/lib/sane/"}) {
+        const QByteArray path = QByteArray(folder) + "libsane-test.so.1";
+        if (dlopen(path.constData(), RTLD_NOW | RTLD_NODELETE)) return;
+    }
+}
+
 }  // namespace
 
 void UsePrivateSaneConfig() {
+    KeepTestBackendLoaded();
     if (!ConfigFolder().isValid()) throw std::runtime_error("cannot make the SANE test configuration");
     WriteConfig({}, true);
     // Without a trailing ":" SANE looks in this folder alone.

@@ -17,6 +17,7 @@
 #include "windows/form_ustawienia_programu.h"
 
 #include <QDir>
+#include <functional>
 #include <QItemSelectionModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -150,10 +151,10 @@ TEST_F(MainFormToolCommandsTest, ZdjeciaWritesThePhotosAloneUnderASafeName) {
 }
 
 TEST_F(MainFormToolCommandsTest, EachDictionaryCommandBrowsesItsKind) {
-    const std::vector<std::pair<void (TFormMainForm::*)(), int>> commands = {
-        {&TFormMainForm::SownikOsoby1Click, 1},
-        {&TFormMainForm::SownikObiekty1Click, 2},
-        {&TFormMainForm::SownikKategorie1Click, 3}};
+    const std::vector<std::pair<std::function<void()>, int>> commands = {
+        {[this] { Form->SownikOsoby1Click(); }, 1},
+        {[this] { Form->SownikObiekty1Click(); }, 2},
+        {[this] { Form->SownikKategorie1Click(); }, 3}};
     for (const auto& [command, kind] : commands) {
         int shownKind = 0;
         bool choosing = true;
@@ -161,7 +162,7 @@ TEST_F(MainFormToolCommandsTest, EachDictionaryCommandBrowsesItsKind) {
             shownKind = window.Kind;
             choosing = window.ButtonWybierzZListy->isVisible();
         });
-        (Form->*command)();
+        command();
         EXPECT_EQ(shownKind, kind);
         EXPECT_FALSE(choosing);
     }
