@@ -30,6 +30,11 @@ function(dokarium_test_folder folder)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     dokarium_warnings(${target})
+    if(test_name IN_LIST DOKARIUM_SANE_TESTS)
+      # See the script: SANE's test backend can hang in sane_cancel.
+      set_target_properties(${target} PROPERTIES
+        CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/sane_hang_retry.sh)
+    endif()
     gtest_discover_tests(${target}
       TEST_PREFIX "${folder}."
       DISCOVERY_TIMEOUT 60
