@@ -293,6 +293,17 @@ TEST_F(WindowTextsTest, AnEnglishFileTranslatesEveryWindowAndTheMainCaptionKeeps
     EXPECT_EQ(Scripted->unexpected, 0);
 }
 
+TEST_F(WindowTextsTest, APressOnAFlagReleasedOffItSwitchesNothing) {
+    Form->AdvPanel6->show();
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+    QTest::mousePress(Form->Image3, Qt::LeftButton);
+    QTest::mouseRelease(Form->Image3, Qt::LeftButton, {}, QPoint(30, 6));
+    QTest::mouseClick(Form->Image3, Qt::RightButton);
+    EXPECT_EQ(gLangAdmin.Text("KOM", "Uwaga"), "Uwaga");
+    EXPECT_EQ(gLangAdmin.Entries().Count(), 0);
+}
+
 TEST_F(WindowTextsTest, AnImageWithAnotherTagOnlyAppliesTheTextsAgain) {
     Form->SpeedButtonDodajM->setText("zmieniony");
     ClickableImage other(QStringLiteral("Image9"), 3);
