@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class ClickableImage;
 class DocumentListModel;
 class FilterTreeWidgetSink;
 class QAction;
@@ -15,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QObject;
 class QSplitter;
 class QTableView;
 class QTimer;
@@ -37,6 +39,7 @@ class _DA_Kategory;
 //   main_form_document_commands.cpp   add, edit, delete, dropped files, closing
 //   main_form_tool_commands.cpp       scan, PDF, mail, dictionaries, settings,
 //                                      backup, help, about, update check
+//   main_form_language.cpp             the language switch
 class TFormMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -149,6 +152,16 @@ public:
     void Sprawdczyjestnowawersja1Click(bool fromMenu);
     UpdateCheck& Updates() { return *UpdateChecker; }
 
+    // --- language switch (main_form_language.cpp) ---
+
+    // A click on a flag of the language panel: Tag 1 switches to "PL", Tag 2
+    // to "EN" (writing the language left behind into its file), then every
+    // window's texts are looked up again.
+    void Image2Click(QObject* sender);
+    // Looks up the fixed texts of every window under the current language
+    // and shows them; the main caption keeps the open archive's path.
+    void ApplyLanguage();
+
     bool FirstActivation = true;
     bool Loading = false;
 
@@ -157,8 +170,8 @@ public:
     QLabel* HTMLabel1 = nullptr;
     QLabel* Image1 = nullptr;
     QWidget* AdvPanel6 = nullptr;  // language switch, hidden
-    QLabel* Image2 = nullptr;
-    QLabel* Image3 = nullptr;
+    ClickableImage* Image2 = nullptr;  // Polish flag, Tag 1
+    ClickableImage* Image3 = nullptr;  // British flag, Tag 2
 
     QWidget* AdvPanel2 = nullptr;
     QSplitter* AdvSplitter1 = nullptr;

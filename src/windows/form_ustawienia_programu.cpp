@@ -117,10 +117,7 @@ void TFormUstawieniaProgramu::BuildMailTab() {
     AdvOfficeCheckBoxSSL = newCheckBox(QStringLiteral("AdvOfficeCheckBoxSSL"), QStringLiteral("Użyj SSL"), tab);
     AdvOfficeCheckBoxZapiszHaslo =
         newCheckBox(QStringLiteral("AdvOfficeCheckBoxZapiszHaslo"), QStringLiteral("Zapisz hasło"), tab);
-    Label1 = new QLabel(
-        QStringLiteral("Przykładowe ustawienia dla poczty Gmail: serwer smtp.gmail.com, port: 465, zaznaczone "
-                       "pole Użyj SSL."),
-        tab);
+    Label1 = new QLabel(QString::fromUtf8(kMailServerHint), tab);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
 
