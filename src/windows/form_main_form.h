@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 
 class ClickableImage;
@@ -84,7 +85,11 @@ public:
     // kind 3, a value longer than 10 characters: a category's ID), else "".
     QString SelectedCategoryId() const;
     void ShowHomeLabel(int entryId);
-    // The name column takes the list's free width, at least 100 pixels.
+    // The name column takes the list's free width, at least 100 pixels. When
+    // that leaves it narrower than its starting 200, the category, persons
+    // and objects columns give up width (down to what their captions need)
+    // so that every column still shows whole; with room again they take back
+    // their widths.
     void StretchNameColumn();
     // The "LP" column fits the largest number shown (at least its 40 pixels).
     void FitNumberColumn();
@@ -164,6 +169,10 @@ public:
 
     bool FirstActivation = true;
     bool Loading = false;
+    // The widths the category, persons and objects columns take when the
+    // list has room: their starting widths, or what the user dragged them to.
+    std::array<int, 3> TextColumnWidths{};
+    bool StretchingColumns = false;  // the widths above are being applied
 
     // Banner.
     QWidget* AdvPanel1 = nullptr;

@@ -127,13 +127,18 @@ void TFormUstawieniaProgramu::BuildMailTab() {
     for (LabelledEdit* edit : {AdvEditSMTPSerwer, AdvEditSMTPPort, AdvEditSMTPUser, AdvEditSMTPPass, AdvEditSMTPOd,
                                AdvEditSMTPEmail, AdvEditKopiaDo}) {
         grid->addWidget(edit->EditLabel(), row, 0);
-        grid->addWidget(edit, row, 1, Qt::AlignLeft);
-        edit->setMinimumWidth(edit == AdvEditSMTPPort ? 80 : 280);
+        // The short port field keeps its width; the others take what the
+        // labels and the check boxes beside them leave.
+        if (edit == AdvEditSMTPPort)
+            grid->addWidget(edit, row, 1, Qt::AlignLeft);
+        else
+            grid->addWidget(edit, row, 1);
         ++row;
     }
+    AdvEditSMTPPort->setMinimumWidth(80);
     grid->addWidget(AdvOfficeCheckBoxSSL, 0, 2);
     grid->addWidget(AdvOfficeCheckBoxZapiszHaslo, 3, 2);
-    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(16, 10, 16, 8);
