@@ -101,7 +101,10 @@ void TBazaDM::LoadPersons() {
     _DA_Osoby& persons = gModel->Persons;
     persons.Clear();
     if (!RunQuery(QStringLiteral("select * from DOK_OSOBY where 1=1 order by OPIS"), true)) return;
-    // Columns are found once; each row reads them by position.
+    if (ADOQuery.Eof()) return;
+    // Columns are found once, when there is a row (an empty table of an
+    // archive not made from the template may lack some); each row reads them
+    // by position.
     const DatasetField id = ADOQuery.FieldByName(QStringLiteral("ID"));
     const DatasetField firstName = ADOQuery.FieldByName(QStringLiteral("IMIE"));
     const DatasetField surname = ADOQuery.FieldByName(QStringLiteral("NAZWISKO"));
@@ -139,6 +142,7 @@ void TBazaDM::LoadObjects() {
     _DA_Obiekty& objects = gModel->Objects;
     objects.Clear();
     if (!RunQuery(QStringLiteral("select * from DOK_OBIEKTY where 1=1 order by NAZWA, TYP"), true)) return;
+    if (ADOQuery.Eof()) return;
     const DatasetField id = ADOQuery.FieldByName(QStringLiteral("ID"));
     const DatasetField name = ADOQuery.FieldByName(QStringLiteral("NAZWA"));
     const DatasetField type = ADOQuery.FieldByName(QStringLiteral("TYP"));
@@ -163,6 +167,7 @@ void TBazaDM::LoadCategories() {
     _DA_Kategorie& categories = gModel->Categories;
     categories.Clear();
     if (!RunQuery(QStringLiteral("select * from DOK_KATEGORIE where 1=1 order by NAZWA asc"), true)) return;
+    if (ADOQuery.Eof()) return;
     const DatasetField id = ADOQuery.FieldByName(QStringLiteral("ID"));
     const DatasetField name = ADOQuery.FieldByName(QStringLiteral("NAZWA"));
     const DatasetField keywords = ADOQuery.FieldByName(QStringLiteral("SLOWA_KLUCZOWE"));

@@ -46,17 +46,18 @@ void AppendFilterClause(int kind, const QString& value, const QDate& today, Docu
             }
             break;
         }
-        case 7: {  // validity; dates are ISO texts, which compare as the days do
+        case 7: {  // validity; dates are ISO texts, which compare as the days do; one kept
+                   // with a time of day ("yyyy-MM-dd hh:mm:ss") counts by its date part
             const QString todayText = IsoDateText(today);
             int daysAhead = -1;
             if (value == QLatin1String("0") || value == QLatin1String("1") || value == QLatin1String("2")) {
                 sql += QStringLiteral(" and WAZNOSC_TYP=?");
                 params << value.toInt();
             } else if (value == QLatin1String("3")) {
-                sql += QStringLiteral(" and WAZNOSC_TYP=2 and WAZNOSC_DATA<?");
+                sql += QStringLiteral(" and WAZNOSC_TYP=2 and substr(WAZNOSC_DATA,1,10)<?");
                 params << todayText;
             } else if (value == QLatin1String("4")) {
-                sql += QStringLiteral(" and WAZNOSC_TYP=2 and WAZNOSC_DATA>=?");
+                sql += QStringLiteral(" and WAZNOSC_TYP=2 and substr(WAZNOSC_DATA,1,10)>=?");
                 params << todayText;
             } else if (value == QLatin1String("5")) {
                 daysAhead = 30;
@@ -66,7 +67,8 @@ void AppendFilterClause(int kind, const QString& value, const QDate& today, Docu
                 daysAhead = 1;
             }
             if (daysAhead > 0) {
-                sql += QStringLiteral(" and WAZNOSC_TYP=2 and WAZNOSC_DATA<=? and WAZNOSC_DATA>=?");
+                sql += QStringLiteral(
+                    " and WAZNOSC_TYP=2 and substr(WAZNOSC_DATA,1,10)<=? and substr(WAZNOSC_DATA,1,10)>=?");
                 params << IsoDateText(today.addDays(daysAhead)) << todayText;
             }
             break;

@@ -35,7 +35,9 @@ constexpr int kShortValidity = 2;
 
 }  // namespace
 
-DocumentListModel::DocumentListModel(QObject* parent) : QAbstractTableModel(parent) {}
+DocumentListModel::DocumentListModel(QObject* parent) : QAbstractTableModel(parent) {
+    for (const Column& column : kColumns) Titles << QString::fromUtf8(column.caption);
+}
 
 void DocumentListModel::SetRowCount(int rows) {
     beginResetModel();
@@ -105,7 +107,7 @@ QVariant DocumentListModel::data(const QModelIndex& index, int role) const {
 QVariant DocumentListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) return {};
     switch (role) {
-        case Qt::DisplayRole: return QString::fromUtf8(kColumns[section].caption);
+        case Qt::DisplayRole: return Titles[section];
         case Qt::DecorationRole:
             if (SortKey > 0 && kColumns[section].tag == SortKey) return ProgramIcon(Ascending ? 13 : 14);
             return {};
@@ -113,4 +115,12 @@ QVariant DocumentListModel::headerData(int section, Qt::Orientation orientation,
             return QVariant::fromValue(Qt::Alignment(kColumns[section].alignment | Qt::AlignVCenter));
         default: return {};
     }
+}
+
+bool DocumentListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) return false;
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return false;
+    Titles[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }

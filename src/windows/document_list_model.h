@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 class _DA_Item;
 class _DA_Items;
@@ -41,10 +42,15 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A column's title (the display role of a column); the layout's titles
+    // until then.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
 
 private:
     _DA_Items* Documents = nullptr;
     int Rows = 0;
     int SortKey = 0;
     bool Ascending = true;
+    QStringList Titles;
 };

@@ -1,5 +1,6 @@
 #include "windows/dokarium_item_form.h"
 
+#include "windows/controls/flat_button.h"
 #include "windows/controls/html_image_label.h"
 #include "windows/controls/labelled_combo_box.h"
 #include "windows/controls/labelled_edit.h"
@@ -79,6 +80,8 @@ TDokariumItemForm::TDokariumItemForm(QWidget* parent) : ModalDialog(parent) {
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabSheetOgolne = new QWidget(PageControl1);
     TabSheetOgolne->setObjectName(QStringLiteral("TabSheetOgolne"));
+    TabSheet3 = new QWidget(PageControl1);
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
     TabSheetSkany = new QWidget(PageControl1);
     TabSheetSkany->setObjectName(QStringLiteral("TabSheetSkany"));
     TabSheetSkanyZdjecia = new QWidget(PageControl1);
@@ -89,12 +92,15 @@ TDokariumItemForm::TDokariumItemForm(QWidget* parent) : ModalDialog(parent) {
     PageControl1->addTab(TabSheetSkany, QStringLiteral("Pliki"));
     PageControl1->addTab(TabSheetSkanyZdjecia, QStringLiteral("Skany i zdjęcia"));
     PageControl1->addTab(TabSheet6, QStringLiteral("Dane własne"));
+    PageControl1->addTab(TabSheet3, QStringLiteral("Zdarzenia"));
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet3), false);
 
     QWidget* upper = BuildUpperPanel();
     BuildGeneralTab();
     BuildFilesTab();
     BuildPhotosTab();
     BuildCustomFieldsTab();
+    BuildEventsTab();
     QWidget* bottom = BuildBottomBar();
     BuildMailMenu();
 
@@ -113,6 +119,11 @@ TDokariumItemForm::TDokariumItemForm(QWidget* parent) : ModalDialog(parent) {
     N1->setObjectName(QStringLiteral("N1"));
     Usu1 = PopupMenuFunkcjeListy->addAction(QStringLiteral("Usuń"));
     Usu1->setObjectName(QStringLiteral("Usu1"));
+    Pokasownik1 = PopupMenuFunkcjeListy->addSeparator();
+    Pokasownik1->setObjectName(QStringLiteral("Pokasownik1"));
+    Pokasownik2 = PopupMenuFunkcjeListy->addAction(QStringLiteral("Pokaż słownik"));
+    Pokasownik2->setObjectName(QStringLiteral("Pokasownik2"));
+    Pokasownik2->setVisible(false);
     ConnectHandler(Dodajdolisty1, &QAction::triggered, this, &TDokariumItemForm::Dodajdolisty1Click);
     ConnectHandler(Usu1, &QAction::triggered, this, &TDokariumItemForm::Usu1Click);
 
@@ -230,6 +241,9 @@ void TDokariumItemForm::BuildGeneralTab() {
                                            QStringLiteral("format: dd-mm-rrrr  (np. 12-04-2012)"), tab);
     AdvEditDataWaznosci->setFixedWidth(100);
     AdvEditDataWaznosci->setVisible(false);
+    Button3 = new QPushButton(QStringLiteral("Button3"), tab);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->hide();
     Label2 = NewNamedLabel(QStringLiteral("Label2"), QStringLiteral("Słowa kluczowe"), tab);
     MemoTagi = new LengthLimitedMemo(QStringLiteral("MemoTagi"), 200, tab);
     MemoTagi->setMinimumHeight(40);
@@ -294,6 +308,16 @@ void TDokariumItemForm::BuildCustomFieldsTab() {
     layout->addWidget(MemoWlUwagi, 1);
     layout->addSpacing(8);
     layout->addLayout(grid);
+}
+
+void TDokariumItemForm::BuildEventsTab() {
+    QWidget* tab = TabSheet3;
+    SpeedButton7 = NewFlatButton(QStringLiteral("SpeedButton7"), QStringLiteral("Dodaj"), tab);
+    SpeedButton8 = NewFlatButton(QStringLiteral("SpeedButton8"), QStringLiteral("Edytuj"), tab);
+    SpeedButton9 = NewFlatButton(QStringLiteral("SpeedButton9"), QStringLiteral("Usuń"), tab);
+    auto* layout = new QHBoxLayout(tab);
+    for (QToolButton* button : {SpeedButton7, SpeedButton8, SpeedButton9}) layout->addWidget(button);
+    layout->addStretch();
 }
 
 QWidget* TDokariumItemForm::BuildBottomBar() {

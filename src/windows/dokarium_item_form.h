@@ -187,6 +187,12 @@ public:
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheetOgolne = nullptr;
+    // "Zdarzenia": a tab the editor keeps hidden, with its three buttons; it
+    // is there for its texts only.
+    QWidget* TabSheet3 = nullptr;
+    QToolButton* SpeedButton7 = nullptr;
+    QToolButton* SpeedButton8 = nullptr;
+    QToolButton* SpeedButton9 = nullptr;
     QWidget* TabSheetSkany = nullptr;
     QWidget* TabSheetSkanyZdjecia = nullptr;
     QWidget* TabSheet6 = nullptr;
@@ -198,6 +204,7 @@ public:
     LabelledComboBox* AdvComboBoxDokAutor = nullptr;
     LabelledComboBox* AdvComboBoxTyp = nullptr;
     LabelledEdit* AdvEditDataWaznosci = nullptr;
+    QPushButton* Button3 = nullptr;  // hidden
     QLabel* Label2 = nullptr;
     LengthLimitedMemo* MemoTagi = nullptr;
     QToolButton* SpeedButton2 = nullptr;
@@ -260,6 +267,8 @@ public:
     QAction* Dodajdolisty1 = nullptr;
     QAction* N1 = nullptr;
     QAction* Usu1 = nullptr;
+    QAction* Pokasownik1 = nullptr;  // a separator; hidden at the menu's end
+    QAction* Pokasownik2 = nullptr;  // "Pokaż słownik", hidden
     int PopupMenuFunkcjeListyTag = 0;
 
 protected:
@@ -270,6 +279,7 @@ private:
     QWidget* BuildUpperPanel();
     void BuildGeneralTab();
     void BuildCustomFieldsTab();
+    void BuildEventsTab();
     QWidget* BuildBottomBar();
     void BuildPhotosTab();
     void BuildMainPhotoPanel();

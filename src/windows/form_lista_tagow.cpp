@@ -25,6 +25,8 @@ TFormListaTagow::TFormListaTagow(QWidget* parent) : ModalDialog(parent) {
     Label2 = NewNamedLabel(QStringLiteral("Label2"), QStringLiteral("Dostępne słowa kluczowe"), this);
     ListViewTags = new QListWidget(this);
     ListViewTags->setObjectName(QStringLiteral("ListViewTags"));
+    // Its one column "Tagi" shows no header; the title names the list.
+    ListViewTags->setAccessibleName(QStringLiteral("Tagi"));
     ListViewTags->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Label2->setBuddy(ListViewTags);
 

@@ -7,6 +7,7 @@
 #include "platform/private_files.h"
 #include "platform/ui.h"
 #include "windows/busy_cursor.h"
+#include "windows/controls/clickable_image.h"
 #include "windows/controls/filter_tree_widget_sink.h"
 #include "windows/controls/layout_tab_order.h"
 #include "windows/document_list_model.h"
@@ -136,12 +137,15 @@ void TFormMainForm::BuildBanner() {
     // The language switch stays hidden: the program runs in Polish.
     AdvPanel6 = panel(AdvPanel1, "AdvPanel6");
     AdvPanel6->setFixedSize(119, 55);
-    Image2 = named(new QLabel(AdvPanel6), "Image2");
-    Image2->setProperty("Tag", 1);
-    Image2->setGeometry(86, 10, 19, 13);
-    Image3 = named(new QLabel(AdvPanel6), "Image3");
-    Image3->setProperty("Tag", 2);
-    Image3->setGeometry(86, 29, 19, 13);
+    AdvPanel6->setAutoFillBackground(true);
+    Image2 = new ClickableImage(QStringLiteral("Image2"), 1, AdvPanel6);
+    Image2->SetPicture(LanguageFlag(QStringLiteral("PL")));
+    Image2->move(86, 10);
+    Image3 = new ClickableImage(QStringLiteral("Image3"), 2, AdvPanel6);
+    Image3->SetPicture(LanguageFlag(QStringLiteral("EN")));
+    Image3->move(86, 29);
+    for (ClickableImage* flag : {Image2, Image3})
+        ConnectHandler(flag, &ClickableImage::Clicked, this, [this, flag] { Image2Click(flag); });
     AdvPanel6->hide();
 
     auto* row = new QHBoxLayout(AdvPanel1);
@@ -535,7 +539,7 @@ void TFormMainForm::ClearArchive() {
     RefreshDocumentList(QString());
     Loading = false;
     ListViewItems->viewport()->setAcceptDrops(false);
-    setWindowTitle(QStringLiteral("Dokarium"));
+    setWindowTitle(mainCaption());
 }
 
 void TFormMainForm::Otwrz1Click() {

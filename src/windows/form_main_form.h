@@ -4,8 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 
+class ClickableImage;
 class DocumentListModel;
 class FilterTreeWidgetSink;
 class QAction;
@@ -15,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QObject;
 class QSplitter;
 class QTableView;
 class QTimer;
@@ -37,6 +40,7 @@ class _DA_Kategory;
 //   main_form_document_commands.cpp   add, edit, delete, dropped files, closing
 //   main_form_tool_commands.cpp       scan, PDF, mail, dictionaries, settings,
 //                                      backup, help, about, update check
+//   main_form_language.cpp             the language switch
 class TFormMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -81,7 +85,11 @@ public:
     // kind 3, a value longer than 10 characters: a category's ID), else "".
     QString SelectedCategoryId() const;
     void ShowHomeLabel(int entryId);
-    // The name column takes the list's free width, at least 100 pixels.
+    // The name column takes the list's free width, at least 100 pixels. When
+    // that leaves it narrower than its starting 200, the category, persons
+    // and objects columns give up width (down to what their captions need)
+    // so that every column still shows whole; with room again they take back
+    // their widths.
     void StretchNameColumn();
     // The "LP" column fits the largest number shown (at least its 40 pixels).
     void FitNumberColumn();
@@ -149,16 +157,30 @@ public:
     void Sprawdczyjestnowawersja1Click(bool fromMenu);
     UpdateCheck& Updates() { return *UpdateChecker; }
 
+    // --- language switch (main_form_language.cpp) ---
+
+    // A click on a flag of the language panel: Tag 1 switches to "PL", Tag 2
+    // to "EN" (writing the language left behind into its file), then every
+    // window's texts are looked up again.
+    void Image2Click(QObject* sender);
+    // Looks up the fixed texts of every window under the current language
+    // and shows them; the main caption keeps the open archive's path.
+    void ApplyLanguage();
+
     bool FirstActivation = true;
     bool Loading = false;
+    // The widths the category, persons and objects columns take when the
+    // list has room: their starting widths, or what the user dragged them to.
+    std::array<int, 3> TextColumnWidths{};
+    bool StretchingColumns = false;  // the widths above are being applied
 
     // Banner.
     QWidget* AdvPanel1 = nullptr;
     QLabel* HTMLabel1 = nullptr;
     QLabel* Image1 = nullptr;
     QWidget* AdvPanel6 = nullptr;  // language switch, hidden
-    QLabel* Image2 = nullptr;
-    QLabel* Image3 = nullptr;
+    ClickableImage* Image2 = nullptr;  // Polish flag, Tag 1
+    ClickableImage* Image3 = nullptr;  // British flag, Tag 2
 
     QWidget* AdvPanel2 = nullptr;
     QSplitter* AdvSplitter1 = nullptr;

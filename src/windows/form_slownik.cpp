@@ -87,6 +87,8 @@ TFormSlownik::TFormSlownik(QWidget* parent) : ModalDialog(parent) {
     ListViewItems->header()->setSectionsClickable(true);
     ListViewItems->header()->setSectionsMovable(false);
     ListViewItems->installEventFilter(this);
+    // The layout's columns until Setup makes the dictionary's own.
+    ListViewItems->setHeaderLabels({QStringLiteral("LP"), QStringLiteral("Nazwa")});
 
     ButtonWybierzZListy = new QPushButton(QStringLiteral("Wybierz z listy"), this);
     ButtonWybierzZListy->setObjectName(QStringLiteral("ButtonWybierzZListy"));

@@ -117,10 +117,7 @@ void TFormUstawieniaProgramu::BuildMailTab() {
     AdvOfficeCheckBoxSSL = newCheckBox(QStringLiteral("AdvOfficeCheckBoxSSL"), QStringLiteral("Użyj SSL"), tab);
     AdvOfficeCheckBoxZapiszHaslo =
         newCheckBox(QStringLiteral("AdvOfficeCheckBoxZapiszHaslo"), QStringLiteral("Zapisz hasło"), tab);
-    Label1 = new QLabel(
-        QStringLiteral("Przykładowe ustawienia dla poczty Gmail: serwer smtp.gmail.com, port: 465, zaznaczone "
-                       "pole Użyj SSL."),
-        tab);
+    Label1 = new QLabel(QString::fromUtf8(kMailServerHint), tab);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
 
@@ -130,13 +127,18 @@ void TFormUstawieniaProgramu::BuildMailTab() {
     for (LabelledEdit* edit : {AdvEditSMTPSerwer, AdvEditSMTPPort, AdvEditSMTPUser, AdvEditSMTPPass, AdvEditSMTPOd,
                                AdvEditSMTPEmail, AdvEditKopiaDo}) {
         grid->addWidget(edit->EditLabel(), row, 0);
-        grid->addWidget(edit, row, 1, Qt::AlignLeft);
-        edit->setMinimumWidth(edit == AdvEditSMTPPort ? 80 : 280);
+        // The short port field keeps its width; the others take what the
+        // labels and the check boxes beside them leave.
+        if (edit == AdvEditSMTPPort)
+            grid->addWidget(edit, row, 1, Qt::AlignLeft);
+        else
+            grid->addWidget(edit, row, 1);
         ++row;
     }
+    AdvEditSMTPPort->setMinimumWidth(80);
     grid->addWidget(AdvOfficeCheckBoxSSL, 0, 2);
     grid->addWidget(AdvOfficeCheckBoxZapiszHaslo, 3, 2);
-    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(16, 10, 16, 8);

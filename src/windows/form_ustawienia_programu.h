@@ -11,6 +11,10 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 
+// The hint on the e-mail tab (Label1): a public mail service's settings.
+inline constexpr char kMailServerHint[] =
+    "Przykładowe ustawienia dla poczty Gmail: serwer smtp.gmail.com, port: 465, zaznaczone pole Użyj SSL.";
+
 // The settings dialog "Ustawienia programu": shows the settings values of
 // data/program_settings.h on three tabs and, on "Zapisz", copies the edits
 // back into them (the file is written when the main window closes).

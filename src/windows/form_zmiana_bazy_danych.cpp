@@ -1,6 +1,8 @@
 #include "windows/form_zmiana_bazy_danych.h"
 
+#include "data/baza_dm.h"
 #include "data/program_settings.h"
+#include "lang/lang_admin.h"
 #include "platform/private_files.h"
 #include "platform/ui.h"
 #include "windows/handler_guard.h"
@@ -54,6 +56,8 @@ TFormZmianaBazyDanych::TFormZmianaBazyDanych(QWidget* parent) : ModalDialog(pare
         options->defaultSuffix = QStringLiteral("dkf");
         options->parent = this;
     }
+    // An existing file picked for a new archive is opened, never replaced.
+    OpenDialogNowa.confirmOverwrite = false;
 
     auto* choices = new QGridLayout;
     choices->setHorizontalSpacing(8);
@@ -117,15 +121,37 @@ void TFormZmianaBazyDanych::SpeedButtonWybierzClick() {
     if (!chosen.isEmpty()) AdvEditIstniejaca->setText(chosen);
 }
 
+bool TFormZmianaBazyDanych::MakeNewArchive(const QString& path) {
+    // Never over an existing file: a name that is taken opens the database
+    // already there.
+    if (path.isEmpty() || QFileInfo(path).isFile()) return true;
+    // The archive and any folder made for it are the user's alone (0600 and
+    // 0700), whatever the template's mode.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!CreatePrivateFolderPath(folder)) {
+        ui().ShowMessage(gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można utworzyć folderu")) +
+                         QLatin1Char('[') + folder + QStringLiteral("]!"));
+        return false;
+    }
+    QString failure;
+    if (!CopyToNewFile(gTemplateDatabasePath, path, &failure)) {
+        ui().ShowMessage(SaveFailureMessage(path + QLatin1Char('\n') + failure));
+        return false;
+    }
+    return true;
+}
+
 void TFormZmianaBazyDanych::Button4Click() {
     Outcome = 2;
     if (AdvOfficeRadioButtonDomyslna->isChecked()) {
         DatabasePath = AdvEditBazaDanych->text();
-        // Never over an existing file: a name that is taken opens the
-        // database already there. A failed copy leaves no file, and the main
-        // window shows this dialog again. The new archive is the user's
-        // alone (0600), whatever the template's mode.
-        if (!DatabasePath.isEmpty()) CopyToNewFile(gTemplateDatabasePath, DatabasePath);
+        if (!MakeNewArchive(DatabasePath)) {
+            // The chooser stays open with the typed path; nothing is chosen
+            // until the user tries again or gives up.
+            DatabasePath.clear();
+            Outcome = -1;
+            return;
+        }
         Outcome = 1;
     } else {
         DatabasePath = AdvEditIstniejaca->text();

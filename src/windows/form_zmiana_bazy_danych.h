@@ -30,8 +30,10 @@ public:
     // "Wybierz plik": an open dialog for an existing database.
     void SpeedButtonWybierzClick();
     // "OK": in create mode copies the template to the named file (never over
-    // an existing file: that one is opened instead); in open mode checks that
-    // the file exists. Sets Outcome and DatabasePath, then closes.
+    // an existing file: that one is opened instead), making its folder when
+    // missing; in open mode checks that the file exists. Sets Outcome and
+    // DatabasePath, then closes. A new archive that cannot be made is
+    // reported and the dialog stays open with the typed path.
     void Button4Click();
 
     // The file chosen by the last "OK"; "" at each activation.
@@ -48,6 +50,10 @@ public:
     QToolButton* SpeedButtonWybierz = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button4 = nullptr;
+
+    // Makes the new archive at path unless a file is there already; false,
+    // with the reason shown, when it cannot be made.
+    bool MakeNewArchive(const QString& path);
 
     // The two file dialogs' settings.
     FileDialogOptions OpenDialogNowa;

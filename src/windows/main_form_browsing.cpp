@@ -41,6 +41,10 @@ constexpr int kClearPicture = 12;
 
 // The "LP" column: each row's position in the list.
 constexpr int kNumberColumn = 1;
+constexpr int kNameColumn = 2;
+// The category, persons and objects columns.
+constexpr int kFirstTextColumn = 3;
+constexpr int kTextColumns = 3;
 
 }  // namespace
 
@@ -54,6 +58,13 @@ void TFormMainForm::ConnectBrowsing() {
                    [this](int column) { ListViewItemsColumnClick(column); });
     ConnectHandler(ListViewItems->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                    &TFormMainForm::OnListSelectionChanged);
+    for (int i = 0; i < kTextColumns; ++i) TextColumnWidths[i] = DocumentListModel::ColumnWidth(kFirstTextColumn + i);
+    // A text column the user drags keeps that width whenever there is room.
+    ConnectHandler(ListViewItems->horizontalHeader(), &QHeaderView::sectionResized, this,
+                   [this](int column, int, int width) {
+                       if (!StretchingColumns && column >= kFirstTextColumn && column < kFirstTextColumn + kTextColumns)
+                           TextColumnWidths[column - kFirstTextColumn] = width;
+                   });
     ConnectHandler(ButtonedEditFiltr, &QLineEdit::textChanged, this, [this] { ButtonedEditFiltrChange(); });
     ConnectHandler(ButtonedEditFiltrRightButton, &QAction::triggered, this,
                    [this] { ButtonedEditFiltrRightButtonClick(); });
@@ -135,10 +146,45 @@ void TFormMainForm::ShowHomeLabel(int entryId) {
 }
 
 void TFormMainForm::StretchNameColumn() {
-    int others = 0;
+    constexpr int kNameRoomy = 200, kNameLeast = 100;
+    const auto isText = [](int column) {
+        return column >= kFirstTextColumn && column < kFirstTextColumn + kTextColumns;
+    };
+    int fixed = 0;  // the columns that keep their width
     for (int column = 1; column < DocumentListModel::kColumnCount; ++column)
-        if (column != 2) others += ListViewItems->columnWidth(column);
-    ListViewItems->setColumnWidth(2, std::max(100, ListViewItems->width() - 30 - others));
+        if (column != kNameColumn && !isText(column)) fixed += ListViewItems->columnWidth(column);
+    const int free = ListViewItems->width() - 30 - fixed;
+
+    // A text column gives up width down to what its caption needs.
+    std::array<int, kTextColumns> widths = TextColumnWidths, least{};
+    int text = 0, spare = 0;
+    for (int i = 0; i < kTextColumns; ++i) {
+        least[i] = std::min(widths[i], ListViewItems->horizontalHeader()->sectionSizeHint(kFirstTextColumn + i));
+        text += widths[i];
+        spare += widths[i] - least[i];
+    }
+    // Too little room for the name: the text columns give it width, each in
+    // proportion to what it has above its least.
+    const int take = std::min(std::max(0, kNameRoomy - (free - text)), spare);
+    int taken = 0;
+    for (int i = 0; i < kTextColumns; ++i) {
+        const int cut = spare > 0 ? take * (widths[i] - least[i]) / spare : 0;
+        widths[i] -= cut;
+        taken += cut;
+    }
+    for (int i = 0; i < kTextColumns; ++i) {  // what the division left over
+        const int cut = std::min(take - taken, widths[i] - least[i]);
+        widths[i] -= cut;
+        taken += cut;
+    }
+    StretchingColumns = true;
+    for (int i = 0; i < kTextColumns; ++i) {
+        if (ListViewItems->columnWidth(kFirstTextColumn + i) != widths[i])
+            ListViewItems->setColumnWidth(kFirstTextColumn + i, widths[i]);
+        text -= TextColumnWidths[i] - widths[i];
+    }
+    StretchingColumns = false;
+    ListViewItems->setColumnWidth(kNameColumn, std::max(kNameLeast, free - text));
 }
 
 void TFormMainForm::FormResize() {

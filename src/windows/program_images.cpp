@@ -286,6 +286,41 @@ QPixmap ProgramLogo(int size) {
     return QPixmap::fromImage(image);
 }
 
+QPixmap LanguageFlag(const QString& code) {
+    constexpr int kWidth = 19;
+    constexpr int kHeight = 13;
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QPainter p(&image);
+    if (code == QLatin1String("PL")) {
+        // White over red, a thin grey edge so the white half shows on white.
+        p.fillRect(0, 0, kWidth, kHeight / 2 + 1, Qt::white);
+        p.fillRect(0, kHeight / 2 + 1, kWidth, kHeight - kHeight / 2 - 1, QColor(220, 20, 60));
+        p.setPen(QColor(160, 160, 160));
+        p.drawRect(0, 0, kWidth - 1, kHeight - 1);
+    } else if (code == QLatin1String("EN")) {
+        // Blue field, the white and red diagonals, the white and red cross.
+        const QColor blue(1, 33, 105);
+        const QColor red(200, 16, 46);
+        p.fillRect(0, 0, kWidth, kHeight, blue);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::white, 3));
+        p.drawLine(QPointF(0, 0), QPointF(kWidth, kHeight));
+        p.drawLine(QPointF(0, kHeight), QPointF(kWidth, 0));
+        p.setPen(QPen(red, 1));
+        p.drawLine(QPointF(0, 0), QPointF(kWidth, kHeight));
+        p.drawLine(QPointF(0, kHeight), QPointF(kWidth, 0));
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillRect(kWidth / 2 - 2, 0, 5, kHeight, Qt::white);
+        p.fillRect(0, kHeight / 2 - 2, kWidth, 5, Qt::white);
+        p.fillRect(kWidth / 2 - 1, 0, 3, kHeight, red);
+        p.fillRect(0, kHeight / 2 - 1, kWidth, 3, red);
+    } else {
+        return QPixmap();
+    }
+    p.end();
+    return QPixmap::fromImage(image);
+}
+
 void InstallProgramImageProvider() {
     static bool installed = false;
     if (installed) return;

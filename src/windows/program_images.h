@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QString>
 
 // The main window's image list (ImageList1): 16 x 16 pictures with a
 // transparent background, drawn by the program itself, shared by the filter
@@ -39,6 +40,11 @@ QIcon ProgramIcon(int index);
 // The program's logo for the main window's banner and the about box, drawn at
 // size x size pixels.
 QPixmap ProgramLogo(int size);
+
+// The flags of the language switch, 19 x 13 pixels: the Polish flag for the
+// language code "PL", the British flag for "EN"; an empty pixmap for any
+// other code.
+QPixmap LanguageFlag(const QString& code);
 
 // Lets rich text anywhere in the program show these pictures as
 // <IMG src="idx:N"> (the breadcrumb's markers). Installed once by the main

@@ -59,9 +59,12 @@ QGridLayout* NewCustomFieldGrid(QWidget* parent, const std::array<LabelledEdit**
             NewRecordEdit(QStringLiteral("AdvEditWlPole%1_V").arg(number), first ? valueCaption : QString(), parent);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         for (const auto& [edit, column] : {std::pair{label, 0}, std::pair{value, 1}}) {
-            if (edit->EditLabel()->text().isEmpty())
+            // A field without a caption keeps its label to itself, hidden,
+            // so that it never shows up when the field does.
+            if (edit->EditLabel()->text().isEmpty()) {
+                edit->EditLabel()->setParent(edit);
                 edit->EditLabel()->hide();
-            else
+            } else
                 grid->addWidget(edit->EditLabel(), 0, column);
             grid->addWidget(edit, n + 1, column);
         }

@@ -203,6 +203,37 @@ TEST_F(DictionaryStorageTest, LoadsFollowTheStatementOrderAndReplaceTheList) {
     EXPECT_EQ(gModel->Categories.Item(1)->Name, QStringLiteral("Umowy"));
 }
 
+TEST_F(DictionaryStorageTest, AnEmptyDictionaryLackingAColumnDoesNotStopAFullReload) {
+    // Tables of an archive not made from the template: each case leaves one
+    // dictionary empty and without a column the load reads.
+    const struct {
+        const char* table;
+        const char* columns;
+    } cases[] = {
+        {"DOK_OSOBY", "ID varchar(40), OPIS varchar(200)"},
+        {"DOK_OBIEKTY", "ID varchar(40), NAZWA varchar(200), TYP varchar(60)"},
+        {"DOK_KATEGORIE", "ID varchar(40), NAZWA varchar(200)"},
+    };
+    Execute(
+        QStringLiteral("insert into DOK_OSOBY (ID, OPIS, NAZWISKO) values ('{P1}', 'Nowak Anna', 'Nowak');"
+                       "insert into DOK_OBIEKTY (ID, NAZWA) values ('{O1}', 'Dom');"
+                       "insert into DOK_KATEGORIE (ID, NAZWA) values ('{K1}', 'Umowy');"
+                       "insert into DOK_ITEMS (ID, Nazwa, Priorytet) values ('{D1}', 'Faktura', '1')"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QString::fromLatin1(c.table);
+        Execute(QStringLiteral("alter table %1 rename to DAWNA; create table %1 (%2)")
+                    .arg(table, QString::fromLatin1(c.columns)));
+        EXPECT_NO_THROW(EXPECT_TRUE(dm_.LoadDocuments(true)));
+        EXPECT_EQ(gModel->Persons.Count(), table == QLatin1String("DOK_OSOBY") ? 0 : 1);
+        EXPECT_EQ(gModel->Objects.Count(), table == QLatin1String("DOK_OBIEKTY") ? 0 : 1);
+        EXPECT_EQ(gModel->Categories.Count(), table == QLatin1String("DOK_KATEGORIE") ? 0 : 1);
+        ASSERT_EQ(gModel->Documents.Count(), 1);
+        EXPECT_EQ(gModel->Documents.Item(0)->Name, QStringLiteral("Faktura"));
+        Execute(QStringLiteral("drop table %1; alter table DAWNA rename to %1").arg(table));
+    }
+}
+
 TEST_F(DictionaryStorageTest, AnUnreadableRowStopsTheLoadWhereItIs) {
     Execute(QStringLiteral("insert into DOK_OSOBY (ID, OPIS, FIRMA) values ('{1}', 'A', 0), ('{2}', 'B', 'tak'),"
                            " ('{3}', 'C', 1)"));

@@ -100,6 +100,26 @@ TEST_F(DocumentQueryTest, EveryFilterEntrySelectsItsDocuments) {
         EXPECT_EQ(Loaded(c.kind, QString::fromUtf8(c.value), QString()), c.ids) << c.kind << " " << c.value;
 }
 
+TEST_F(DocumentQueryTest, ValidityDatesStoredWithATimeCountByTheirDay) {
+    // Each validity date at the edge of a window, kept as a date-time.
+    Execute(
+        QStringLiteral("update DOK_ITEMS set WAZNOSC_DATA = WAZNOSC_DATA || ' 00:00:00' where ID in"
+                       " ('{D02}', '{D03}', '{D05}', '{D06}');"
+                       "update DOK_ITEMS set WAZNOSC_DATA = WAZNOSC_DATA || ' 23:59:59' where ID in"
+                       " ('{D07}', '{D08}')"));
+    const struct {
+        const char* value;
+        QStringList ids;
+    } cases[] = {
+        {"3", {"02"}},
+        {"4", {"08", "07", "06", "05", "03"}},
+        {"5", {"08", "06", "05", "03"}},
+        {"6", {"08", "05", "03"}},
+        {"7", {"08", "03"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Loaded(7, QString::fromUtf8(c.value), QString()), c.ids) << c.value;
+}
+
 TEST_F(DocumentQueryTest, EverySearchWordMustBeInTheNameOrTheInsertDate) {
     const struct {
         const char* search;

@@ -35,6 +35,7 @@ int ScriptedUi::AskYesNoCancel(const QString& text, const QString& caption) {
 
 QStringList ScriptedUi::NextFiles(const QString& kind, const FileDialogOptions& options) {
     shown.push_back({kind, options.caption, options.directory});
+    fileDialogs.push_back(options);
     if (files.empty()) {
         ++unexpected;
         return {};

@@ -47,6 +47,8 @@ public:
     }
 
     std::vector<Shown> shown;
+    // The options of every file and folder dialog shown, in order.
+    std::vector<FileDialogOptions> fileDialogs;
     int unexpected = 0;
 
     // Texts of the plain messages shown, in order.

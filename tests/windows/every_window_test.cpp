@@ -13,6 +13,7 @@
 #include "data/document.h"
 #include "data/person.h"
 #include "support/gui/archive_program_fixture.h"
+#include "support/gui/layout_faults.h"
 #include "support/gui/selection_look.h"
 #include "support/gui/window_keys.h"
 #include "windows/controls/modal_dialog.h"
@@ -198,6 +199,21 @@ TEST_F(EveryWindowTest, TheSelectedRowOfEveryListIsReadableWithTheWindowActiveOr
             }
         });
     }
+}
+
+TEST_F(EveryWindowTest, NothingOverlapsOrIsCutOnAnyTabAndEachFitsTheSmallestScreen) {
+    // The smallest screen the program is made for, 1024 by 700, less a
+    // title bar.
+    const QSize screen(1024, 700 - 40);
+    for (ModalDialog* dialog : Dialogs()) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        Show(dialog, [&screen](ModalDialog& window) {
+            EXPECT_LE(window.width(), screen.width());
+            EXPECT_LE(window.height(), screen.height());
+            EXPECT_EQ(LayoutFaultsOnEveryTab(&window), QStringList());
+        });
+    }
+    EXPECT_EQ(Scripted->unexpected, 0);
 }
 
 }  // namespace

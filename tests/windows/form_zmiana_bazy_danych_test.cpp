@@ -3,7 +3,9 @@
 #include "data/program_settings.h"
 #include "support/gui/program_fixture.h"
 #include "support/private_home.h"
+#include "support/qt_printers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,12 +86,60 @@ TEST_F(FormZmianaBazyDanychTest, CreateCopiesTheTemplateButNeverOverAnExistingFi
     EXPECT_EQ(FormZmianaBazyDanych->DatabasePath, existing);
     EXPECT_EQ(ReadFileBytes(existing), "moje dane");
 
-    // A folder that does not exist: nothing is made, the caller asks again.
-    const QString unreachable = PathIn("brak/nowa.dkf");
-    FormZmianaBazyDanych->AdvEditBazaDanych->setText(unreachable);
+    // A folder that does not exist yet is made for the new archive.
+    const QString deeper = PathIn("nowy/folder/archiwum.dkf");
+    FormZmianaBazyDanych->AdvEditBazaDanych->setText(deeper);
     Run([](Form& form) { form.Button4->click(); });
-    EXPECT_EQ(FormZmianaBazyDanych->DatabasePath, unreachable);
-    EXPECT_FALSE(QFile::exists(unreachable));
+    EXPECT_EQ(FormZmianaBazyDanych->Outcome, 1);
+    EXPECT_EQ(FormZmianaBazyDanych->DatabasePath, deeper);
+    EXPECT_EQ(ReadFileBytes(deeper), ReadFileBytes(gTemplateDatabasePath));
+    // Made for the user alone, as the archive is.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_FALSE(QFile::permissions(PathIn("nowy")) & others);
+    EXPECT_FALSE(QFile::permissions(PathIn("nowy/folder")) & others);
+    EXPECT_EQ(Scripted->Messages(), QStringList());
+}
+
+TEST_F(FormZmianaBazyDanychTest, ANewArchiveThatCannotBeMadeIsReportedAndTheTypedPathStays) {
+    ASSERT_TRUE(WriteFileBytes(PathIn("plik"), "x"));  // a file where a folder would go
+    const QString underFile = PathIn("plik/brak/nowa.dkf");
+    const QString aFolder = PathIn("folder.dkf");
+    ASSERT_TRUE(QDir().mkpath(aFolder));
+    const QString fresh = PathIn("nowa.dkf");
+    Run([&](Form& form) {
+        form.AdvEditBazaDanych->setText(underFile);
+        form.Button4->click();
+        // The chooser stays open with what the user typed.
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.AdvEditBazaDanych->text(), underFile);
+        EXPECT_EQ(Scripted->Messages(), QStringList({"Nie można utworzyć folderu[" + PathIn("plik/brak") + "]!"}));
+
+        // A name taken by a folder: the file cannot be made there.
+        form.AdvEditBazaDanych->setText(aFolder);
+        form.Button4->click();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.AdvEditBazaDanych->text(), aFolder);
+        ASSERT_EQ(Scripted->Messages().size(), 2);
+        EXPECT_TRUE(Scripted->Messages().last().startsWith("Wystąpił błąd podczas zapisu do bazy danych\n" + aFolder))
+            << Scripted->Messages().last().toStdString();
+
+        form.AdvEditBazaDanych->setText(fresh);
+        form.Button4->click();
+        EXPECT_FALSE(form.isVisible());
+    });
+    EXPECT_EQ(FormZmianaBazyDanych->Outcome, 1);
+    EXPECT_EQ(FormZmianaBazyDanych->DatabasePath, fresh);
+    EXPECT_TRUE(QFile::exists(fresh));
+
+    // Given up after a failure: nothing was chosen.
+    Run([&](Form& form) {
+        form.AdvEditBazaDanych->setText(underFile);
+        form.Button4->click();
+        form.Button1->click();
+    });
+    EXPECT_EQ(FormZmianaBazyDanych->Outcome, -1);
+    EXPECT_EQ(FormZmianaBazyDanych->DatabasePath, "");
 }
 
 TEST_F(FormZmianaBazyDanychTest, OpenFindsTheFileOnlyWhenItExists) {
@@ -109,6 +159,24 @@ TEST_F(FormZmianaBazyDanychTest, OpenFindsTheFileOnlyWhenItExists) {
         EXPECT_EQ(FormZmianaBazyDanych->Outcome, c.outcome);
         EXPECT_EQ(FormZmianaBazyDanych->DatabasePath, c.path);
     }
+}
+
+TEST_F(FormZmianaBazyDanychTest, ZmienTakesAnExistingFileWithoutAskingToReplaceIt) {
+    // Picking an existing archive for "new" opens it; nothing is replaced,
+    // so the save dialog must not ask about replacing it.
+    const QString existing = PathIn("moja.dkf");
+    ASSERT_TRUE(WriteFileBytes(existing, "moje dane"));
+    Scripted->files.push_back({existing});
+    Run([&](Form& form) {
+        form.AdvOfficeRadioButtonDomyslna->click();
+        form.SpeedButtonZmien->click();
+        EXPECT_EQ(form.AdvEditBazaDanych->text(), existing);
+        form.Button4->click();
+    });
+    ASSERT_EQ(Scripted->fileDialogs.size(), 1u);
+    EXPECT_FALSE(Scripted->fileDialogs[0].confirmOverwrite);
+    EXPECT_EQ(FormZmianaBazyDanych->DatabasePath, existing);
+    EXPECT_EQ(ReadFileBytes(existing), "moje dane");
 }
 
 TEST_F(FormZmianaBazyDanychTest, FileButtonsPutTheChosenFileIntoTheirEdit) {

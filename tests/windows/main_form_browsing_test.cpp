@@ -2,6 +2,7 @@
 
 #include "data/archive_model.h"
 #include "main_form_fixture.h"
+#include "support/gui/layout_faults.h"
 #include "support/gui/selection_look.h"
 #include "support/gui/window_keys.h"
 #include "windows/document_list_model.h"
@@ -350,6 +351,44 @@ TEST_F(MainFormBrowsingTest, TheNameColumnTakesTheFreeWidthButNoLessThan100) {
     Form->ListViewItems->resize(300, 400);
     Form->StretchNameColumn();
     EXPECT_EQ(Form->ListViewItems->columnWidth(2), 100);
+}
+
+TEST_F(MainFormBrowsingTest, OnTheSmallestScreenEveryColumnShowsWholeAndNothingOverlaps) {
+    QTableView* list = Form->ListViewItems;
+    const auto showAt = [this](int width, int height) {
+        Form->resize(width, height);
+        Form->show();
+        QApplication::processEvents();
+    };
+    // Maximised on a 1024 by 700 screen, below the title bar.
+    showAt(1024, 680);
+    QHeaderView* header = list->horizontalHeader();
+    for (int column = 1; column < DocumentListModel::kColumnCount; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(header->sectionViewportPosition(column), 0);
+        EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), list->viewport()->width());
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));  // the caption shows whole
+    }
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    // Short of its starting 200, "Nazwa" has all the text columns can give:
+    // they are down to their captions' widths.
+    EXPECT_GT(list->columnWidth(2), 100);
+    for (const int column : {3, 4, 5})
+        EXPECT_TRUE(list->columnWidth(2) >= 200 || list->columnWidth(column) == header->sectionSizeHint(column))
+            << column << ": " << list->columnWidth(column) << " beside " << list->columnWidth(2);
+    EXPECT_EQ(LayoutFaults(Form), QStringList());
+
+    // With room again the columns take back their widths, a dragged one its
+    // dragged width.
+    showAt(1600, 980);
+    EXPECT_EQ(list->columnWidth(3), 140);
+    EXPECT_EQ(list->columnWidth(5), 140);
+    header->resizeSection(4, 210);
+    showAt(1024, 680);
+    EXPECT_LE(header->sectionViewportPosition(9) + header->sectionSize(9), list->viewport()->width());
+    showAt(1600, 980);
+    EXPECT_EQ(list->columnWidth(4), 210);
+    EXPECT_EQ(list->columnWidth(2), list->width() - 30 - (list->columnWidth(1) + 140 + 210 + 140 + 95 + 60 + 70 + 100));
 }
 
 // 12 000 documents, "Dokument 00001" to "Dokument 12000", every tenth of

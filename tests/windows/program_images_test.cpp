@@ -52,3 +52,16 @@ TEST(ProgramImagesTest, TheSortArrowsPointUpAndDown) {
 }
 
 }  // namespace
+
+TEST(ProgramImagesTest, LanguageFlagsAreTwoDistinct19By13Pictures) {
+    const QImage polish = LanguageFlag("PL").toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage british = LanguageFlag("EN").toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(polish.size(), QSize(19, 13));
+    EXPECT_EQ(british.size(), QSize(19, 13));
+    EXPECT_NE(polish, british);
+    // White over red.
+    EXPECT_EQ(polish.pixelColor(9, 3), QColor(Qt::white));
+    EXPECT_GT(polish.pixelColor(9, 10).red(), 180);
+    EXPECT_LT(polish.pixelColor(9, 10).green(), 60);
+    EXPECT_TRUE(LanguageFlag("pl").isNull());
+}
