@@ -7,6 +7,7 @@
 #include "platform/text_compare.h"
 
 #include <QDate>
+#include <QHash>
 
 #include <algorithm>
 #include <cstdio>
@@ -86,6 +87,38 @@ bool AppendFixedPrefix(const _DA_Item& item, int sortKey, std::string& out) {
     }
 }
 
+// The category text of each document (the prefix of sort key 2), looked up
+// once per distinct pair of category IDs. Documents share their ID texts
+// (SharedTexts), so the pairs are told apart by where the texts lie: while
+// the documents stand unchanged, one address and length is one text (equal
+// IDs held apart only cost another lookup).
+class CategoryPrefixes {
+public:
+    CategoryPrefixes() = default;
+    explicit CategoryPrefixes(const std::vector<_DA_Item>& documents) {
+        QHash<std::pair<TextPlace, TextPlace>, int> known;
+        indexes_.reserve(documents.size());
+        for (const _DA_Item& document : documents) {
+            const std::pair<TextPlace, TextPlace> ids{PlaceOf(document.Category1), PlaceOf(document.Category2)};
+            auto found = known.constFind(ids);
+            if (found == known.constEnd()) {
+                found = known.insert(ids, static_cast<int>(texts_.size()));
+                texts_.push_back(document.CategoryText(0));
+            }
+            indexes_.push_back(*found);
+        }
+    }
+
+    const QString& Of(int document) const { return texts_[static_cast<std::size_t>(indexes_[document])]; }
+
+private:
+    using TextPlace = std::pair<const QChar*, qsizetype>;
+    static TextPlace PlaceOf(const QString& text) { return {text.constData(), text.size()}; }
+
+    std::vector<QString> texts_;
+    std::vector<int> indexes_;
+};
+
 }  // namespace
 
 DocumentSortKeys::DocumentSortKeys(const std::vector<_DA_Item>& documents, int sortKey, KeptDocumentSortKeys& kept) {
@@ -126,10 +159,10 @@ bool DocumentSortKeys::MakeFromNameKeys(const std::vector<_DA_Item>& documents, 
 void DocumentSortKeys::MakeFromTexts(const std::vector<_DA_Item>& documents, int sortKey, KeptSortKeys& texts) {
     const int count = static_cast<int>(documents.size());
     const bool prefixAndName = sortKey >= 2 && sortKey <= 4;
-    // The category names are looked up from several threads at once.
-    if (sortKey == 2 && gModel != nullptr) gModel->Categories.PrepareLookups();
-    texts.Update(count, [&documents, sortKey, prefixAndName](int i) {
+    const CategoryPrefixes categories = sortKey == 2 ? CategoryPrefixes(documents) : CategoryPrefixes();
+    texts.Update(count, [&documents, &categories, sortKey, prefixAndName](int i) {
         const _DA_Item& document = documents[i];
+        if (sortKey == 2) return SortKeyText{categories.Of(i), document.Name, true};
         if (prefixAndName) return SortKeyText{DocumentSortKeyPrefix(document, sortKey), document.Name, true};
         return SortKeyText{DocumentSortKeyText(document, sortKey), QString()};
     });

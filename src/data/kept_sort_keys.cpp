@@ -13,6 +13,12 @@ QString SortKeyText::Joined() const {
     return head + QLatin1Char(' ') + tail;
 }
 
+void SortKeyText::AppendJoinedTo(QString& out) const {
+    out += head;
+    if (spaced) out += QLatin1Char(' ');
+    out += tail;
+}
+
 void KeptSortKeys::Update(int count, const std::function<SortKeyText(int)>& textOf) {
     const QString locale = QLocale().name();
     if (locale != locale_) {
@@ -28,15 +34,21 @@ void KeptSortKeys::Update(int count, const std::function<SortKeyText(int)>& text
     std::vector<IgnoreCaseSortKeyWriter> writers(static_cast<std::size_t>(tasks));
     RunInParallel(tasks, [&](int task) {
         const IgnoreCaseSortKeyWriter& writer = writers[static_cast<std::size_t>(task)];
+        // The joined text and the key are made in buffers the task reuses;
+        // each kept key is then one allocation of its exact size.
+        QString joined;
+        std::string key;
         const int end = static_cast<int>(static_cast<qint64>(count) * (task + 1) / tasks);
         for (int i = static_cast<int>(static_cast<qint64>(count) * task / tasks); i < end; ++i) {
             Entry& entry = entries_[static_cast<std::size_t>(i)];
             SortKeyText text = textOf(i);
             // Comparing the texts costs far less than making a key.
             if (entry.made && entry.text == text) continue;
-            entry.key.clear();
-            writer.Append(text.Joined(), entry.key);
-            entry.key.shrink_to_fit();
+            joined.resize(0);  // keeps the room it has
+            text.AppendJoinedTo(joined);
+            key.clear();
+            writer.Append(joined, key);
+            entry.key = std::string(key.data(), key.size());
             entry.text = std::move(text);
             entry.made = true;
         }

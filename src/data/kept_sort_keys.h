@@ -15,6 +15,8 @@ struct SortKeyText {
 
     bool operator==(const SortKeyText&) const = default;
     QString Joined() const;
+    // Appends the joined text to out (which keeps its room between texts).
+    void AppendJoinedTo(QString& out) const;
 };
 
 // Collation keys of texts (letter case ignored) kept between sorts: each key
