@@ -20,10 +20,10 @@ struct FileDialogOptions {
     QString directory;      // folder, or folder + proposed file name
     QString filter;         // Qt filter text, e.g. "Pliki Dokarium (*.dkf)"
     QString defaultSuffix;  // added to a typed name without extension ("dkf")
+    QWidget* parent = nullptr;
     // Save dialogs: ask before an existing file is picked. Off where picking
     // an existing file replaces nothing (the file is then used as it is).
     bool confirmOverwrite = true;
-    QWidget* parent = nullptr;
 };
 
 // The one door through which the program talks to the user modally: plain

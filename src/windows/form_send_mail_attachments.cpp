@@ -69,8 +69,13 @@ QStringList TFormSendMail::CopyAttachmentsToTemp() {
         // One PDF of every photo, or one PDF a photo; a single PDF carries
         // no number.
         const bool single = onePdf || photos.Count() == 1;
-        const QString path = gTempFolder + baseName +
-                             (single ? QString() : QLatin1Char('_') + QString::number(number)) + QStringLiteral(".pdf");
+        QString path = gTempFolder + baseName +
+                       (single ? QString() : QLatin1Char('_') + QString::number(number)) + QStringLiteral(".pdf");
+        // A name one of the document's files already took ("umowa_1.pdf" for
+        // the file "umowa" beside a document named "umowa_1") gets the run's
+        // number too, so that no attachment replaces another.
+        if (paths.contains(path))
+            path = gTempFolder + baseName + QLatin1Char('_') + QString::number(number) + QStringLiteral(".pdf");
         P_DocFiles images;
         if (onePdf)
             images = photos;

@@ -126,8 +126,12 @@ TEST_F(DocumentPdf, EveryRowInItsPlace) {
         const PdfWord word = FindPdfWord(words, QString::fromUtf8(p.text));
         ASSERT_EQ(word.Page, 1);
         EXPECT_NEAR(word.YMin, p.y, 1.0);
-        if (p.x > 0) EXPECT_NEAR(word.XMin, p.x, 0.5);
-        if (p.x < -1) EXPECT_NEAR(word.XMax, -p.x, 1.0);
+        if (p.x > 0) {
+            EXPECT_NEAR(word.XMin, p.x, 0.5);
+        }
+        if (p.x < -1) {
+            EXPECT_NEAR(word.XMax, -p.x, 1.0);
+        }
     }
     EXPECT_EQ(FindPdfWord(words, QStringLiteral("Pusta:")).Page, 0);  // an own field without a value
     EXPECT_EQ(PdfPageSizes(path), std::vector<QSizeF>{QSizeF(595, 842)});

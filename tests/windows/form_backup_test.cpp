@@ -137,6 +137,21 @@ TEST_F(FormBackupTest, ChosenFolderGivesTheCatalogueNameAndIsRemembered) {
     EXPECT_EQ(gBackupFolder, chosen + QLatin1Char('/'));
 }
 
+TEST_F(FormBackupTest, ItsFileAndFolderDialogsBelongToTheWindow) {
+    for (const bool backup : {true, false}) {
+        Scripted->fileDialogs.clear();
+        Run(backup, [&](Form& form) {
+            for (QToolButton* button : backup ? std::vector<QToolButton*>{form.SpeedButton1}
+                                              : std::vector<QToolButton*>{form.SpeedButton2, form.SpeedButton3}) {
+                Scripted->files.push_back({});
+                button->click();
+            }
+            ASSERT_EQ(Scripted->fileDialogs.size(), backup ? 1u : 2u);
+            for (const FileDialogOptions& dialog : Scripted->fileDialogs) EXPECT_EQ(dialog.parent, &form);
+        });
+    }
+}
+
 TEST_F(FormBackupTest, BackupAndRestoreGiveBackEveryFileAndTheSameRows) {
     const std::map<QString, QByteArray> original = FolderDigests(Root.path());
     const QList<QVariantList> rows = Query(QStringLiteral("select ID, Nazwa from DOK_ITEMS order by ID"));

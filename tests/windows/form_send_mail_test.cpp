@@ -257,6 +257,7 @@ TEST_F(FormSendMailTest, AttachmentsAreNamedAfterTheDocumentAndNumberedInOneRun)
          {1, 1, 1}},
         {"a single photo", "Faktura/03", 1, true, false, {"umowa_1.pdf", "skan_2.docx", "Faktura_03.pdf"}, {1}},
         {"no document name", "", 1, true, false, {"umowa_1.pdf", "skan_2.docx", "załącznik.pdf"}, {1}},
+        {"a name a file took", "umowa_1", 1, true, false, {"umowa_1.pdf", "skan_2.docx", "umowa_1_3.pdf"}, {1}},
     };
     int sent = 0;
     for (const NamingCase& c : cases) {
