@@ -86,6 +86,11 @@ bool SqliteConnection::OpenForReading(const QString& path) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     SetUp();
+    // Pages are read straight from the system's file cache, mapped into
+    // memory, rather than copied into the connection's own cache first: a
+    // reader opened just now reads as fast as one that read before. SQLite
+    // maps the file anew when another connection has changed its size.
+    sqlite3_exec(db_, kReadingMmapPragma, nullptr, nullptr, nullptr);
     return true;
 }
 

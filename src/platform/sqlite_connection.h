@@ -13,6 +13,8 @@ struct sqlite3;
 // allocated as pages are read). Benchmarks give their reference connections
 // the same.
 inline constexpr const char* kCacheSizePragma = "PRAGMA cache_size=-131072";
+// Connections opened for reading map up to 1 GiB of the file into memory.
+inline constexpr const char* kReadingMmapPragma = "PRAGMA mmap_size=1073741824";
 
 // The connection to one SQLite database file (owns the sqlite3 handle).
 //
