@@ -4,8 +4,10 @@
 // A large archive's documents are read on several threads at once, each
 // reading a part of the select by ID (data/document_id_split.h) on a
 // read-only connection of its own; the parts are joined in their order, so
-// the list is the one a single reading of the select gives. On a full reload
-// one more thread reads the distinct places and issuers meanwhile.
+// the list is the one a single reading of the select gives. A full reload
+// that reads every document takes the places and issuers from its rows, as
+// the two distinct selects would give them; with a filter or a search one
+// more thread runs those selects meanwhile.
 
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
@@ -80,6 +82,40 @@ void AppendBatches(_DA_Items& documents, std::vector<DocumentBatch>& batches, st
     }
 }
 
+// Whether a select of every document tells the places and issuers apart and
+// orders them as the two distinct selects do: by the BINARY collation over
+// the UTF-8 bytes of texts of text affinity.
+bool RowsOrderAsDistinctSelects(TBazaDM& dm) {
+    if (!dm.ADOConnection.IsBinaryTextColumn("DOK_ITEMS", "DOK_MIEJSCE") ||
+        !dm.ADOConnection.IsBinaryTextColumn("DOK_ITEMS", "DOK_WYSTAWCA"))
+        return false;
+    if (!dm.RunQuery(QStringLiteral("pragma encoding"), true)) return false;
+    const bool utf8 = !dm.ADOQuery.Eof() && dm.ADOQuery.Field(0).AsString() == QLatin1String("UTF-8");
+    dm.ADOQuery.Close();
+    return utf8;
+}
+
+// Fills the places and issuers from the values the batches kept, added in
+// the order of the two distinct selects, so that the lists (their entries and
+// the spelling kept of texts equal apart from letter case) are the ones
+// LoadDistinctValues makes. False, leaving the lists as they were, when the
+// batches may not hold every row (a select or a row failed) or hold a value
+// the order is not known of.
+bool ListsFromRows(const std::vector<DocumentBatch>& batches, _DA_Items& documents) {
+    DistinctColumnValues places, issuers;
+    for (const DocumentBatch& batch : batches) {
+        if (batch.selectFailed || batch.error) return false;
+        places.Merge(batch.storedPlaces);
+        issuers.Merge(batch.storedIssuers);
+    }
+    if (!places.Ordered() || !issuers.Ordered()) return false;
+    documents.Places.Clear();
+    documents.Issuers.Clear();
+    for (const QString& place : places.InSelectOrder()) documents.Places.Add(place);
+    for (const QString& issuer : issuers.InSelectOrder()) documents.Issuers.Add(issuer);
+    return true;
+}
+
 // The first column of every row of the select, in order; false when the
 // select fails.
 bool ReadFirstColumn(Dataset& rows, const QString& sql, QStringList& into) {
@@ -145,25 +181,35 @@ bool TBazaDM::LoadDocuments(bool reload) {
     }
 
     const QDate today = QDate::currentDate();
+    const bool listsFromRows =
+        reload && !BuildDocumentQuery(documents.Filter, today).narrowed && RowsOrderAsDistinctSelects(*this);
+    const bool listsReader = reload && !listsFromRows;
+    const auto loadLists = [this, &documents] {
+        LoadDistinctValues(documents.Places, kPlacesSql);
+        LoadDistinctValues(documents.Issuers, kIssuersSql);
+    };
     int threads = LoadThreadCount();
-    // One more reader for the places and issuers of a full reload. The
-    // first load after opening an archive reads on fresh readers too: the
-    // file is in the system's cache after the check of Connect, and reading
-    // it on several threads beats the main connection's warm cache alone.
-    if (threads > 1 && !OpenReaders(threads + (reload ? 1 : 0))) threads = 1;
+    // One more reader for the places and issuers of a full reload that
+    // does not read them from its rows. The first load after opening an
+    // archive reads on fresh readers too: the file is in the system's cache
+    // after the check of Connect, and reading it on several threads beats
+    // the main connection's warm cache alone.
+    if (threads > 1 && !OpenReaders(threads + (listsReader ? 1 : 0))) threads = 1;
 
     if (threads == 1) {
-        if (reload) {
-            LoadDistinctValues(documents.Places, kPlacesSql);
-            LoadDistinctValues(documents.Issuers, kIssuersSql);
-        }
+        if (listsReader) loadLists();
         const DocumentQuery query = BuildDocumentQuery(documents.Filter, today);
-        if (!RunQuery(query.sql, true, query.params)) return true;  // nothing loaded, nothing reported
+        if (!RunQuery(query.sql, true, query.params)) {
+            if (listsFromRows) loadLists();
+            return true;  // nothing loaded, nothing reported
+        }
         std::vector<DocumentBatch> batches(1);
+        batches.front().keepStoredValues = listsFromRows;
         // The rows go straight into the memory of the documents before.
         loadedBefore.clear();
         batches.front().documents.swap(loadedBefore);
         ReadDocumentRows(ADOQuery, batches.front());
+        if (listsFromRows && !ListsFromRows(batches, documents)) loadLists();
         AppendBatches(documents, batches, loadedBefore);
         return true;
     }
@@ -173,11 +219,12 @@ bool TBazaDM::LoadDocuments(bool reload) {
     gModel->Objects.PrepareLookups();
     const std::vector<DocumentIdRange> parts = idSplit_.Parts(threads);
     std::vector<DocumentBatch> batches(parts.size());
+    for (DocumentBatch& batch : batches) batch.keepStoredValues = listsFromRows;
     // The first part that failed: the parts after it need not be read.
     std::atomic<std::size_t> firstFailed{parts.size()};
     QStringList places, issuers;
     bool placesRead = false, issuersRead = false;
-    RunInParallel(threads + (reload ? 1 : 0), [&](int task) {
+    RunInParallel(threads + (listsReader ? 1 : 0), [&](int task) {
         Dataset& rows = readers_[static_cast<std::size_t>(task)]->rows;
         if (task == threads) {
             placesRead = ReadFirstColumn(rows, kPlacesSql, places);
@@ -209,7 +256,8 @@ bool TBazaDM::LoadDocuments(bool reload) {
             }
         }
     });
-    if (reload) {
+    if (listsFromRows && !ListsFromRows(batches, documents)) loadLists();
+    if (listsReader) {
         // As LoadDistinctValues: a failing select leaves its list empty.
         documents.Places.Clear();
         documents.Issuers.Clear();

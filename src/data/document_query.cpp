@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr char kEveryDocument[] = "select * from DOK_ITEMS where 1=1";
+
 // The filter-tree entry's clause (kinds 1 to 9 of the filter tree). Values
 // that no entry has add nothing, as does an empty value of kinds 3 to 9.
 void AppendFilterClause(int kind, const QString& value, const QDate& today, DocumentQuery& query) {
@@ -111,7 +113,7 @@ QString TBazaDM::LikePattern(const QString& word, bool wildcards) {
 
 DocumentQuery BuildDocumentQuery(const _DA_Filtr& filter, const QDate& today, const DocumentIdRange& range) {
     DocumentQuery query;
-    query.sql = QStringLiteral("select * from DOK_ITEMS where 1=1");
+    query.sql = QLatin1String(kEveryDocument);
     AppendFilterClause(filter.Kind, filter.Value, today, query);
     if (!filter.SearchText.isEmpty()) {
         // Every word must be in the name or in the insert date as
@@ -126,6 +128,7 @@ DocumentQuery BuildDocumentQuery(const _DA_Filtr& filter, const QDate& today, co
         }
         if (!clauses.isEmpty()) query.sql += QStringLiteral(" and ") + BalancedAnd(clauses, 0, clauses.size());
     }
+    query.narrowed = query.sql != QLatin1String(kEveryDocument);
     if (range.lowest) {
         query.sql += QStringLiteral(" and ID>=?");
         query.params << *range.lowest;

@@ -15,6 +15,9 @@ class _DA_Filtr;
 struct DocumentQuery {
     QString sql;
     QVariantList params;
+    // True when the filter or the search leaves documents out; false when
+    // the select gives every document (of the ID range).
+    bool narrowed = false;
 };
 
 // A part of the documents by ID, for reading a select in parallel: the IDs

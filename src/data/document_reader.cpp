@@ -248,8 +248,16 @@ void ReadDocumentRows(Dataset& rows, DocumentBatch& batch, const std::function<b
         if (rows.Eof()) return;
         DocumentReader reader(rows);
         FirstAppearances places(batch.places), issuers(batch.issuers);
+        const DatasetField placeField = rows.FieldByName(QStringLiteral("DOK_MIEJSCE"));
+        const DatasetField issuerField = rows.FieldByName(QStringLiteral("DOK_WYSTAWCA"));
         for (; !rows.Eof(); rows.Next()) {
             if (stop && stop()) return;
+            // Before the row is read: SQLite may tell a blob read as text
+            // for a text from then on.
+            if (batch.keepStoredValues) {
+                batch.storedPlaces.Add(placeField);
+                batch.storedIssuers.Add(issuerField);
+            }
             batch.documents.push_back(reader.Read());
             const _DA_Item& document = batch.documents.back();
             places.Add(document.DocPlace);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/distinct_column_values.h"
 #include "data/document.h"
 
 #include <QString>
@@ -27,6 +28,10 @@ struct DocumentBatch {
     // Set by the caller when the select itself could not run (error then
     // says why): it gave no rows at all.
     bool selectFailed = false;
+    // Set by the caller to have the reader keep the distinct stored values
+    // of DOK_MIEJSCE and DOK_WYSTAWCA among the rows read as well.
+    bool keepStoredValues = false;
+    DistinctColumnValues storedPlaces, storedIssuers;
 };
 
 // Reads the rows of the open select from its current row to the end into

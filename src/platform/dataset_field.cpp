@@ -114,6 +114,31 @@ std::optional<std::string_view> DatasetField::Utf8Text() const {
     }
 }
 
+DatasetField::StoredValue DatasetField::Stored() const {
+    SqliteStatement* row = dataset_->RowFor(run_);
+    if (row == nullptr) return {};
+    sqlite3_stmt* stmt = row->Handle();
+    switch (sqlite3_column_type(stmt, index_)) {
+        case SQLITE_INTEGER:
+            return {StorageClass::Integer, {}};
+        case SQLITE_FLOAT:
+            return {StorageClass::Float, {}};
+        case SQLITE_TEXT:
+            return {StorageClass::Text,
+                    std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, index_)),
+                                     static_cast<size_t>(sqlite3_column_bytes(stmt, index_)))};
+        case SQLITE_BLOB: {
+            const void* blob = sqlite3_column_blob(stmt, index_);
+            const int size = sqlite3_column_bytes(stmt, index_);
+            return {StorageClass::Blob,
+                    blob != nullptr ? std::string_view(static_cast<const char*>(blob), static_cast<size_t>(size))
+                                    : std::string_view()};
+        }
+        default:
+            return {};
+    }
+}
+
 void DatasetField::ReadString(QString& into) const {
     SqliteStatement* row = dataset_->RowFor(run_);
     const int type = row != nullptr ? sqlite3_column_type(row->Handle(), index_) : SQLITE_NULL;

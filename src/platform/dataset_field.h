@@ -33,6 +33,18 @@ public:
     // nothing for a number or a blob (read those with AsString). The view
     // is valid until the cursor moves.
     std::optional<std::string_view> Utf8Text() const;
+    // The value as SQLite holds it: its storage class and, for a text or a
+    // blob, its bytes (a text in the database's encoding only when that is
+    // UTF-8). At the end of the rows, a NULL. Read it before any other
+    // reading of the value on the row: SQLite may give the storage class of
+    // a value read as text as text. The view is valid until the cursor moves
+    // or the value is read another way.
+    enum class StorageClass { Null, Integer, Float, Text, Blob };
+    struct StoredValue {
+        StorageClass type = StorageClass::Null;
+        std::string_view bytes;
+    };
+    StoredValue Stored() const;
     // The value as a 32-bit integer. Text must hold a whole number ("2",
     // " 2 "); any other text, or a number out of range, throws DatabaseError.
     int AsInteger() const;
