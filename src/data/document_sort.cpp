@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -130,6 +131,12 @@ DocumentSortKeys::DocumentSortKeys(const std::vector<_DA_Item>& documents, int s
     *this = DocumentSortKeys(documents, sortKey, kept);
 }
 
+void DocumentSortKeys::Use(std::shared_ptr<const SortKeyBytes> keys) {
+    keys_ = std::move(keys);
+    bytes_ = keys_->bytes.get();
+    starts_ = keys_->starts.data();
+}
+
 bool DocumentSortKeys::MakeFromNameKeys(const std::vector<_DA_Item>& documents, int sortKey, KeptSortKeys& names) {
     const int count = static_cast<int>(documents.size());
     std::string prefixes;
@@ -140,48 +147,65 @@ bool DocumentSortKeys::MakeFromNameKeys(const std::vector<_DA_Item>& documents, 
         prefixEnds.push_back(static_cast<std::uint32_t>(prefixes.size()));
     }
     const bool withName = sortKey != 5;
-    if (withName) names.Update(count, [&documents](int i) { return SortKeyText{documents[i].Name, QString()}; });
+    if (withName) {
+        names.Update(count, [&documents](int i) { return SortKeyTextParts{&documents[i].Name}; });
+        if (prefixes.empty()) {  // the Name alone
+            Use(names.Keys());
+            return true;
+        }
+    }
+    const SortKeyBytes* nameKeys = withName ? names.Keys().get() : nullptr;
+    auto keys = std::make_shared<SortKeyBytes>();
     std::size_t size = prefixes.size();
-    for (int i = 0; withName && i < count; ++i) size += names.Key(i).size();
-    bytes_.reserve(size);
-    starts_.reserve(documents.size() + 1);
+    for (int i = 0; nameKeys && i < count; ++i) size += nameKeys->Size(i);
+    keys->bytes = std::make_unique_for_overwrite<char[]>(size);
+    keys->starts.reserve(documents.size() + 1);
+    char* out = keys->bytes.get();
     std::uint32_t prefixStart = 0;
+    std::uint32_t start = 0;
     for (int i = 0; i < count; ++i) {
-        starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
-        bytes_.append(prefixes, prefixStart, prefixEnds[i] - prefixStart);
-        if (withName) bytes_ += names.Key(i);
+        keys->starts.push_back(start);
+        const std::size_t prefixSize = prefixEnds[i] - prefixStart;
+        std::memcpy(out + start, prefixes.data() + prefixStart, prefixSize);
+        start += static_cast<std::uint32_t>(prefixSize);
+        if (nameKeys) {
+            std::memcpy(out + start, nameKeys->Data(i), nameKeys->Size(i));
+            start += static_cast<std::uint32_t>(nameKeys->Size(i));
+        }
         prefixStart = prefixEnds[i];
     }
-    starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    keys->starts.push_back(start);
+    Use(std::move(keys));
     return true;
 }
 
 void DocumentSortKeys::MakeFromTexts(const std::vector<_DA_Item>& documents, int sortKey, KeptSortKeys& texts) {
     const int count = static_cast<int>(documents.size());
-    const bool prefixAndName = sortKey >= 2 && sortKey <= 4;
     const CategoryPrefixes categories = sortKey == 2 ? CategoryPrefixes(documents) : CategoryPrefixes();
-    texts.Update(count, [&documents, &categories, sortKey, prefixAndName](int i) {
-        const _DA_Item& document = documents[i];
-        if (sortKey == 2) return SortKeyText{categories.Of(i), document.Name, true};
-        if (prefixAndName) return SortKeyText{DocumentSortKeyPrefix(document, sortKey), document.Name, true};
-        return SortKeyText{DocumentSortKeyText(document, sortKey), QString()};
-    });
-    std::size_t size = 0;
-    for (int i = 0; i < count; ++i) size += texts.Key(i).size();
-    bytes_.reserve(size);
-    starts_.reserve(documents.size() + 1);
-    for (int i = 0; i < count; ++i) {
-        starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
-        bytes_ += texts.Key(i);
+    // Key texts that are not a text the document holds and its Name (sort
+    // keys 5 to 7 with values outside the fixed forms) are made beforehand.
+    std::vector<QString> wholeTexts;
+    const bool prefixAndName = (sortKey >= 2 && sortKey <= 4) || sortKey == 8;
+    if (!prefixAndName) {
+        wholeTexts.reserve(documents.size());
+        for (const _DA_Item& document : documents) wholeTexts.push_back(DocumentSortKeyText(document, sortKey));
     }
-    starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
-}
-
-bool DocumentSortKeys::Less(int a, int b) const {
-    const std::size_t lengthA = starts_[a + 1] - starts_[a];
-    const std::size_t lengthB = starts_[b + 1] - starts_[b];
-    const int order = std::memcmp(bytes_.data() + starts_[a], bytes_.data() + starts_[b], std::min(lengthA, lengthB));
-    return order != 0 ? order < 0 : lengthA < lengthB;
+    texts.Update(count, [&documents, &categories, &wholeTexts, sortKey](int i) {
+        const _DA_Item& document = documents[i];
+        switch (sortKey) {
+            case 2:
+                return SortKeyTextParts{&categories.Of(i), &document.Name, true};
+            case 3:
+                return SortKeyTextParts{&document.PersonsText, &document.Name, true};
+            case 4:
+                return SortKeyTextParts{&document.ObjectsText, &document.Name, true};
+            case 8:
+                return SortKeyTextParts{&document.InsertDate, &document.Name, true};
+            default:
+                return SortKeyTextParts{&wholeTexts[static_cast<std::size_t>(i)]};
+        }
+    });
+    Use(texts.Keys());
 }
 
 std::vector<int> SortedDocumentOrder(const std::vector<_DA_Item>& documents, int sortKey, bool ascending,

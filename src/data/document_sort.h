@@ -3,21 +3,25 @@
 #include "data/document.h"
 #include "data/kept_sort_keys.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <string>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 // Byte strings that order the documents as the collation of their key texts
 // (DocumentSortKeyText) under a sort key does, letter case ignored ("umowa"
-// equals "Umowa"): one per document, all in one buffer, so that a sort
-// compares them with memcmp.
+// equals "Umowa"): one per document, all in one buffer (SortKeyBytes), so
+// that a sort compares them with memcmp.
 //
 // Key texts made of a fixed-width prefix of digits (and the dashes of a date)
 // and the Name (sort keys 1, 6, 7, 8) order as the prefix's characters, then
 // the Name's collation: such a key is the prefix's bytes followed by the
 // Name's collation key, kept between sorts in kept.names. Validity (sort key
 // 5) orders by a few fixed bytes alone. Any other key text
-// gets its own collation key, kept in kept.texts.
+// gets its own collation key, kept in kept.texts. Where a key is the kept key
+// alone (sort key 1 and the key texts of kept.texts), the kept buffer is used
+// as it stands.
 struct KeptDocumentSortKeys {
     KeptSortKeys names;  // of each document's Name
     KeptSortKeys texts;  // of each document's key text under the last other sort key
@@ -33,10 +37,15 @@ public:
     // With every key made for this sort alone.
     DocumentSortKeys(const std::vector<_DA_Item>& documents, int sortKey);
 
-    int Count() const { return static_cast<int>(starts_.size()) - 1; }
+    int Count() const { return keys_->Count(); }
 
     // True when the key of document a orders before the key of document b.
-    bool Less(int a, int b) const;
+    bool Less(int a, int b) const {
+        const std::uint32_t startA = starts_[a], startB = starts_[b];
+        const std::size_t sizeA = starts_[a + 1] - startA, sizeB = starts_[b + 1] - startB;
+        const int order = std::memcmp(bytes_ + startA, bytes_ + startB, std::min(sizeA, sizeB));
+        return order != 0 ? order < 0 : sizeA < sizeB;
+    }
 
 private:
     // False, leaving nothing made, when a document's key text is not a fixed
@@ -44,8 +53,12 @@ private:
     bool MakeFromNameKeys(const std::vector<_DA_Item>& documents, int sortKey, KeptSortKeys& names);
     void MakeFromTexts(const std::vector<_DA_Item>& documents, int sortKey, KeptSortKeys& texts);
 
-    std::string bytes_;
-    std::vector<std::uint32_t> starts_;  // key i is bytes_[starts_[i] .. starts_[i + 1])
+    void Use(std::shared_ptr<const SortKeyBytes> keys);
+
+    // Kept keys are used as they are, shared with the kept ones.
+    std::shared_ptr<const SortKeyBytes> keys_;
+    const char* bytes_ = nullptr;               // keys_'s
+    const std::uint32_t* starts_ = nullptr;
 };
 
 // The display order of the documents under a sort key and direction: indexes

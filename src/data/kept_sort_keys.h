@@ -2,21 +2,32 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
-#include <string>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 // A text to collate, given in parts so that it need not be joined to be
-// compared: head, then a space when spaced, then tail.
-struct SortKeyText {
-    QString head;
-    QString tail;
+// compared: head, then a space when spaced, then tail. The parts are the
+// caller's own strings, read where they stand.
+struct SortKeyTextParts {
+    const QString* head = nullptr;
+    const QString* tail = nullptr;  // null for none
     bool spaced = false;
+};
 
-    bool operator==(const SortKeyText&) const = default;
-    QString Joined() const;
-    // Appends the joined text to out (which keeps its room between texts).
-    void AppendJoinedTo(QString& out) const;
+// Collation keys of many texts in one buffer: key i is bytes[starts[i] ..
+// starts[i + 1]). Never changed once made, so a sort may hold it while the
+// keys it came from are updated.
+struct SortKeyBytes {
+    std::unique_ptr<char[]> bytes;
+    std::vector<std::uint32_t> starts;  // Count() + 1 offsets
+
+    int Count() const { return static_cast<int>(starts.size()) - 1; }
+    const char* Data(int index) const { return bytes.get() + starts[index]; }
+    std::size_t Size(int index) const { return starts[index + 1] - starts[index]; }
+    std::string_view Key(int index) const { return {Data(index), Size(index)}; }
 };
 
 // Collation keys of texts (letter case ignored) kept between sorts: each key
@@ -26,22 +37,27 @@ struct SortKeyText {
 // locale changes.
 class KeptSortKeys {
 public:
-    // Brings keys 0 .. count - 1 up to date with textOf(0) .. textOf(count - 1).
+    // Brings keys 0 .. count - 1 up to date with partsOf(0) .. partsOf(count - 1).
     // Many keys are made on several threads at once (platform/
-    // parallel_tasks.h), so textOf is called from them: it must only read.
-    void Update(int count, const std::function<SortKeyText(int)>& textOf);
+    // parallel_tasks.h), so partsOf is called from them: it must only read,
+    // and the strings it names must stay as they are until Update returns.
+    void Update(int count, const std::function<SortKeyTextParts(int)>& partsOf);
 
-    // Key index as of the last Update.
-    const std::string& Key(int index) const { return entries_[index].key; }
+    // The keys as of the last Update (null before the first).
+    const std::shared_ptr<const SortKeyBytes>& Keys() const { return keys_; }
 
     void Clear();
 
 private:
-    struct Entry {
-        SortKeyText text;  // what key was made from; shares the caller's data
-        std::string key;
-        bool made = false;
+    // What a key was made from; each part shares the caller's characters, so
+    // that a part still at the same address and of the same size is known to
+    // be unchanged without reading it.
+    struct Source {
+        QString head;
+        QString tail;
+        bool spaced = false;
     };
-    std::vector<Entry> entries_;
+    std::vector<Source> sources_;  // one per key of keys_
+    std::shared_ptr<const SortKeyBytes> keys_;
     QString locale_;
 };
