@@ -75,8 +75,12 @@ QString _DA_Item::CategoryText(int kind) const {
     const QString name2 = TrimBlanks(gModel->Categories.NameById(Category2, blank));
     if (kind == 1) return name1;
     if (kind == 2) return name2;
-    if (name1.isEmpty() || name2.isEmpty()) return name1 + name2;
-    return name1 + QStringLiteral(" | ") + name2;
+    return JoinCategoryTexts(name1, name2);
+}
+
+QString _DA_Item::JoinCategoryTexts(const QString& first, const QString& second) {
+    if (first.isEmpty() || second.isEmpty()) return first + second;
+    return first + QStringLiteral(" | ") + second;
 }
 
 QString _DA_Item::ValidityText(int form) const {

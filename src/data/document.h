@@ -70,6 +70,8 @@ public:
     // gives ""): kind 1 the first, kind 2 the second, any other kind both,
     // joined by " | " when both are set.
     QString CategoryText(int kind) const;
+    // CategoryText(0) from the texts of kinds 1 and 2.
+    static QString JoinCategoryTexts(const QString& first, const QString& second);
 
     // Validity as text: form 1 the long form ("ważny do dnia: 05-03-2017 r."),
     // any other form the short one ("05-03-2017", "~", "nd.").

@@ -4,6 +4,7 @@
 #include "data/document_sort_key.h"
 #include "platform/dates.h"
 #include "platform/parallel_stable_sort.h"
+#include "platform/parallel_tasks.h"
 #include "platform/text_compare.h"
 
 #include <QDate>
@@ -92,29 +93,90 @@ bool AppendFixedPrefix(const _DA_Item& item, int sortKey, std::string& out) {
 // once per distinct pair of category IDs. Documents share their ID texts
 // (SharedTexts), so the pairs are told apart by where the texts lie: while
 // the documents stand unchanged, one address and length is one text (equal
-// IDs held apart only cost another lookup).
+// IDs held apart only cost another lookup). Many documents are gone through
+// on several threads, each numbering the pairs it meets; the names are then
+// looked up on the calling thread (dictionary lookups are not made for
+// several threads at once), once per ID, and joined per pair on the threads.
 class CategoryPrefixes {
 public:
     CategoryPrefixes() = default;
     explicit CategoryPrefixes(const std::vector<_DA_Item>& documents) {
-        QHash<std::pair<TextPlace, TextPlace>, int> known;
-        indexes_.reserve(documents.size());
-        for (const _DA_Item& document : documents) {
-            const std::pair<TextPlace, TextPlace> ids{PlaceOf(document.Category1), PlaceOf(document.Category2)};
-            auto found = known.constFind(ids);
-            if (found == known.constEnd()) {
-                found = known.insert(ids, static_cast<int>(texts_.size()));
-                texts_.push_back(document.CategoryText(0));
+        const int count = static_cast<int>(documents.size());
+        indexes_.resize(documents.size());
+        // A thread takes at least this many documents.
+        constexpr int kDocumentsPerTask = 8192;
+        const int tasks = std::clamp(count / kDocumentsPerTask, 1, ParallelTaskCount());
+        const auto begin = [count, tasks](int task) {
+            return static_cast<int>(static_cast<qint64>(count) * task / tasks);
+        };
+        // Of each task: each pair met and its first document, by the task's number.
+        std::vector<std::vector<std::pair<Pair, int>>> met(static_cast<std::size_t>(tasks));
+        RunInParallel(tasks, [&](int task) {
+            QHash<Pair, int> known;
+            std::vector<std::pair<Pair, int>>& own = met[static_cast<std::size_t>(task)];
+            const int end = begin(task + 1);
+            for (int i = begin(task); i < end; ++i) {
+                // Documents lie far apart: later ones are asked for early.
+                if (i + kAhead < end) {
+                    __builtin_prefetch(&documents[i + kAhead].Category1);
+                    __builtin_prefetch(&documents[i + kAhead].Category2);
+                }
+                const Pair ids = PairOf(documents[i]);
+                auto found = known.constFind(ids);
+                if (found == known.constEnd()) {
+                    found = known.insert(ids, static_cast<int>(own.size()));
+                    own.emplace_back(ids, i);
+                }
+                indexes_[i] = *found;
             }
-            indexes_.push_back(*found);
+        });
+        // The names are looked up here, once per ID; the pairs get the list's
+        // numbers.
+        QHash<TextPlace, QString> firstNames, secondNames;
+        const auto name = [&documents](QHash<TextPlace, QString>& names, const TextPlace& id, int document, int kind) {
+            auto found = names.constFind(id);
+            if (found == names.constEnd()) found = names.insert(id, documents[document].CategoryText(kind));
+            return *found;
+        };
+        QHash<Pair, int> known;
+        std::vector<std::pair<QString, QString>> namesOfPair;                    // by the list's number
+        std::vector<std::vector<int>> numbers(static_cast<std::size_t>(tasks));  // the list's, by a task's
+        for (int task = 0; task < tasks; ++task) {
+            for (const auto& [ids, first] : met[static_cast<std::size_t>(task)]) {
+                auto found = known.constFind(ids);
+                if (found == known.constEnd()) {
+                    found = known.insert(ids, static_cast<int>(namesOfPair.size()));
+                    namesOfPair.emplace_back(name(firstNames, ids.first, first, 1),
+                                             name(secondNames, ids.second, first, 2));
+                }
+                numbers[static_cast<std::size_t>(task)].push_back(*found);
+            }
         }
+        // Each task joins a share of the pairs' names and gives its documents
+        // the list's numbers (the first task's are those already).
+        const auto pairs = static_cast<qint64>(namesOfPair.size());
+        texts_.resize(namesOfPair.size());
+        RunInParallel(tasks, [&](int task) {
+            for (auto k = static_cast<std::size_t>(pairs * task / tasks),
+                      end = static_cast<std::size_t>(pairs * (task + 1) / tasks);
+                 k < end; ++k)
+                texts_[k] = _DA_Item::JoinCategoryTexts(namesOfPair[k].first, namesOfPair[k].second);
+            if (task == 0) return;
+            const std::vector<int>& own = numbers[static_cast<std::size_t>(task)];
+            for (int i = begin(task), end = begin(task + 1); i < end; ++i) indexes_[i] = own[indexes_[i]];
+        });
     }
 
     const QString& Of(int document) const { return texts_[static_cast<std::size_t>(indexes_[document])]; }
 
 private:
+    static constexpr int kAhead = 16;
     using TextPlace = std::pair<const QChar*, qsizetype>;
-    static TextPlace PlaceOf(const QString& text) { return {text.constData(), text.size()}; }
+    using Pair = std::pair<TextPlace, TextPlace>;
+    static Pair PairOf(const _DA_Item& document) {
+        return {{document.Category1.constData(), document.Category1.size()},
+                {document.Category2.constData(), document.Category2.size()}};
+    }
 
     std::vector<QString> texts_;
     std::vector<int> indexes_;
