@@ -3,9 +3,7 @@
 #include "data/document.h"
 #include "data/kept_sort_keys.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -42,9 +40,7 @@ public:
     // True when the key of document a orders before the key of document b.
     bool Less(int a, int b) const {
         const std::uint32_t startA = starts_[a], startB = starts_[b];
-        const std::size_t sizeA = starts_[a + 1] - startA, sizeB = starts_[b + 1] - startB;
-        const int order = std::memcmp(bytes_ + startA, bytes_ + startB, std::min(sizeA, sizeB));
-        return order != 0 ? order < 0 : sizeA < sizeB;
+        return SortKeyLess(bytes_ + startA, starts_[a + 1] - startA, bytes_ + startB, starts_[b + 1] - startB);
     }
 
 private:
@@ -57,7 +53,7 @@ private:
 
     // Kept keys are used as they are, shared with the kept ones.
     std::shared_ptr<const SortKeyBytes> keys_;
-    const char* bytes_ = nullptr;               // keys_'s
+    const char* bytes_ = nullptr;  // keys_'s
     const std::uint32_t* starts_ = nullptr;
 };
 

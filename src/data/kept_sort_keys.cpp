@@ -75,6 +75,7 @@ void KeptSortKeys::Update(int count, const std::function<SortKeyTextParts(int)>&
 
         // A thread makes at least this many keys (some 2 ms of work).
         constexpr int kKeysPerTask = 2048;
+        constexpr int kAhead = 8;
         const int tasks = std::clamp(count / kKeysPerTask, 1, ParallelTaskCount());
         const auto begin = [count, tasks](int task) {
             return static_cast<int>(static_cast<qint64>(count) * task / tasks);
@@ -93,7 +94,20 @@ void KeptSortKeys::Update(int count, const std::function<SortKeyTextParts(int)>&
             const IgnoreCaseSortKeyWriter& writer = writers[static_cast<std::size_t>(task)];
             TaskKeys& own = taskKeys[static_cast<std::size_t>(task)];
             std::u16string joined;  // keeps its room between texts
-            for (int i = begin(task), end = begin(task + 1); i < end; ++i) {
+            const int end = begin(task + 1);
+            for (int i = begin(task); i < end; ++i) {
+                // The texts lie apart in memory: the strings of later indexes
+                // are asked for early, and their characters a little later.
+                if (i + 2 * kAhead < end) {
+                    const SortKeyTextParts later = partsOf(i + 2 * kAhead);
+                    __builtin_prefetch(later.head);
+                    __builtin_prefetch(later.tail);
+                }
+                if (i + kAhead < end) {
+                    const SortKeyTextParts next = partsOf(i + kAhead);
+                    if (next.head) __builtin_prefetch(next.head->constData());
+                    if (next.tail) __builtin_prefetch(next.tail->constData());
+                }
                 const SortKeyTextParts parts = partsOf(i);
                 Source& source = sources_[static_cast<std::size_t>(i)];
                 // Comparing the texts costs far less than making a key.
@@ -118,16 +132,15 @@ void KeptSortKeys::Update(int count, const std::function<SortKeyTextParts(int)>&
             }
         });
 
-        const bool remade = std::any_of(taskKeys.begin(), taskKeys.end(),
-                                        [](const TaskKeys& own) { return !own.remade.empty(); });
+        const bool remade =
+            std::any_of(taskKeys.begin(), taskKeys.end(), [](const TaskKeys& own) { return !own.remade.empty(); });
         if (old && old->Count() == count && !remade) return;
 
         // Gathered into one buffer, each task copying its own indexes' keys.
         std::vector<std::uint64_t> offsets(static_cast<std::size_t>(tasks) + 1, 0);
         for (int task = 0; task < tasks; ++task)
             offsets[task + 1] = offsets[task] + taskKeys[static_cast<std::size_t>(task)].size;
-        if (offsets.back() > std::numeric_limits<std::uint32_t>::max())
-            throw std::length_error("sort keys too large");
+        if (offsets.back() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("sort keys too large");
         made->bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(offsets.back()));
         RunInParallel(tasks, [&](int task) {
             const TaskKeys& own = taskKeys[static_cast<std::size_t>(task)];

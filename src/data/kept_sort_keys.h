@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -16,6 +19,38 @@ struct SortKeyTextParts {
     const QString* tail = nullptr;  // null for none
     bool spaced = false;
 };
+
+// True when key bytes a order before key bytes b: as unsigned bytes, a key
+// that is the start of another first (as memcmp and then the sizes tell).
+// Read eight bytes at a time, for keys that often start alike.
+inline bool SortKeyLess(const char* a, std::size_t sizeA, const char* b, std::size_t sizeB) {
+    static_assert(std::endian::native == std::endian::little);
+    const auto word = [](const char* bytes) {
+        std::uint64_t value;
+        std::memcpy(&value, bytes, sizeof value);
+        return __builtin_bswap64(value);  // the first byte the highest
+    };
+    const std::size_t size = std::min(sizeA, sizeB);
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        const std::uint64_t x = word(a + i), y = word(b + i);
+        if (x != y) return x < y;
+    }
+    if (i < size) {
+        std::uint64_t x = 0, y = 0;
+        if (size >= 8) {  // the last eight bytes, the first of them found equal already
+            x = word(a + size - 8);
+            y = word(b + size - 8);
+        } else {
+            std::memcpy(&x, a, size);
+            std::memcpy(&y, b, size);
+            x = __builtin_bswap64(x);
+            y = __builtin_bswap64(y);
+        }
+        if (x != y) return x < y;
+    }
+    return sizeA < sizeB;
+}
 
 // Collation keys of many texts in one buffer: key i is bytes[starts[i] ..
 // starts[i + 1]). Never changed once made, so a sort may hold it while the

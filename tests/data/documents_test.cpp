@@ -296,4 +296,45 @@ TEST_F(DocumentSortTest, LargeListsOrderAsThePlainComparisonDoes) {
     for (int sortKey : {5, 8}) expectPlainOrder(sortKey);
 }
 
+TEST_F(DocumentSortTest, KeptKeysOfJoinedTextsFollowEveryChangeOfTheirParts) {
+    // Enough documents for the keys to be made in several slices.
+    const char* const names[] = {"umowa", "Umowa", "faktura", "Łódź", "aneks", "żuraw"};
+    const char* const persons[] = {"", "Nowak", "nowak | Adam", "Żak"};
+    const char* const categories[][2] = {{"", ""}, {"{KA}", ""}, {"{KA}", "{KZ}"}, {"", "{KZ}"}, {"{gone}", ""}};
+    _DA_Items items;
+    for (int i = 0; i < 12000; ++i) {
+        _DA_Item item = Document("", names[(i * 7919) % 6]);
+        item.PersonsText = QString::fromUtf8(persons[(i * 31) % 4]);
+        item.Category1 = QString::fromUtf8(categories[(i * 13) % 5][0]);
+        item.Category2 = QString::fromUtf8(categories[(i * 13) % 5][1]);
+        items.Add(item);
+    }
+    auto expectPlainOrder = [&items](int sortKey, const char* after) {
+        std::vector<QString> texts;
+        for (const _DA_Item& document : items.Items) texts.push_back(DocumentSortKeyText(document, sortKey));
+        std::vector<int> expected(items.Items.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(expected.size() - 1 - i);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&texts](int a, int b) { return CompareTextIgnoreCase(texts[a], texts[b]) < 0; });
+        items.Filter.SortKey = sortKey;
+        items.Sort();
+        EXPECT_EQ(items.Order, expected) << "key " << sortKey << " after " << after;
+    };
+    for (int sortKey : {3, 2}) expectPlainOrder(sortKey, "loading");
+
+    gModel->Categories.FindById("{KA}")->Name = "Żuki";  // every text of the category changes
+    expectPlainOrder(2, "a category renamed");
+    expectPlainOrder(3, "another sort key");
+    items.Items[5].PersonsText[0] = QLatin1Char('A');  // changed in place
+    items.Items[6].PersonsText = "Kowal";
+    items.Items[7].Name = "Ącki";
+    expectPlainOrder(3, "persons and names changed");
+    expectPlainOrder(2, "another sort key");
+    items.Items[8].Category1 = "{KZ}";
+    items.Items.erase(items.Items.begin() + 9);  // every later document moves down one index
+    expectPlainOrder(2, "a category changed and a document removed");
+    items.Items.resize(items.Items.size() - 100);
+    expectPlainOrder(2, "the last documents removed");
+}
+
 }  // namespace
