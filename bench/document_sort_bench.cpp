@@ -7,12 +7,12 @@
 #include "data/archive_model.h"
 #include "data/document_sort.h"
 #include "support/generated_archive.h"
+#include "support/heap_bytes.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -135,20 +135,21 @@ qsizetype OwnTextBytes(const _DA_Item& document) {
     return bytes;
 }
 
-// Heap bytes held by the document list per document after loading the
+// Memory held by the document list per document after loading the
 // generated documents (as rows read from a database: every text its own
 // copy) and sorting them by category and by name (the keys kept for the next
-// sort),
-// beside the bytes of the documents' own texts.
+// sort), beside the bytes of the documents' own texts: the resident bytes
+// the process gained, and with the C library's allocator the bytes of its
+// heap blocks in use as well (support/heap_bytes.h).
 void BM_LoadedDocumentMemory(benchmark::State& state) {
     _DA_Baza& model = Archive();
-    double perDocument = 0;
+    double residentPerDocument = 0;
+    double inUsePerDocument = 0;
     double textPerDocument = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto* loaded = new _DA_Items;
-        malloc_trim(0);
-        const size_t before = mallinfo2().uordblks;
+        const HeldMemory before = MemoryHeld();
         std::vector<_DA_Item> rows = GenerateDocuments(model, BenchArchiveSize(), 11);
         qsizetype textBytes = 0;
         for (const _DA_Item& row : rows) textBytes += OwnTextBytes(row);
@@ -163,14 +164,18 @@ void BM_LoadedDocumentMemory(benchmark::State& state) {
             loaded->Sort();
         }
         rows = {};  // what was moved out of stays with the list
-        const size_t after = mallinfo2().uordblks;
-        perDocument = double(after - before) / double(loaded->Count());
-        textPerDocument = double(textBytes) / double(loaded->Count());
+        const HeldMemory after = MemoryHeld();
+        const double count = loaded->Count();
+        residentPerDocument = (double(after.resident) - double(before.resident)) / count;
+        inUsePerDocument = (double(after.inUse) - double(before.inUse)) / count;
+        textPerDocument = double(textBytes) / count;
         delete loaded;
         state.ResumeTiming();
     }
-    state.counters["bytes_per_document"] = perDocument;
+    state.counters["resident_bytes_per_document"] = residentPerDocument;
+    if (inUsePerDocument > 0) state.counters["bytes_per_document"] = inUsePerDocument;
     state.counters["ref_text_bytes_per_document"] = textPerDocument;
+    state.SetLabel(HeapAllocatorName());
 }
 BENCHMARK(BM_LoadedDocumentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

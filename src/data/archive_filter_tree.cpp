@@ -4,7 +4,10 @@
 #include "data/filter_tree_sink.h"
 #include "lang/lang_admin.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -71,6 +74,18 @@ QString WithoutTrailingBlanks(const QString& text) {
     qsizetype end = text.size();
     while (end > 0 && text[end - 1].unicode() <= 32) --end;
     return text.left(end);
+}
+
+// Adds the entries under parentId, each followed by its own children, as
+// nodes under parentNode.
+void AddTreeNodes(FilterTreeSink& view, QTreeWidgetItem* parentNode, int parentId,
+                  const QHash<int, std::vector<_DA_Kategory*>>& children) {
+    const auto under = children.constFind(parentId);
+    if (under == children.constEnd()) return;
+    for (_DA_Kategory* entry : *under) {
+        entry->Node = view.AddNode(parentNode, entry->NodeCaption(), entry, NodeImageIndex(*entry));
+        AddTreeNodes(view, entry->Node, entry->Id, children);
+    }
 }
 
 }  // namespace
@@ -140,18 +155,13 @@ void _DA_Baza::BuildFilterTree() {
 }
 
 void _DA_Baza::FillFilterTreeView(FilterTreeSink& view, QTreeWidgetItem* parentNode, int parentId) {
+    // The entries under each parent in the list's order, found in one pass
+    // over the list rather than one pass per node.
+    QHash<int, std::vector<_DA_Kategory*>> children;
+    for (int i = 0; i < Tree.Count(); ++i) children[Tree.Item(i)->ParentId].push_back(Tree.Item(i));
     view.BeginUpdate();
-    AddTreeNodes(view, parentNode, parentId);
+    AddTreeNodes(view, parentNode, parentId, children);
     view.EndUpdate();
-}
-
-void _DA_Baza::AddTreeNodes(FilterTreeSink& view, QTreeWidgetItem* parentNode, int parentId) {
-    for (int i = 0; i < Tree.Count(); ++i) {
-        _DA_Kategory* entry = Tree.Item(i);
-        if (entry->ParentId != parentId) continue;
-        entry->Node = view.AddNode(parentNode, entry->NodeCaption(), entry, NodeImageIndex(*entry));
-        AddTreeNodes(view, entry->Node, entry->Id);
-    }
 }
 
 QString _DA_Baza::FilterPathText(int id, bool html, const QString& separator) const {

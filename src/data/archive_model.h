@@ -48,9 +48,6 @@ public:
     // Empties the documents (filter and sort state stay) and the three
     // dictionaries; Tree and the folders stay.
     void ClearAll();
-
-private:
-    void AddTreeNodes(FilterTreeSink& view, QTreeWidgetItem* parentNode, int parentId);
 };
 
 // The one model, and the pointer every part of the program reaches it by.

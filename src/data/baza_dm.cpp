@@ -19,24 +19,40 @@ bool TBazaDM::RunQuery(const QString& statement, bool open, const QVariantList& 
     }
 }
 
-bool TBazaDM::Connect(const QString& path) {
+bool TBazaDM::Connect(const QString& path, PageCheck check) {
+    pageCheck_.reset();  // of the file before
     try {
         DatabasePath = path;
         ADOQuery.Close();
-        if (!ADOConnection.Open(path)) return false;
+        const auto pages = check == PageCheck::Now ? SqliteConnection::PageCheck::Now
+                                                   : SqliteConnection::PageCheck::ByCaller;
+        if (!ADOConnection.Open(path, nullptr, pages)) return false;
         if (!HoldsArchiveTables()) {
             // Another program's database: refused as a damaged file would be,
             // before the upgrade could write to it.
             ADOConnection.Close();
             return false;
         }
+        if (check == PageCheck::Meanwhile) pageCheck_ = std::make_unique<DatabasePageCheck>(path);
         ADOConnectionAfterConnect();
         return ADOConnection.IsOpen();
     } catch (...) {
+        pageCheck_.reset();
         ADOQuery.Close();
         ADOConnection.Close();
         return false;
     }
+}
+
+bool TBazaDM::FinishPageCheck() {
+    if (!pageCheck_) return true;
+    const bool sound = pageCheck_->Sound();
+    pageCheck_.reset();
+    if (!sound) {
+        ADOQuery.Close();
+        ADOConnection.Close();
+    }
+    return sound;
 }
 
 bool TBazaDM::HoldsArchiveTables() {
@@ -57,9 +73,12 @@ void TBazaDM::AddMissingColumns(const QString& table, const QList<QPair<QString,
         for (; !ADOQuery.Eof(); ADOQuery.Next()) present << name.AsString().toUpper();
         ADOQuery.Close();
         if (present.isEmpty()) return;  // no such table: nothing to upgrade
-        for (const auto& [column, type] : columns)
-            if (!present.contains(column.toUpper()))
-                RunQuery(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, type), false);
+        for (const auto& [column, type] : columns) {
+            if (present.contains(column.toUpper())) continue;
+            // Nothing is written to a file before its pages are known sound.
+            if (!FinishPageCheck()) return;
+            RunQuery(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, type), false);
+        }
     } catch (...) {
         // The upgrade reports nothing; a column that could not be added is
         // tried again at the next connect.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/document_id_split.h"
+#include "platform/database_page_check.h"
 #include "platform/dataset.h"
 #include "platform/sqlite_connection.h"
 
@@ -33,13 +34,26 @@ public:
     // False when the statement fails for any reason; nothing is shown.
     bool RunQuery(const QString& statement, bool open, const QVariantList& params = {});
 
+    // When Connect checks every page of the file.
+    enum class PageCheck {
+        Now,       // before it returns
+        Meanwhile  // on a thread of its own while the caller reads the
+                   // archive; FinishPageCheck waits for it
+    };
+
     // Closes the open database, then opens the existing file at path and
     // upgrades its schema. True when the database is open; false, with the
     // connection closed, for a missing file, one that is not an SQLite
     // database, a damaged one, or a sound SQLite database that is not an
     // archive (it lacks one of the four tables); such a file is left
-    // untouched.
-    bool Connect(const QString& path);
+    // untouched. With PageCheck::Meanwhile a damaged page may be found only
+    // by FinishPageCheck; an upgrade that would write waits for the check.
+    bool Connect(const QString& path, PageCheck check = PageCheck::Now);
+
+    // Waits for the check of every page that Connect started with
+    // PageCheck::Meanwhile: true when the pages are sound or no check is
+    // pending; false, with the connection closed, when the file is damaged.
+    bool FinishPageCheck();
 
     // The schema upgrade run on every successful connect: adds the label and
     // value columns of DOK_OSOBY and DATE_INSERT of DOK_ITEMS when they are
@@ -124,6 +138,7 @@ private:
     bool DeleteRow(const QString& table, const QString& id);
 
     QString DatabasePath;  // the path given to the last Connect
+    std::unique_ptr<DatabasePageCheck> pageCheck_;  // pending after Connect
 
     // The document list's parallel reading (document_loading.cpp): read-only
     // connections of their own to the open database, one per thread, opened
@@ -133,6 +148,9 @@ private:
         Dataset rows{connection};
     };
     std::vector<std::unique_ptr<ReadingConnection>> readers_;
+    // Readers of a connection closed since, closed by the reading threads
+    // (closing one unmaps its view of the file).
+    std::vector<std::unique_ptr<ReadingConnection>> oldReaders_;
     quint64 readersOf_ = 0;  // ADOConnection's generation the readers belong to
     DocumentIdSplit idSplit_;
     qint64 expectedRows_ = 0;  // the archive's size as LoadThreadCount saw it

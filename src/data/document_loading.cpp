@@ -150,6 +150,7 @@ int TBazaDM::LoadThreadCount() {
 
 bool TBazaDM::OpenReaders(int count) {
     if (readersOf_ != ADOConnection.Generation()) {
+        for (auto& reader : readers_) oldReaders_.push_back(std::move(reader));
         readers_.clear();
         idSplit_.Clear();
         readersOf_ = ADOConnection.Generation();
@@ -197,6 +198,7 @@ bool TBazaDM::LoadDocuments(bool reload) {
     if (threads > 1 && !OpenReaders(threads + (listsReader ? 1 : 0))) threads = 1;
 
     if (threads == 1) {
+        oldReaders_.clear();
         if (listsReader) loadLists();
         const DocumentQuery query = BuildDocumentQuery(documents.Filter, today);
         if (!RunQuery(query.sql, true, query.params)) {
@@ -231,11 +233,14 @@ bool TBazaDM::LoadDocuments(bool reload) {
             issuersRead = ReadFirstColumn(rows, kIssuersSql, issuers);
             return;
         }
-        // First this thread's share of freeing the documents loaded before.
+        // First this thread's share of freeing the documents loaded before
+        // and of closing the readers of an earlier connection.
         const std::size_t freed = loadedBefore.size();
         for (std::size_t i = freed * task / threads; i < freed * (task + 1) / threads; ++i) {
             const _DA_Item gone = std::move(loadedBefore[i]);
         }
+        for (auto i = static_cast<std::size_t>(task); i < oldReaders_.size(); i += static_cast<std::size_t>(threads))
+            oldReaders_[i].reset();
         const std::size_t part = static_cast<std::size_t>(task);
         DocumentBatch& batch = batches[part];
         const DocumentQuery query = BuildDocumentQuery(documents.Filter, today, parts[part]);
@@ -266,6 +271,7 @@ bool TBazaDM::LoadDocuments(bool reload) {
         if (issuersRead)
             for (const QString& issuer : issuers) documents.Issuers.Add(issuer);
     }
+    oldReaders_.clear();
     loadedBefore.clear();  // what is left of them was moved from
     AppendBatches(documents, batches, loadedBefore);
     idSplit_.Learn(documents.Items);

@@ -41,7 +41,7 @@ SqliteConnection::~SqliteConnection() {
     Close();
 }
 
-bool SqliteConnection::Open(const QString& path, QString* error) {
+bool SqliteConnection::Open(const QString& path, QString* error, PageCheck check) {
     Close();
     QString why;
     const auto fail = [&] {
@@ -66,7 +66,7 @@ bool SqliteConnection::Open(const QString& path, QString* error) {
     ++generation_;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    if (!Verify(why)) return fail();
+    if (!(check == PageCheck::Now ? CheckPages(why) : ReadSchema(why))) return fail();
     SetUp();
     if (error != nullptr) error->clear();
     return true;
@@ -124,7 +124,17 @@ QString SqliteConnection::FilePath() const {
     return file != nullptr ? QFile::decodeName(file) : QString();
 }
 
-bool SqliteConnection::Verify(QString& error) {
+bool SqliteConnection::ReadSchema(QString& error) {
+    // A file whose header lies, or whose schema is damaged, fails here.
+    sqlite3_stmt* stmt = nullptr;
+    const bool read = sqlite3_prepare_v2(db_, "select count(*) from sqlite_master", -1, &stmt, nullptr) == SQLITE_OK &&
+                      sqlite3_step(stmt) == SQLITE_ROW;
+    if (!read) error = QString::fromUtf8(sqlite3_errmsg(db_));
+    sqlite3_finalize(stmt);
+    return read;
+}
+
+bool SqliteConnection::CheckPages(QString& error) {
     // Only reads: the schema (a file whose header lies fails here) and a quick
     // check of every page, so that a damaged file is refused now rather than
     // at some later query.

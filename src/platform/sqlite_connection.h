@@ -32,10 +32,17 @@ public:
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
+    // How Open checks the pages of the file it opens.
+    enum class PageCheck {
+        Now,       // every page, before Open returns
+        ByCaller,  // only the header and the schema: the caller checks the
+                   // pages (CheckPages, DatabasePageCheck) before it writes
+    };
+
     // Closes the current database, then opens the one at path. False (and
     // closed) when the file is missing, is not an SQLite database, is damaged
     // or cannot be read; error then says why.
-    bool Open(const QString& path, QString* error = nullptr);
+    bool Open(const QString& path, QString* error = nullptr, PageCheck check = PageCheck::Now);
     // Opens the database at path for reading only, as a second connection
     // to a file another connection has opened and checked already: no check
     // of its own. False (and closed) when it cannot be opened.
@@ -66,12 +73,16 @@ public:
 
     sqlite3* Handle() const { return db_; }
 
+    // A quick check of every page of the open database, reading only; false
+    // when it is damaged (or the check was interrupted), error then saying why.
+    bool CheckPages(QString& error);
+
 private:
     // What every open connection gets: error codes, waiting on a busy file,
     // the page cache, the Unicode LIKE.
     void SetUp();
-    // Reads the schema and runs a quick integrity check; false if damaged.
-    bool Verify(QString& error);
+    // Reads the schema; false when it cannot be read.
+    bool ReadSchema(QString& error);
 
     sqlite3* db_ = nullptr;
     quint64 generation_ = 0;

@@ -69,6 +69,12 @@ QString mainCaption() {
     return gLangAdmin.Text(QStringLiteral("MF"), QStringLiteral("Dokarium"));
 }
 
+// What the user is told when the archive at path cannot be opened.
+QString ConnectFailureMessage(const QString& path) {
+    return gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można połączyć się z bazą")) +
+           QStringLiteral(":\n\n") + path;
+}
+
 }  // namespace
 
 TFormMainForm::TFormMainForm(QWidget* parent) : QMainWindow(parent), UpdateChecker(std::make_unique<UpdateCheck>()) {
@@ -469,16 +475,15 @@ int TFormMainForm::OpenDatabase(QString path) {
             const bool exists = !path.isEmpty() && QFileInfo(path).isFile();
             if (exists) {
                 {
-                    const BusyCursor busy;  // the file is checked through
-                    connected = BazaDM->Connect(path);
+                    const BusyCursor busy;
+                    // Its pages are checked while ShowArchive reads it.
+                    connected = BazaDM->Connect(path, TBazaDM::PageCheck::Meanwhile);
                 }
                 if (!connected) {
                     // The attempt closed the connection of the archive on
                     // screen; the user may still give up in the chooser.
                     ReturnToArchive(shown);
-                    ui().ShowMessage(
-                        gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można połączyć się z bazą")) +
-                        QStringLiteral(":\n\n") + path);
+                    ui().ShowMessage(ConnectFailureMessage(path));
                 }
             }
             if (connected) break;
@@ -509,7 +514,18 @@ void TFormMainForm::ShowArchive(const QString& path) {
                                   QLatin1Char(' ') + gModel->FilesFolder)
                                      .toStdString());
     AcceptDroppedFiles();
-    ReloadDocuments(true);
+    // A file found damaged by the check Connect started is refused as if the
+    // connect had failed, whatever reading it gave meanwhile.
+    const auto refuseDamaged = [&path] {
+        if (!BazaDM->FinishPageCheck()) throw std::runtime_error(ConnectFailureMessage(path).toStdString());
+    };
+    try {
+        ReloadDocuments(true);
+    } catch (...) {
+        refuseDamaged();
+        throw;
+    }
+    refuseDamaged();
     FillTreeView();
     gDatabasePath = gModel->DatabasePath;
     setWindowTitle(mainCaption() + QStringLiteral(" [") + path + QStringLiteral("]"));

@@ -100,6 +100,42 @@ TEST_F(BazaDMTest, ASoundDatabaseThatIsNoArchiveIsRefusedAndLeftAsItWas) {
     }
 }
 
+// The last page of the file: the index of the categories' IDs, which
+// neither the upgrade nor a select of the tables reads.
+constexpr int kLastPage = 9;
+
+TEST_F(BazaDMTest, AnArchiveWithADamagedPageIsRefusedBeforeTheUpgradeWritesToIt) {
+    DamageDatabasePage(path_, kLastPage);
+    const QByteArray before = FileBytes(path_);
+    const QStringList filesBefore = FolderEntries(folder_);
+    for (const TBazaDM::PageCheck check : {TBazaDM::PageCheck::Now, TBazaDM::PageCheck::Meanwhile}) {
+        SCOPED_TRACE(static_cast<int>(check));
+        EXPECT_FALSE(dm_.Connect(path_, check));
+        EXPECT_FALSE(dm_.ADOConnection.IsOpen());
+        EXPECT_EQ(FileBytes(path_), before);
+        EXPECT_EQ(FolderEntries(folder_), filesBefore);  // no journal
+    }
+}
+
+TEST_F(BazaDMTest, ACheckRunMeanwhileLetsTheArchiveBeReadAndTellsOfDamageWhenFinished) {
+    ASSERT_TRUE(dm_.Connect(path_));  // upgraded: the next connect writes nothing
+    const QString damaged = folder_ + QStringLiteral("uszkodzone.dkf");
+    ASSERT_TRUE(QFile::copy(path_, damaged));
+    DamageDatabasePage(damaged, kLastPage);
+    const QByteArray before = FileBytes(damaged);
+
+    for (const QString& path : {path_, damaged}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(dm_.Connect(path, TBazaDM::PageCheck::Meanwhile));
+        ASSERT_TRUE(dm_.RunQuery(QStringLiteral("select count(*) from DOK_ITEMS"), true));
+        EXPECT_EQ(dm_.ADOQuery.Field(0).AsInteger(), 4);
+        const bool sound = path == path_;
+        EXPECT_EQ(dm_.FinishPageCheck(), sound);
+        EXPECT_EQ(dm_.ADOConnection.IsOpen(), sound);
+    }
+    EXPECT_EQ(FileBytes(damaged), before);
+}
+
 TEST_F(BazaDMTest, RunQueryReportsFailureAsFalse) {
     EXPECT_FALSE(dm_.RunQuery(QStringLiteral("select * from DOK_ITEMS"), true));  // not connected
     ASSERT_TRUE(dm_.Connect(path_));

@@ -83,6 +83,22 @@ QStringList TableColumns(const QString& path, const QString& table) {
     return names;
 }
 
+void DamageDatabasePage(const QString& path, int page) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray header = file.read(100);
+    ASSERT_EQ(header.size(), 100);
+    // Big-endian at offset 16; 1 stands for 65536.
+    const int stored = (static_cast<unsigned char>(header[16]) << 8) | static_cast<unsigned char>(header[17]);
+    const qint64 pageSize = stored == 1 ? 65536 : stored;
+    const qint64 start = (page - 1) * pageSize;
+    ASSERT_GE(file.size(), start + pageSize) << "no page " << page;
+    QByteArray garbage(static_cast<qsizetype>(pageSize), '\0');
+    for (qsizetype i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>(i * 37 + 11);
+    ASSERT_TRUE(file.seek(start));
+    ASSERT_EQ(file.write(garbage), pageSize);
+}
+
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

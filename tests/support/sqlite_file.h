@@ -23,6 +23,11 @@ QList<QVariantList> QueryFile(const QString& path, const QString& sql);
 // Names of the table's columns, in order (empty when there is no such table).
 QStringList TableColumns(const QString& path, const QString& table);
 
+// Overwrites the database's page (counted from 1; the page size is read from
+// the file's header) with bytes no page holds. Fails the current test when
+// the file has no such page.
+void DamageDatabasePage(const QString& path, int page);
+
 // The file's bytes ("" when it cannot be read).
 QByteArray FileBytes(const QString& path);
 

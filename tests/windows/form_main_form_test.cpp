@@ -96,20 +96,41 @@ TEST_F(FormMainFormTest, AnArchiveNamedOnTheCommandLineOpensInsteadOfTheRemember
     EXPECT_EQ(Form->ListViewItems->model()->rowCount(), 1);
 }
 
-TEST_F(FormMainFormTest, AFileThatIsNotADatabaseIsReportedAndTheChooserComesUp) {
-    const QString notDatabase = Home.Path() + "notatki.dkf";
-    ASSERT_TRUE(WriteFileBytes(notDatabase, "to nie jest baza danych"));
+// Files the program refuses to open.
+enum class Refused {
+    NotADatabase,
+    // Its documents can be read: only the check of every page, run while
+    // they load, finds the damage (in the index of the categories' IDs, the
+    // last page).
+    DamagedPage,
+};
+
+class RefusedAtStartTest : public FormMainFormTest, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedAtStartTest, IsReportedLeftAsItWasAndTheChooserComesUp) {
+    const QString refused = Home.Path() + "odrzucona.dkf";
+    if (GetParam() == Refused::NotADatabase) {
+        ASSERT_TRUE(WriteFileBytes(refused, "to nie jest baza danych"));
+    } else {
+        MakeArchive("odrzucona.dkf", kOneDocument);
+        DamageDatabasePage(refused, 9);
+    }
+    const QByteArray before = ReadFileBytes(refused);
     const QString archive = MakeArchive("dobra.dkf", kOneDocument);
-    WriteSettings(notDatabase);
+    WriteSettings(refused);
     ChooserOpens(archive);
     Form->FormActivate();
 
-    ASSERT_EQ(Scripted->Messages().size(), 1);
-    EXPECT_EQ(Scripted->Messages()[0], "Nie można połączyć się z bazą:\n\n" + notDatabase);
-    EXPECT_EQ(ReadFileBytes(notDatabase), "to nie jest baza danych");
+    EXPECT_EQ(Scripted->Messages(), QStringList({"Nie można połączyć się z bazą:\n\n" + refused}));
+    EXPECT_EQ(ReadFileBytes(refused), before);
     EXPECT_EQ(Form->windowTitle(), "Dokarium [" + archive + "]");
     EXPECT_EQ(Form->ListViewItems->model()->rowCount(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedAtStartTest, ::testing::Values(Refused::NotADatabase, Refused::DamagedPage),
+                         [](const ::testing::TestParamInfo<Refused>& info) {
+                             return info.param == Refused::NotADatabase ? "NotADatabase" : "DamagedPage";
+                         });
 
 TEST_F(FormMainFormTest, ASoundDatabaseThatIsNoArchiveIsRefusedAndGetsNoAttachmentFolder) {
     QDir().mkpath(Home.Path() + "obce");

@@ -2,6 +2,8 @@
 
 #include "data/filter_tree_sink.h"
 
+#include <QList>
+
 class QTreeWidget;
 
 // The main window's filter tree as the place the archive model puts its
@@ -21,4 +23,9 @@ public:
 
 private:
     QTreeWidget* View;
+    // Between BeginUpdate and EndUpdate top-level nodes are built apart from
+    // the view and added to it at once: each node added to a shown view on
+    // its own costs a notification of the view.
+    bool Updating = false;
+    QList<QTreeWidgetItem*> PendingTopLevel;
 };
