@@ -37,17 +37,13 @@ inline bool SortKeyLess(const char* a, std::size_t sizeA, const char* b, std::si
         if (x != y) return x < y;
     }
     if (i < size) {
-        std::uint64_t x = 0, y = 0;
         if (size >= 8) {  // the last eight bytes, the first of them found equal already
-            x = word(a + size - 8);
-            y = word(b + size - 8);
+            const std::uint64_t x = word(a + size - 8), y = word(b + size - 8);
+            if (x != y) return x < y;
         } else {
-            std::memcpy(&x, a, size);
-            std::memcpy(&y, b, size);
-            x = __builtin_bswap64(x);
-            y = __builtin_bswap64(y);
+            for (; i < size; ++i)
+                if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
         }
-        if (x != y) return x < y;
     }
     return sizeA < sizeB;
 }
