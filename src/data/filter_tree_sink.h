@@ -12,7 +12,8 @@ class FilterTreeSink {
 public:
     virtual ~FilterTreeSink() = default;
 
-    // Around a fill: the view may hold back repainting in between.
+    // Around a fill, whose nodes are all added in between: the view may hold
+    // back showing them (and repainting) until EndUpdate.
     virtual void BeginUpdate() = 0;
     virtual void EndUpdate() = 0;
 

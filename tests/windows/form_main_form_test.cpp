@@ -105,6 +105,10 @@ enum class Refused {
     DamagedPage,
 };
 
+void PrintTo(Refused refused, std::ostream* out) {
+    *out << (refused == Refused::NotADatabase ? "NotADatabase" : "DamagedPage");
+}
+
 class RefusedAtStartTest : public FormMainFormTest, public ::testing::WithParamInterface<Refused> {};
 
 TEST_P(RefusedAtStartTest, IsReportedLeftAsItWasAndTheChooserComesUp) {
@@ -129,7 +133,7 @@ TEST_P(RefusedAtStartTest, IsReportedLeftAsItWasAndTheChooserComesUp) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedAtStartTest, ::testing::Values(Refused::NotADatabase, Refused::DamagedPage),
                          [](const ::testing::TestParamInfo<Refused>& info) {
-                             return info.param == Refused::NotADatabase ? "NotADatabase" : "DamagedPage";
+                             return ::testing::PrintToString(info.param);
                          });
 
 TEST_F(FormMainFormTest, ASoundDatabaseThatIsNoArchiveIsRefusedAndGetsNoAttachmentFolder) {

@@ -6,27 +6,18 @@
 
 void FilterTreeWidgetSink::BeginUpdate() {
     View->setUpdatesEnabled(false);
-    Updating = true;
 }
 
 void FilterTreeWidgetSink::EndUpdate() {
     View->addTopLevelItems(PendingTopLevel);
     PendingTopLevel.clear();
-    Updating = false;
     View->setUpdatesEnabled(true);
 }
 
 QTreeWidgetItem* FilterTreeWidgetSink::AddNode(QTreeWidgetItem* parent, const QString& text, _DA_Kategory* entry,
                                                int imageIndex) {
-    QTreeWidgetItem* node;
-    if (parent) {
-        node = new QTreeWidgetItem(parent);
-    } else if (Updating) {
-        node = new QTreeWidgetItem();
-        PendingTopLevel.append(node);
-    } else {
-        node = new QTreeWidgetItem(View);
-    }
+    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
+    if (!parent) PendingTopLevel.append(node);
     node->setText(0, text);
     node->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(entry)));
     node->setData(0, Qt::UserRole + 1, imageIndex);

@@ -23,9 +23,8 @@ public:
 
 private:
     QTreeWidget* View;
-    // Between BeginUpdate and EndUpdate top-level nodes are built apart from
-    // the view and added to it at once: each node added to a shown view on
-    // its own costs a notification of the view.
-    bool Updating = false;
+    // A fill's top-level nodes, built apart from the view and added to it at
+    // once by EndUpdate: each node added to a shown view on its own costs a
+    // notification of the view.
     QList<QTreeWidgetItem*> PendingTopLevel;
 };
