@@ -14,6 +14,7 @@
 #include "windows/program_bootstrap.h"
 #include "windows/qt_ui.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -25,6 +26,26 @@
 #include <cstdio>
 
 namespace {
+
+// Tells whether a widget was painted since Reset.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+    void Reset() { painted_ = false; }
+    void PaintIfLeftOut() {
+        if (!painted_) widget_->repaint();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Paint) painted_ = true;
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    bool painted_ = false;
+};
 
 class Archive {
 public:
@@ -39,11 +60,17 @@ public:
 
     const QString& Path() const { return path_; }
 
-    // Lets the window lay out and paint what is visible, as the screen would.
+    // Lets the window lay out and paint what is visible, as the screen would:
+    // the event loop paints what changed; the list and the tree are painted
+    // here only when it left them out, so that each is painted once.
     static void Paint() {
+        static PaintCount list(FormMainForm->ListViewItems->viewport());
+        static PaintCount tree(FormMainForm->TreeViewKat->viewport());
+        list.Reset();
+        tree.Reset();
         QCoreApplication::processEvents();
-        FormMainForm->ListViewItems->viewport()->repaint();
-        FormMainForm->TreeViewKat->viewport()->repaint();
+        list.PaintIfLeftOut();
+        tree.PaintIfLeftOut();
     }
 
 private:
