@@ -242,9 +242,15 @@ QPixmap drawPicture(Draw draw) {
 class PictureStore : public QObject {
 public:
     explicit PictureStore(QObject* parent) : QObject(parent) {
-        for (int i = 0; i < kProgramImageCount; ++i) Pictures[i] = drawPicture(kDrawings[i]);
+        for (int i = 0; i < kProgramImageCount; ++i) {
+            Pictures[i] = drawPicture(kDrawings[i]);
+            Icons[i] = QIcon(Pictures[i]);
+        }
     }
     std::array<QPixmap, kProgramImageCount> Pictures;
+    // Shared by every node and button that shows the picture (a filter tree
+    // has thousands of nodes).
+    std::array<QIcon, kProgramImageCount> Icons;
     QPixmap None;
 };
 
@@ -263,8 +269,8 @@ const QPixmap& ProgramImage(int index) {
 }
 
 QIcon ProgramIcon(int index) {
-    const QPixmap& picture = ProgramImage(index);
-    return picture.isNull() ? QIcon() : QIcon(picture);
+    if (index < 0 || index >= kProgramImageCount) return QIcon();
+    return store().Icons[index];
 }
 
 QPixmap ProgramLogo(int size) {
