@@ -19,6 +19,7 @@
 #include "platform/sorted_string_list.h"
 
 #include <QDate>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <atomic>
@@ -226,7 +227,19 @@ bool TBazaDM::LoadDocuments(bool reload) {
     std::atomic<std::size_t> firstFailed{parts.size()};
     QStringList places, issuers;
     bool placesRead = false, issuersRead = false;
-    RunInParallel(threads + (listsReader ? 1 : 0), [&](int task) {
+    // A check of the pages of a file just opened (Connect) waits while the
+    // threads keep every processor busy, and goes on once one of them is
+    // done: it takes only time the reading leaves unused.
+    const int tasks = threads + (listsReader ? 1 : 0);
+    DatabasePageCheck* const check = tasks >= ProcessorCount() ? pageCheck_.get() : nullptr;
+    if (check) check->Pause();
+    const auto resumeCheck = qScopeGuard([check] {
+        if (check) check->Resume();
+    });
+    RunInParallel(tasks, [&](int task) {
+        const auto done = qScopeGuard([check] {
+            if (check) check->Resume();
+        });
         Dataset& rows = readers_[static_cast<std::size_t>(task)]->rows;
         if (task == threads) {
             placesRead = ReadFirstColumn(rows, kPlacesSql, places);

@@ -8,13 +8,34 @@ DatabasePageCheck::DatabasePageCheck(const QString& path) : thread_([this, path]
 
 DatabasePageCheck::~DatabasePageCheck() {
     stop_ = true;
+    Resume();
     if (thread_.joinable()) thread_.join();
 }
 
+void DatabasePageCheck::Pause() {
+    paused_ = true;
+}
+
+void DatabasePageCheck::Resume() {
+    if (!paused_.exchange(false)) return;
+    // Under the lock, so that a check about to wait sees the change.
+    const std::lock_guard lock(pauseMutex_);
+    resumed_.notify_all();
+}
+
 bool DatabasePageCheck::Sound(QString* error) {
+    Resume();
     if (thread_.joinable()) thread_.join();
     if (error != nullptr) *error = error_;
     return sound_;
+}
+
+bool DatabasePageCheck::Interrupted() {
+    if (paused_) {
+        std::unique_lock lock(pauseMutex_);
+        resumed_.wait(lock, [this] { return !paused_ || stop_; });
+    }
+    return stop_;
 }
 
 void DatabasePageCheck::Run(const QString& path) {
@@ -23,9 +44,9 @@ void DatabasePageCheck::Run(const QString& path) {
         error_ = QStringLiteral("The database cannot be opened for reading");
         return;
     }
-    // Asked every thousand steps whether the check is to stop.
+    // Asked every thousand steps whether to wait or stop.
     sqlite3_progress_handler(
-        connection.Handle(), 1000, [](void* stop) { return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0; },
-        &stop_);
+        connection.Handle(), 1000,
+        [](void* check) { return static_cast<DatabasePageCheck*>(check)->Interrupted() ? 1 : 0; }, this);
     sound_ = connection.CheckPages(error_);
 }

@@ -3,12 +3,18 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 // A check of every page of a database file (SqliteConnection::CheckPages) on
 // a thread of its own, over a read-only connection of its own, while the
 // caller goes on reading the file on other connections. Nothing is written
 // to the file.
+//
+// The caller may hold the check while its own reading keeps every processor
+// busy, and let it go on once a processor is free again: the check then
+// takes only time the reading leaves unused.
 class DatabasePageCheck {
 public:
     // Starts checking the file at path.
@@ -18,14 +24,26 @@ public:
     DatabasePageCheck(const DatabasePageCheck&) = delete;
     DatabasePageCheck& operator=(const DatabasePageCheck&) = delete;
 
-    // Waits for the check to end: true when every page is sound; false when
-    // the file is damaged or could not be read, error then saying why.
+    // Holds the check where it is until Resume.
+    void Pause();
+    // Lets a held check go on; nothing when it is not held. Any thread.
+    void Resume();
+
+    // Waits for the check to end (going on if held): true when every page is
+    // sound; false when the file is damaged or could not be read, error then
+    // saying why.
     bool Sound(QString* error = nullptr);
 
 private:
     void Run(const QString& path);
+    // Called by SQLite every so many steps of the check: waits while the
+    // check is held; true when it is to stop.
+    bool Interrupted();
 
     std::atomic<bool> stop_{false};
+    std::atomic<bool> paused_{false};
+    std::mutex pauseMutex_;
+    std::condition_variable resumed_;
     bool sound_ = false;
     QString error_;
     std::thread thread_;

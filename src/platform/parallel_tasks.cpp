@@ -9,9 +9,13 @@
 #include <vector>
 
 int ParallelTaskCount() {
+    return std::min(ProcessorCount(), 8);
+}
+
+int ProcessorCount() {
     // Qt counts the processors of the process's affinity mask, so a program
     // started under taskset gets as many threads as it has processors.
-    return std::clamp(QThread::idealThreadCount(), 1, 8);
+    return std::max(QThread::idealThreadCount(), 1);
 }
 
 void RunInParallel(int count, const std::function<void(int task)>& task) {

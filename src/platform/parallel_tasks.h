@@ -6,6 +6,9 @@
 // spread over: the processors this process may run on, at most 8.
 int ParallelTaskCount();
 
+// The processors this process may run on.
+int ProcessorCount();
+
 // Runs task(0) .. task(count - 1) at once, task(0) on the calling thread and
 // each other on a thread of its own, and returns when all have ended. An
 // exception that leaves a task is rethrown here once all have ended (the

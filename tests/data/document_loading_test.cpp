@@ -2,6 +2,7 @@
 
 #include "data/document_id_split.h"
 #include "platform/database_error.h"
+#include "platform/parallel_tasks.h"
 
 #include <QStringList>
 
@@ -159,6 +160,42 @@ TEST_P(DocumentLoadingTest, ASelectThatCannotRunLoadsNothingQuietly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, DocumentLoadingTest, ::testing::Values(2, 3, 5, 8));
+
+// A load on a thread per processor holds the check of the file just opened
+// while it reads, and lets it go on as its threads end, whether the load
+// succeeds or fails.
+using HeldPageCheckTest = DocumentLoadingTest;
+
+TEST_F(HeldPageCheckTest, TheCheckOfAFileJustOpenedAnswersAfterALoadOnEveryProcessor) {
+    // Pages of a table of their own at the end of the file, which no load
+    // reads: damaging the last one leaves the documents readable.
+    Execute(QStringLiteral("create table ZZ (x); insert into ZZ values (zeroblob(20000))"));
+    const std::string expected = Loaded(1, true);
+    // Copies of the archive, with what sql does, and their last page damaged.
+    const auto damagedCopy = [this](const QString& name, const QString& sql) {
+        const QString copy = dir_.path() + QLatin1Char('/') + name;
+        EXPECT_TRUE(QFile::copy(path_, copy));
+        if (!sql.isEmpty()) ExecuteInFile(copy, sql);
+        DamageDatabasePage(copy, QueryFile(copy, QStringLiteral("pragma page_count")).front().front().toInt());
+        return copy;
+    };
+    const QString damaged = damagedCopy(QStringLiteral("uszkodzone.dkf"), QString());
+    const QString unreadable = damagedCopy(
+        QStringLiteral("nieczytelne.dkf"),
+        QStringLiteral("insert into DOK_ITEMS (ID, Nazwa, Priorytet) values ('{5}', 'zły', 'x')"));
+
+    for (const QString& path : {path_, damaged, unreadable}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(dm_.Connect(path, TBazaDM::PageCheck::Meanwhile));
+        if (path == unreadable) {
+            dm_.DocumentLoadThreads = ProcessorCount();
+            EXPECT_THROW(dm_.LoadDocuments(true), DatabaseError);
+        } else {
+            EXPECT_EQ(Loaded(ProcessorCount(), true), expected);
+        }
+        EXPECT_EQ(dm_.FinishPageCheck(), path == path_);
+    }
+}
 
 TEST(DocumentIdSplitTest, PartsFollowOneAnotherDownToTheRowsWithoutId) {
     DocumentIdSplit split;
