@@ -14,6 +14,3 @@ public:
 
     QString DisplayText() const override { return Name; }
 };
-
-// The objects' sort order: Name, locale-aware, letter case significant.
-bool LessObiektByName(const _DA_Obiekt& a, const _DA_Obiekt& b);

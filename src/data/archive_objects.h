@@ -5,8 +5,8 @@
 
 #include <QStringList>
 
-// All objects of the archive, sorted by LessObiektByName.
-class _DA_Obiekty : public DictionaryList<_DA_Obiekt, LessObiektByName> {
+// All objects of the archive.
+class _DA_Obiekty : public DictionaryList<_DA_Obiekt> {
 public:
     // Rows: running number, name, address; the filter is matched against the
     // display text.

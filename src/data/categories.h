@@ -3,8 +3,8 @@
 #include "data/category.h"
 #include "data/dictionary_list.h"
 
-// All categories of the archive, sorted by LessKategoriaByName.
-class _DA_Kategorie : public DictionaryList<_DA_Kategoria, LessKategoriaByName> {
+// All categories of the archive.
+class _DA_Kategorie : public DictionaryList<_DA_Kategoria> {
 public:
     using DictionaryList::FindById;
 

@@ -11,6 +11,3 @@ public:
 
     QString DisplayText() const override { return Name; }
 };
-
-// The categories' sort order: Name, locale-aware, letter case significant.
-bool LessKategoriaByName(const _DA_Kategoria& a, const _DA_Kategoria& b);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/list_row_sink.h"
+#include "platform/text_compare.h"
 #include "platform/wildcard_match.h"
 
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 // What NameById gives for an ID that no record has when the caller passes no
@@ -19,8 +21,9 @@ inline const QString kDeletedEntryText = QStringLiteral("~wpis usuniety~");
 // lie in 0 .. Count() - 1; they are not checked. Pointers handed out stay
 // valid until the list changes (add, delete, clear, sort).
 //
-// Record derives from P_Object; Less is the dictionary's sort order.
-template <class Record, bool (*Less)(const Record&, const Record&)>
+// Record derives from P_Object. A dictionary sorts by its records' display
+// texts, locale-aware and with letter case significant (CompareText).
+template <class Record>
 class DictionaryList {
 public:
     int Count() const { return static_cast<int>(items_.size()); }
@@ -61,9 +64,22 @@ public:
     }
 
     // Sorts the records in place by the dictionary's order. Not stable:
-    // records with equal keys end in no defined order.
+    // records with equal display texts end in no defined order. Each text's
+    // collation key is made once (a person's display text is put together
+    // anew at every call).
     void Sort() {
-        std::sort(items_.begin(), items_.end(), Less);
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(items_.size());
+        for (const Record& record : items_) keys.push_back(TextSortKey(record.DisplayText()));
+        std::vector<std::size_t> order(items_.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+            return keys[a].compare(keys[b]) < 0;
+        });
+        std::vector<Record> sorted;
+        sorted.reserve(items_.size());
+        for (const std::size_t index : order) sorted.push_back(std::move(items_[index]));
+        items_.swap(sorted);
         indexValid_ = false;
     }
 

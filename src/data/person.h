@@ -24,7 +24,3 @@ public:
     // without blanks and control characters at either end.
     QString DisplayText() const override;
 };
-
-// The persons' sort order: display texts, locale-aware, letter case
-// significant.
-bool LessOsobaByName(const _DA_Osoba& a, const _DA_Osoba& b);

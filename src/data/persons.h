@@ -3,8 +3,8 @@
 #include "data/dictionary_list.h"
 #include "data/person.h"
 
-// All persons and companies of the archive, sorted by LessOsobaByName.
-class _DA_Osoby : public DictionaryList<_DA_Osoba, LessOsobaByName> {
+// All persons and companies of the archive.
+class _DA_Osoby : public DictionaryList<_DA_Osoba> {
 public:
     using DictionaryList::FindById;
 

@@ -1,6 +1,7 @@
 #include "data/archive_objects.h"
 #include "data/categories.h"
 #include "data/persons.h"
+#include "platform/text_compare.h"
 
 #include <gtest/gtest.h>
 
@@ -94,8 +95,32 @@ TEST(DictionaryOrder, LocaleAwareWithLetterCaseSignificant) {
     for (int i = 0; i < categories.Count(); ++i) names << categories.Item(i)->Name;
     EXPECT_EQ(names, QStringList({"auto", "Auto", "Cło", "Ćwiczenia", "Umowy"}));
 
-    EXPECT_TRUE(LessObiektByName(Object("", "Dom"), Object("", "Łódź")));
-    EXPECT_FALSE(LessObiektByName(Object("", "Dom"), Object("", "Dom")));
+    _DA_Obiekty objects;
+    for (const char* name : {"Łódź", "Dom", "Dom"}) objects.Add(Object("{}", name));
+    objects.Sort();
+    names.clear();
+    for (int i = 0; i < objects.Count(); ++i) names << objects.Item(i)->Name;
+    EXPECT_EQ(names, QStringList({"Dom", "Dom", "Łódź"}));
+}
+
+// Sorting goes by collation keys made once per record: the order they give
+// is the one CompareText gives, over texts that differ only in letter case,
+// accents, blanks, digits or punctuation, equal ones and empty ones.
+TEST(DictionaryOrder, EveryNeighbourFollowsCompareText) {
+    const char* const surnames[] = {"Ż", "z", "Z", "ż", "zz", "Zz", "ź", "", " ", "a", "A", "ą", "Ą", "a-b", "ab",
+                                    "a b", "a10", "a9", "a09", "Łąka", "łąka", "Laka", "Łaka", "ß", "ss", "é", "e",
+                                    "E", "ê", "1", "10", "9", "-", "_", "~", "Żak", "Zak", "Żak", "Żal", "żak"};
+    _DA_Osoby persons;
+    int id = 0;
+    for (const char* first : {"", "Jan", "jan"})
+        for (const char* surname : surnames)
+            persons.Add(Person(QStringLiteral("{%1}").arg(++id).toUtf8().constData(), surname, first));
+    persons.Sort();
+    ASSERT_EQ(persons.Count(), id);
+    for (int i = 1; i < persons.Count(); ++i) {
+        const QString before = persons.Item(i - 1)->DisplayText(), after = persons.Item(i)->DisplayText();
+        EXPECT_LE(CompareText(before, after), 0) << before.toStdString() << " | " << after.toStdString();
+    }
 }
 
 TEST(DictionaryList, AddCopiesDeleteAndLookUpById) {
