@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QUrl>
 
+#include <cstdio>
 #include <functional>
 
 // The main window over a private home: the settings file, the documents
@@ -29,12 +30,16 @@ class MainFormFixture : public ProgramFixture {
 protected:
     void SetUp() override {
         // The program looks for the template database beside the running
-        // executable.
+        // executable. Tests run in parallel processes, so the copy is made
+        // under a name of this process's own and renamed into place: another
+        // process sees either no file or the whole of it.
         const QString besideTest = QCoreApplication::applicationDirPath() + "/baza.temp";
         const QString built = QStringLiteral(DOKARIUM_BIN_DIR) + "baza.temp";
         if (FileBytes(besideTest) != FileBytes(built)) {
-            QFile::remove(besideTest);
-            ASSERT_TRUE(QFile::copy(built, besideTest));
+            const QString ours = besideTest + "." + QString::number(QCoreApplication::applicationPid());
+            QFile::remove(ours);
+            ASSERT_TRUE(QFile::copy(built, ours));
+            ASSERT_EQ(std::rename(QFile::encodeName(ours).constData(), QFile::encodeName(besideTest).constData()), 0);
         }
         ProgramFixture::SetUp();
         Form = FormMainForm;
