@@ -29,7 +29,7 @@ using Form = TDokariumItemForm;
 class DokariumItemFormChooseTest : public ArchiveProgramFixture {
 protected:
     void SetUp() override {
-        ArchiveProgramFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ArchiveProgramFixture::SetUp());
         for (const auto& [id, name] : {std::pair{"{O1}", "Samochód"}, {"{O2}", "Mieszkanie"}}) {
             _DA_Obiekt object;
             object.Id = id;

@@ -24,7 +24,7 @@ enum class Failure { FullDisk, ReadOnly };
 class FailedWritesTest : public MainFormFixture, public ::testing::WithParamInterface<Failure> {
 protected:
     void SetUp() override {
-        MainFormFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
         Archive = MakeArchive("archiwum.dkf",
                               "INSERT INTO DOK_ITEMS (ID, Nazwa, Data, Priorytet, Ulubione, WAZNOSC_TYP, DOKUMENTY)"
                               " VALUES ('{D1}', 'Umowa najmu', '05-01-2020', '1', 0, 0, '');",

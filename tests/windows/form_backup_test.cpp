@@ -31,7 +31,7 @@ const QString kStopped = QStringLiteral("Operacja została przerwana przez użyt
 class FormBackupTest : public ArchiveProgramFixture {
 protected:
     void SetUp() override {
-        ArchiveProgramFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ArchiveProgramFixture::SetUp());
         gModelInstance.DatabasePath = DatabasePath;
         ExecuteInFile(DatabasePath,
                       "insert into DOK_ITEMS (ID, Nazwa, DOKUMENTY) values "

@@ -24,7 +24,7 @@ namespace {
 class FormDrukujTest : public ArchiveProgramFixture {
 protected:
     void SetUp() override {
-        ArchiveProgramFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ArchiveProgramFixture::SetUp());
         gSettingsFolder = Root.path() + QStringLiteral("/ustawienia/");
         gExportFolder = Root.path() + QStringLiteral("/Eksport/");
         ASSERT_TRUE(QDir().mkpath(gSettingsFolder));

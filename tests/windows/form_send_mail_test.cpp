@@ -55,7 +55,7 @@ QStringList AttachmentNames(const QJsonObject& mail) {
 class FormSendMailTest : public ArchiveProgramFixture {
 protected:
     void SetUp() override {
-        ArchiveProgramFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ArchiveProgramFixture::SetUp());
         gSettingsFolder = Root.path() + QStringLiteral("/ustawienia/");
         gTempFolder = Root.path() + QStringLiteral("/Temp/");
         ASSERT_TRUE(QDir().mkpath(gSettingsFolder));

@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(SaneSession::IsRunning());
         Scanner = std::make_unique<SaneTestConfig>(ScannerSettings(), ScannerPresent());
-        ArchiveProgramFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ArchiveProgramFixture::SetUp());
         ASSERT_TRUE(Temp.isValid());
         gTempFolder = Temp.path() + QLatin1Char('/');
     }

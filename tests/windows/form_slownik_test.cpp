@@ -29,7 +29,7 @@ using Form = TFormSlownik;
 class FormSlownikTest : public ArchiveProgramFixture {
 protected:
     void SetUp() override {
-        ArchiveProgramFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ArchiveProgramFixture::SetUp());
         // Stored in the database and loaded, as at program start.
         AddPerson("Nowak", "Zofia", "600 300", "");
         AddPerson("kowalski", "Adam", "600 100", "");

@@ -45,7 +45,7 @@ QString archiveRows() {
 class MainFormBrowsingTest : public MainFormFixture {
 protected:
     void SetUp() override {
-        MainFormFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
         Archive = MakeArchive("archiwum.dkf", archiveRows());
         StartWith(Archive);
         Model = Form->ListViewItems->model();
@@ -396,7 +396,7 @@ TEST_F(MainFormBrowsingTest, OnTheSmallestScreenEveryColumnShowsWholeAndNothingO
 class MainFormLongListTest : public MainFormFixture {
 protected:
     void SetUp() override {
-        MainFormFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
         StartWith(MakeArchive("duze.dkf",
                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
                               "INSERT INTO DOK_ITEMS (ID, Nazwa, Priorytet, Kat1, Ulubione, WAZNOSC_TYP, DATE_INSERT) "

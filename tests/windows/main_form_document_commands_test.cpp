@@ -41,7 +41,7 @@ QString archiveRows() {
 class MainFormDocumentCommandsTest : public MainFormFixture {
 protected:
     void SetUp() override {
-        MainFormFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
         Archive = MakeArchive("archiwum.dkf", archiveRows());
         StartWith(Archive);
         Files = gModel->FilesFolder;

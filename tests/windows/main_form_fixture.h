@@ -39,7 +39,10 @@ protected:
             const QString ours = besideTest + "." + QString::number(QCoreApplication::applicationPid());
             QFile::remove(ours);
             ASSERT_TRUE(QFile::copy(built, ours));
-            ASSERT_EQ(std::rename(QFile::encodeName(ours).constData(), QFile::encodeName(besideTest).constData()), 0);
+            const bool placed =
+                std::rename(QFile::encodeName(ours).constData(), QFile::encodeName(besideTest).constData()) == 0;
+            if (!placed) QFile::remove(ours);
+            ASSERT_TRUE(placed) << "cannot put the template database at " << besideTest.toStdString();
         }
         ProgramFixture::SetUp();
         Form = FormMainForm;

@@ -39,7 +39,7 @@ const QString kRows = QStringLiteral(
 class MainFormToolCommandsTest : public MainFormFixture {
 protected:
     void SetUp() override {
-        MainFormFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
         StartWith(MakeArchive("archiwum.dkf", kRows));
         for (const char* name : {"{P1}.jpg", "{P2}.jpg"})
             ASSERT_TRUE(QuadrantImage(300, 200).save(gModel->FilesFolder + name, "JPEG"));

@@ -108,7 +108,7 @@ const QSet<QString> kMarkedAtSecondLookup = {
 class WindowTextsTest : public MainFormFixture {
 protected:
     void SetUp() override {
-        MainFormFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
         ASSERT_TRUE(Program.isValid());
         Archive = MakeArchive("archiwum.dkf");
         StartWith(Archive);

@@ -8,6 +8,7 @@ void ProgramFixture::SetUp() {
 }
 
 void ProgramFixture::TearDown() {
+    if (!Scripted) return;  // a derived set-up failed before this one ran
     DestroyProgramInstances();
     TakeUi();
     Scripted = nullptr;
