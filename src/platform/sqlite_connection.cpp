@@ -1,6 +1,7 @@
 #include "platform/sqlite_connection.h"
 
 #include "platform/database_error.h"
+#include "platform/shared_read_mapping.h"
 #include "platform/unicode_like.h"
 
 #include <QFile>
@@ -76,8 +77,9 @@ bool SqliteConnection::OpenForReading(const QString& path) {
     Close();
     // One thread at a time uses a connection: SQLite's own locking of it is
     // not needed.
-    const int rc =
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Readers of one file share one mapping of it (platform/shared_read_mapping.h).
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                   SharedReadMappingVfs());
     if (rc != SQLITE_OK) {
         Close();
         return false;
