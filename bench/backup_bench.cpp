@@ -10,6 +10,7 @@
 #include "output/backup_contents.h"
 #include "output/zip_extractor.h"
 #include "output/zip_writer.h"
+#include "platform/allocator_options.h"
 #include "support/archive_generator.h"
 
 #include <QApplication>
@@ -229,6 +230,7 @@ BENCHMARK(BM_RestoreBesideUnzip)->Iterations(3)->UseManualTime()->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetUpAllocator();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

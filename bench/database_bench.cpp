@@ -2,6 +2,7 @@
 // LIKE on the same rows; and opening an archive-sized file (with its quick
 // integrity check) beside a bare sqlite3_open and schema read.
 
+#include "platform/allocator_options.h"
 #include "platform/dataset.h"
 #include "platform/sqlite_connection.h"
 
@@ -137,6 +138,7 @@ BENCHMARK(BM_OpenChecked)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetUpAllocator();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -7,6 +7,7 @@
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
 #include "data/document_query.h"
+#include "platform/allocator_options.h"
 #include "platform/sqlite_connection.h"
 #include "platform/unicode_like.h"
 #include "support/archive_generator.h"
@@ -143,6 +144,7 @@ const Filter kTwoWords{1, QString(), QStringLiteral("umowa 2016")};
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetUpAllocator();
     QCoreApplication app(argc, argv);
     const struct {
         const char* name;

@@ -6,6 +6,7 @@
 
 #include "data/archive_model.h"
 #include "data/document_sort.h"
+#include "platform/allocator_options.h"
 #include "support/generated_archive.h"
 #include "support/heap_bytes.h"
 
@@ -182,6 +183,7 @@ BENCHMARK(BM_LoadedDocumentMemory)->Iterations(1)->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetUpAllocator();
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QStringLiteral("pl_PL")));
     benchmark::Initialize(&argc, argv);

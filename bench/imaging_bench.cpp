@@ -5,6 +5,7 @@
 
 #include "data/archive_model.h"
 #include "data/doc_files.h"
+#include "platform/allocator_options.h"
 #include "windows/form_image_tools.h"
 #include "output/image_drawing.h"
 #include "output/pixel_math.h"
@@ -169,6 +170,7 @@ BENCHMARK(BM_DrawPreviewUnchanged)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetUpAllocator();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -7,6 +7,7 @@
 
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
+#include "platform/allocator_options.h"
 #include "platform/ui.h"
 #include "support/archive_generator.h"
 #include "windows/dokarium_application.h"
@@ -60,6 +61,18 @@ public:
 
     const QString& Path() const { return path_; }
 
+    // A copy of the archive under a new name, as another archive of the same
+    // size would be: a file the program has not read yet (the system has it
+    // in its cache, as it has a file used shortly before). The copy before
+    // it is removed.
+    QString FreshCopy() {
+        const QString copy = dir_.filePath(QStringLiteral("kopia%1.dkf").arg(++copies_));
+        if (!QFile::copy(path_, copy)) std::fprintf(stderr, "cannot copy the archive to %s\n", qPrintable(copy));
+        if (!lastCopy_.isEmpty()) QFile::remove(lastCopy_);
+        lastCopy_ = copy;
+        return copy;
+    }
+
     // Lets the window lay out and paint what is visible, as the screen would:
     // the event loop paints what changed; the list and the tree are painted
     // here only when it left them out, so that each is painted once.
@@ -76,6 +89,8 @@ public:
 private:
     QTemporaryDir dir_;
     QString path_;
+    QString lastCopy_;
+    int copies_ = 0;
 };
 
 Archive& TheArchive() {
@@ -105,11 +120,13 @@ double Milliseconds(const std::chrono::steady_clock::time_point& start) {
 
 // Times reference() and then measured() in every iteration, so that both see
 // the same load of the machine; the reported time is measured()'s, beside
-// the reference's ("reference_ms") and their ratio.
-template <class Reference, class Measured>
-void Beside(benchmark::State& state, Reference reference, Measured measured) {
+// the reference's ("reference_ms") and their ratio. prepare() runs first in
+// every iteration, untimed.
+template <class Reference, class Measured, class Prepare>
+void Beside(benchmark::State& state, Reference reference, Measured measured, Prepare prepare) {
     double referenceMs = 0, measuredMs = 0;
     for (auto _ : state) {
+        prepare();
         auto start = std::chrono::steady_clock::now();
         reference();
         referenceMs += Milliseconds(start);
@@ -124,23 +141,35 @@ void Beside(benchmark::State& state, Reference reference, Measured measured) {
     state.counters["rows"] = FormMainForm->ListViewItems->model()->rowCount();
 }
 
-// Opening the archive up to a painted window, beside the data layer's full
-// reload and sort alone.
+template <class Reference, class Measured>
+void Beside(benchmark::State& state, Reference reference, Measured measured) {
+    Beside(state, reference, measured, [] {});
+}
+
+// Opening an archive up to a painted window, beside the data layer's full
+// reload and sort alone: an archive the program has not opened before (a
+// fresh copy of the generated one, made untimed), and the open archive again.
 void BM_Open(benchmark::State& state) {
     Archive& archive = TheArchive();
     ResetFilter();
+    const bool again = state.range(0) != 0;
+    QString path = archive.Path();
     Beside(
         state,
         [] {
             BazaDM->LoadDocuments(true);
             gModel->Documents.Sort();
         },
-        [&archive] {
-            FormMainForm->OpenDatabase(archive.Path());
+        [&path] {
+            FormMainForm->OpenDatabase(path);
             Archive::Paint();
+        },
+        [&] {
+            if (!again) path = archive.FreshCopy();
         });
+    state.SetLabel(again ? "the open archive again" : "another archive");
 }
-BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // A filter change between "Wysoki" and "Normalny" (about a third of the
 // archive each) in the tree, beside the data layer's reload and sort for the
@@ -188,6 +217,7 @@ BENCHMARK(BM_ColumnClick)->Unit(benchmark::kMillisecond)->UseManualTime()->Itera
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetUpAllocator();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     DokariumApplication app(argc, argv);
     SetUi(std::make_unique<QtUi>());

@@ -8,6 +8,7 @@
 #include "data/program_settings.h"
 #include "output/image_conversion.h"
 #include "output/image_pdf_export.h"
+#include "platform/allocator_options.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,7 @@ BENCHMARK(BM_ExportImagesToPdf)->Unit(benchmark::kSecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetUpAllocator();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -7,6 +7,7 @@
 #include "output/sane_session.h"
 #include "output/scan_to_file.h"
 #include "output/scanner_device.h"
+#include "platform/allocator_options.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,6 +115,7 @@ BENCHMARK(BM_ScanA4ColourBesideScanimage)->UseManualTime()->Unit(benchmark::kMil
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetUpAllocator();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Before the library starts: SANE reads where its configuration lies once.
     if (!WriteConfig()) return 1;

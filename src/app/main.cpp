@@ -1,5 +1,6 @@
 #include "data/archive_model.h"
 #include "data/program_settings.h"
+#include "platform/allocator_options.h"
 #include "windows/dokarium_application.h"
 #include "windows/form_main_form.h"
 #include "windows/handler_guard.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    SetUpAllocator();
     DokariumApplication app(argc, argv);
     SetUi(std::make_unique<QtUi>());
     // Opening a .dkf file from a file manager starts the program on it.
