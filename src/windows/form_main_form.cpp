@@ -38,6 +38,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -399,11 +400,7 @@ bool TFormMainForm::event(QEvent* event) {
             // never activated.
             if (FirstActivation) {
                 if (event->type() == QEvent::WindowActivate || !event->spontaneous())
-                    QTimer::singleShot(0, this, [this] {
-                        RunHandler([this] {
-                            if (FirstActivation) FormActivate();
-                        });
-                    });
+                    QTimer::singleShot(0, this, [this] { FirstActivateWhenOnScreen(); });
             } else if (event->type() == QEvent::WindowActivate && LostToOwnWindow) {
                 // A later activation: back from a window of the program (a
                 // dialog), not from another program.
@@ -420,6 +417,21 @@ bool TFormMainForm::event(QEvent* event) {
             break;
     }
     return QMainWindow::event(event);
+}
+
+void TFormMainForm::FirstActivateWhenOnScreen() {
+    if (!FirstActivation) return;
+    // Not before the window is on the screen: it is painted then, and shows
+    // its menu, panels and an empty list while the archive loads instead of
+    // an unpainted area. The window's exposure (eventFilter) comes back here.
+    QWindow* const window = windowHandle();
+    if (window != nullptr && !window->isExposed()) {
+        window->installEventFilter(this);
+        return;
+    }
+    RunHandler([this] {
+        if (FirstActivation) FormActivate();
+    });
 }
 
 void TFormMainForm::FormActivate() {

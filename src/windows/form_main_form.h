@@ -54,6 +54,8 @@ public:
     // time: maximise when the settings ask for it and run the automatic
     // update check when they ask for that.
     void FormActivate();
+    // The first activation, once the window is on the screen.
+    void FirstActivateWhenOnScreen();
     // 1 the database is open and loaded, 2 the user gave up in the chooser,
     // -1 an error was raised while opening (its message has been shown).
     // An empty or missing path goes straight to the chooser. Whenever an

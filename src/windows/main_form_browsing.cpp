@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -323,6 +324,11 @@ void TFormMainForm::SetDeleteCommandsEnabled(bool enabled) {
 bool TFormMainForm::eventFilter(QObject* watched, QEvent* event) {
     // The list's width follows the window through the layout.
     if (watched == ListViewItems && event->type() == QEvent::Resize) FormResize();
+    // Waited for by the first activation; the window paints itself first.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { FirstActivateWhenOnScreen(); });
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
