@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWindow>
 
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -324,6 +325,44 @@ TEST_F(FormMainFormTest, TheAboutBoxOpensFromTheMenu) {
 namespace {
 
 class FormMainFormShownTest : public MainFormFixture {};
+
+// Records how many rows the list had when its area was first painted.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget* viewport, const QAbstractItemModel* model) : model_(model) {
+        viewport->installEventFilter(this);
+    }
+    int rows = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && rows < 0) rows = model_->rowCount();
+        return false;
+    }
+
+private:
+    const QAbstractItemModel* model_;
+};
+
+TEST_F(FormMainFormShownTest, TheArchiveOpensOnlyOnceTheWindowIsOnTheScreenAndPaintedEmpty) {
+    const QString archive = MakeArchive("moje.dkf", kOneDocument);
+    WriteSettings(archive);
+    const FirstPaint firstPaint(Form->ListViewItems->viewport(), Form->ListViewItems->model());
+    (void)Form->winId();  // a window of the system's, not yet on the screen
+    ASSERT_NE(Form->windowHandle(), nullptr);
+    ASSERT_FALSE(Form->windowHandle()->isExposed());
+    Form->FirstActivateWhenOnScreen();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Form->FirstActivation);
+    EXPECT_EQ(Form->windowTitle(), "Dokarium");
+
+    Form->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->FirstActivation; }, 2000));
+    EXPECT_EQ(firstPaint.rows, 0);
+    EXPECT_EQ(Form->windowTitle(), "Dokarium [" + archive + "]");
+    EXPECT_EQ(Form->ListViewItems->model()->rowCount(), 1);
+    EXPECT_TRUE(Scripted->shown.empty());
+}
 
 TEST_F(FormMainFormShownTest, FocusComingBackFromADialogActivatesTheWindowAgain) {
     const QString archive = MakeArchive("moje.dkf");
