@@ -232,7 +232,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
 const char* Register() {
     sqlite3_vfs* defaultVfs = sqlite3_vfs_find(nullptr);
     // The unix VFSes keep the version 3 methods every wrapped file forwards.
-    if (defaultVfs == nullptr || defaultVfs->iVersion < 1 || std::strncmp(defaultVfs->zName, "unix", 4) != 0)
+    if (defaultVfs == nullptr || std::strncmp(defaultVfs->zName, "unix", 4) != 0)
         return nullptr;
     gDefaultVfs = defaultVfs;
     static sqlite3_vfs vfs = *defaultVfs;

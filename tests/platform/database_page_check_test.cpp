@@ -17,10 +17,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         sound_ = dir_.path() + QStringLiteral("/cale.dkf");
-        CreateDatabaseFile(sound_, QStringLiteral("CREATE TABLE T (ID TEXT PRIMARY KEY, NAME TEXT);"
-                                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
-                                                  " WHERE i < 20000) INSERT INTO T SELECT 'id' || i,"
-                                                  " 'Nazwa dokumentu numer ' || i FROM n;"));
+        CreateNumberedRowsFile(sound_, 20000);
         damaged_ = dir_.path() + QStringLiteral("/uszkodzone.dkf");
         ASSERT_TRUE(QFile::copy(sound_, damaged_));
         const int pages = QueryFile(damaged_, QStringLiteral("pragma page_count")).front().front().toInt();

@@ -46,10 +46,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         path_ = dir_.filePath(QStringLiteral("archiwum.dkf"));
-        CreateDatabaseFile(path_, QStringLiteral("CREATE TABLE T (ID TEXT PRIMARY KEY, NAME TEXT);"
-                                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
-                                                 " WHERE i < 3000) INSERT INTO T SELECT 'id' || i,"
-                                                 " 'Nazwa dokumentu numer ' || i FROM n;"));
+        CreateNumberedRowsFile(path_, 3000);
     }
 
     // The same query through a connection of SQLite's own.

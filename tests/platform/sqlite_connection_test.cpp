@@ -22,10 +22,7 @@ protected:
     // A database of several pages.
     QString MakeDatabase(const QString& name) {
         const QString path = folder_ + name;
-        CreateDatabaseFile(path, QStringLiteral("CREATE TABLE T (ID TEXT PRIMARY KEY, NAME TEXT);"
-                                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
-                                                " WHERE i < 2000) INSERT INTO T SELECT 'id' || i,"
-                                                " 'Nazwa dokumentu numer ' || i FROM n;"));
+        CreateNumberedRowsFile(path, 2000);
         return path;
     }
 

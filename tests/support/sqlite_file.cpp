@@ -28,6 +28,14 @@ void CreateDatabaseFile(const QString& path, const QString& script) {
     ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
 }
 
+void CreateNumberedRowsFile(const QString& path, int rows) {
+    CreateDatabaseFile(path, QStringLiteral("CREATE TABLE T (ID TEXT PRIMARY KEY, NAME TEXT);"
+                                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                                            " WHERE i < %1) INSERT INTO T SELECT 'id' || i,"
+                                            " 'Nazwa dokumentu numer ' || i FROM n;")
+                                 .arg(rows));
+}
+
 void ExecuteInFile(const QString& path, const QString& script) {
     Handle handle;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &handle.db, SQLITE_OPEN_READWRITE, nullptr),

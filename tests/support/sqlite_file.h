@@ -12,6 +12,11 @@
 // script in it. Fails the current test when SQLite refuses the script.
 void CreateDatabaseFile(const QString& path, const QString& script);
 
+// Creates the database file (replacing any file there) with one table T of
+// the given number of rows: ID 'id1', 'id2', ... and NAME
+// 'Nazwa dokumentu numer 1', ... Fails the current test as CreateDatabaseFile.
+void CreateNumberedRowsFile(const QString& path, int rows);
+
 // Runs the SQL script in the existing database file. Fails the current test
 // when SQLite refuses it.
 void ExecuteInFile(const QString& path, const QString& script);
