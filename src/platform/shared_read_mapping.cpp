@@ -217,7 +217,8 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
         if (inner->pMethods != nullptr) inner->pMethods->xClose(inner);
         return SQLITE_NOMEM;
     }
-    struct stat opened {}, named {};
+    struct stat opened = {};
+    struct stat named = {};
     if (fd >= 0 && fstat(fd, &opened) == 0 && stat(name, &named) == 0 && SameFile(opened, named)) {
         state->fd = fd;
         state->key = FileKey{opened.st_dev, opened.st_ino};
@@ -232,8 +233,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
 const char* Register() {
     sqlite3_vfs* defaultVfs = sqlite3_vfs_find(nullptr);
     // The unix VFSes keep the version 3 methods every wrapped file forwards.
-    if (defaultVfs == nullptr || std::strncmp(defaultVfs->zName, "unix", 4) != 0)
-        return nullptr;
+    if (defaultVfs == nullptr || std::strncmp(defaultVfs->zName, "unix", 4) != 0) return nullptr;
     gDefaultVfs = defaultVfs;
     static sqlite3_vfs vfs = *defaultVfs;
     vfs.szOsFile = kInnerOffset + defaultVfs->szOsFile;
