@@ -1,9 +1,7 @@
 #include "windows/archive_messages.h"
 
+#include "lang/failure_reason.h"
 #include "lang/lang_admin.h"
-
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -11,35 +9,9 @@ QString kom(const char* text) {
     return gLangAdmin.Text(QStringLiteral("KOM"), QString::fromUtf8(text));
 }
 
-// The system's reason in words, "" when there is none.
-QString systemReason(int error) {
-    switch (error) {
-        case 0:
-            return {};
-        case ENOSPC:
-        case EDQUOT:
-            return kom("brak miejsca na dysku");
-        case EACCES:
-        case EPERM:
-            return kom("brak uprawnień");
-        case ENOENT:
-            return kom("plik lub folder nie istnieje");
-        case ENOTDIR:
-            return kom("ścieżka nie prowadzi do folderu");
-        case EISDIR:
-            return kom("to jest folder, a nie plik");
-        case EROFS:
-            return kom("dysk jest tylko do odczytu");
-        case EIO:
-            return kom("błąd odczytu lub zapisu na dysku");
-        default:
-            return QString::fromLocal8Bit(std::strerror(error));
-    }
-}
-
 QString withReason(const char* what, const ArchiveOutcome& outcome) {
     QString text = kom(what) + QStringLiteral(":\n") + outcome.path;
-    const QString reason = systemReason(outcome.systemError);
+    const QString reason = FailureCauseText(CauseOfSystemError(outcome.systemError));
     if (!reason.isEmpty()) text += QStringLiteral("\n(") + reason + QLatin1Char(')');
     return text;
 }

@@ -1,0 +1,45 @@
+#include "lang/failure_reason.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace {
+
+struct SystemErrorCase {
+    int error;
+    const char* text;
+};
+
+class SystemErrorTexts : public ::testing::TestWithParam<SystemErrorCase> {};
+
+TEST_P(SystemErrorTexts, SayTheReasonInPolish) {
+    const SystemErrorCase& c = GetParam();
+    EXPECT_EQ(FailureCauseText(CauseOfSystemError(c.error)), QString::fromUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Errno, SystemErrorTexts,
+                         ::testing::Values(SystemErrorCase{ENOSPC, "brak miejsca na dysku"},
+                                           SystemErrorCase{EDQUOT, "brak miejsca na dysku"},
+                                           SystemErrorCase{EACCES, "brak uprawnień"},
+                                           SystemErrorCase{EROFS, "dysk jest tylko do odczytu"},
+                                           SystemErrorCase{ENOENT, "plik lub folder nie istnieje"},
+                                           SystemErrorCase{0, ""}));
+
+TEST(FailureCause, KeepsTheLibrarysWordsOnlyWhenNoReasonFits) {
+    EXPECT_EQ(FailureCauseText({FailureReason::Other, QStringLiteral("Weird failure")}),
+              QStringLiteral("Weird failure"));
+    EXPECT_EQ(FailureCauseText({FailureReason::DiskFull, QStringLiteral("No space left on device")}),
+              QStringLiteral("brak miejsca na dysku"));
+    // An errno no reason fits still says something.
+    EXPECT_FALSE(FailureCauseText(CauseOfSystemError(EXDEV)).isEmpty());
+}
+
+TEST(FailureCause, FollowsTheFrameInBrackets) {
+    EXPECT_EQ(WithFailureCause(QStringLiteral("Nie można zapisać pliku"), CauseOfSystemError(ENOSPC)),
+              QStringLiteral("Nie można zapisać pliku (brak miejsca na dysku)"));
+    EXPECT_EQ(WithFailureCause(QStringLiteral("Nie można zapisać pliku"), {}),
+              QStringLiteral("Nie można zapisać pliku"));
+}
+
+}  // namespace
