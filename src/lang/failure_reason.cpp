@@ -2,6 +2,8 @@
 
 #include "lang/lang_admin.h"
 
+#include <QStringList>
+
 #include <cerrno>
 #include <cstring>
 
@@ -134,4 +136,13 @@ QString FailureCauseText(const FailureCause& cause) {
 QString WithFailureCause(const QString& frame, const FailureCause& cause) {
     const QString text = FailureCauseText(cause);
     return text.isEmpty() ? frame : frame + QStringLiteral(" (") + text + QLatin1Char(')');
+}
+
+QString FailedFilesText(const std::vector<FailedFile>& files, int shown) {
+    QStringList lines;
+    const int count = static_cast<int>(files.size());
+    for (int i = 0; i < count && i < shown; ++i) lines << WithFailureCause(files[i].path, files[i].cause);
+    if (count > shown)
+        lines << gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("... i %1 innych plików")).arg(count - shown);
+    return lines.join(QLatin1Char('\n'));
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // Why an operation failed, as the user is told it. Every window and engine
 // that names a reason goes through here: the adapters over each library
 // (errno, Qt's file and image errors, SQLite, libcurl, libzip, libharu) turn
@@ -62,6 +64,13 @@ struct FailureCause {
     bool Known() const { return reason != FailureReason::None && reason != FailureReason::Other; }
 };
 
+// A file an operation had to leave out (an image not placed in a PDF, an
+// attachment not added, a file not restored) and why.
+struct FailedFile {
+    QString path;
+    FailureCause cause;
+};
+
 // The reason for a system error number (errno); Other for one no reason fits,
 // None for 0.
 FailureReason ReasonOfSystemError(int error);
@@ -80,3 +89,7 @@ QString FailureCauseText(const FailureCause& cause);
 // `frame` followed by the cause in brackets when there is one:
 // "Nie można zapisać pliku (brak miejsca na dysku)".
 QString WithFailureCause(const QString& frame, const FailureCause& cause);
+
+// The files one to a line, each with its cause in brackets; after `shown`
+// of them the rest is counted on one last line ("... i 12 innych plików").
+QString FailedFilesText(const std::vector<FailedFile>& files, int shown = 10);

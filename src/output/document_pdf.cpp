@@ -162,8 +162,8 @@ void PdfWriteFooter(PdfDocument& pdf) {
                       ProgramWebAddress(), kPdfAlignRight, kFontName, false, false, false, kPageTop, kPageBottom);
 }
 
-void WriteDocumentPdf(const _DA_Item& document, const _DA_Osoby& persons, const _DA_Obiekty& objects,
-                      const QString& path) {
+std::vector<FailedFile> WriteDocumentPdf(const _DA_Item& document, const _DA_Osoby& persons, const _DA_Obiekty& objects,
+                                         const QString& path) {
     PdfDocument pdf;
     pdf.SetAuthor(QStringLiteral("Dokarium [") + ProgramWebAddress() + QLatin1Char(']'));
     pdf.SetKeywords(QString());
@@ -173,9 +173,11 @@ void WriteDocumentPdf(const _DA_Item& document, const _DA_Osoby& persons, const 
     pdf.BeginDoc();
     WriteDescription(pdf, document, persons, objects);
     PdfWriteFooter(pdf);
+    std::vector<FailedFile> unplaced;
     for (const P_DocFile& photo : document.Photos.Items) {
         pdf.AddPage();
-        AddImagePage(pdf, photo.FullPath(), true, false);
+        if (AddImagePage(pdf, photo.FullPath(), true, false) == 0) unplaced.push_back({photo.FullPath(), {}});
     }
     pdf.EndDoc(path);
+    return unplaced;
 }

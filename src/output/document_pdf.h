@@ -1,6 +1,10 @@
 #pragma once
 
+#include "lang/failure_reason.h"
+
 #include <QString>
+
+#include <vector>
 
 class _DA_Item;
 class _DA_Obiekty;
@@ -25,7 +29,8 @@ void PdfWriteFooter(PdfDocument& pdf);
 // persons and objects it concerns (named from the dictionaries given), its
 // fields, own fields and attached files, the footer on the last description
 // page, then one page per photo, fitted to A4. The categories are named from
-// gModel's. The file is written whole or not at all; throws PdfError when it
-// cannot be written.
-void WriteDocumentPdf(const _DA_Item& document, const _DA_Osoby& persons, const _DA_Obiekty& objects,
-                      const QString& path);
+// gModel's. A photo that cannot be placed leaves its page blank and is
+// returned with its reason; the rest goes on. The file is written whole or
+// not at all; throws PdfError when it cannot be written.
+std::vector<FailedFile> WriteDocumentPdf(const _DA_Item& document, const _DA_Osoby& persons, const _DA_Obiekty& objects,
+                                         const QString& path);

@@ -40,7 +40,7 @@ int AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orie
     return 1;
 }
 
-void ExportImagesToPdf(const P_DocFiles& files, bool fit, bool orientation, const QString& path) {
+std::vector<FailedFile> ExportImagesToPdf(const P_DocFiles& files, bool fit, bool orientation, const QString& path) {
     PdfDocument pdf;
     pdf.SetAuthor(QStringLiteral("Dokarium [") + MakerWebAddress() + QLatin1Char(']'));
     pdf.SetKeywords(QString());
@@ -48,9 +48,12 @@ void ExportImagesToPdf(const P_DocFiles& files, bool fit, bool orientation, cons
     pdf.SetSubject(QStringLiteral("Program Dokarium"));
     pdf.SetCenterWindow();
     pdf.BeginDoc();
+    std::vector<FailedFile> unplaced;
     for (int i = 0; i < files.Count(); ++i) {
         if (i > 0) pdf.AddPage();
-        AddImagePage(pdf, files.Item(i)->FullPath(), fit, orientation);
+        const QString image = files.Item(i)->FullPath();
+        if (AddImagePage(pdf, image, fit, orientation) == 0) unplaced.push_back({image, {}});
     }
     pdf.EndDoc(path);
+    return unplaced;
 }

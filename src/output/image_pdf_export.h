@@ -1,6 +1,10 @@
 #pragma once
 
+#include "lang/failure_reason.h"
+
 #include <QString>
+
+#include <vector>
 
 class P_DocFiles;
 class PdfDocument;
@@ -16,6 +20,7 @@ int AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orie
 
 // Writes every file of `files` (by its full path) as one page each, in
 // order, into a new PDF file at `path`; an empty list gives one blank A4
-// page. An unreadable image leaves its page blank. The file is written whole
-// or not at all; throws PdfError when it cannot be written.
-void ExportImagesToPdf(const P_DocFiles& files, bool fit, bool orientation, const QString& path);
+// page. An image that cannot be placed leaves its page blank and is returned
+// with its reason, in order; the rest of the export goes on. The file is
+// written whole or not at all; throws PdfError when it cannot be written.
+std::vector<FailedFile> ExportImagesToPdf(const P_DocFiles& files, bool fit, bool orientation, const QString& path);

@@ -165,9 +165,10 @@ void TFormDrukuj::Button1Click() {
               ExportPdfPath(ExportName));
 }
 
-void TFormDrukuj::ExportPdf(bool openAfter, bool fit, bool orientation, const QString& path) {
-    ExportImagesToPdf(Files, fit, orientation, path);
+std::vector<FailedFile> TFormDrukuj::ExportPdf(bool openAfter, bool fit, bool orientation, const QString& path) {
+    std::vector<FailedFile> unplaced = ExportImagesToPdf(Files, fit, orientation, path);
     if (openAfter) OpenPdfFile(path);
+    return unplaced;
 }
 
 int TFormDrukuj::AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orientation) {

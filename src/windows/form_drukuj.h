@@ -1,9 +1,12 @@
 #pragma once
 
 #include "data/doc_files.h"
+#include "lang/failure_reason.h"
 #include "windows/controls/modal_dialog.h"
 
 #include <QString>
+
+#include <vector>
 
 class PaintBox;
 class PdfDocument;
@@ -31,8 +34,9 @@ public:
 
     // Writes every image of Files as one page each into a new PDF at `path`
     // (see ExportImagesToPdf), then, with `openAfter`, opens it for the user.
+    // Returns the images that could not be placed, with their reasons.
     // Throws PdfError when the file cannot be written.
-    void ExportPdf(bool openAfter, bool fit, bool orientation, const QString& path);
+    std::vector<FailedFile> ExportPdf(bool openAfter, bool fit, bool orientation, const QString& path);
 
     // Places one image on the document's current page (see AddImagePage):
     // 1 done, 0 when the image could not be read.

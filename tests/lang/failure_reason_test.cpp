@@ -43,3 +43,17 @@ TEST(FailureCause, FollowsTheFrameInBrackets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FailedFiles, ListsEachWithItsReasonAndCountsTheRest) {
+    std::vector<FailedFile> files;
+    for (int i = 1; i <= 4; ++i) files.push_back({QStringLiteral("/a/%1.jpg").arg(i), CauseOfSystemError(ENOENT)});
+    EXPECT_EQ(FailedFilesText(files, 2), QStringLiteral("/a/1.jpg (plik lub folder nie istnieje)\n"
+                                                        "/a/2.jpg (plik lub folder nie istnieje)\n"
+                                                        "... i 2 innych plików"));
+    files.resize(2);
+    EXPECT_EQ(FailedFilesText(files, 2).count(QLatin1Char('\n')), 1);
+}
+
+}  // namespace
