@@ -1,9 +1,10 @@
 // Build-time tool: the screenshots of the user guide. Runs the program's
 // windows offscreen over a generated sample archive (guide_scenes) and saves
 // each scene's picture as a PNG file.
-//   make_guide_screenshots TEMPLATE_DATABASE PICTURE_FOLDER WORK_FOLDER
-// WORK_FOLDER becomes the program's home for the run (settings file, sample
-// archive, temporary files); it is emptied first. PICTURE_FOLDER receives the
+//   make_guide_screenshots TEMPLATE_DATABASE PICTURE_FOLDER
+// The program's home for the run (settings file, sample archive, temporary
+// files) is a new temporary folder, removed afterwards; its documents folder
+// is "Dokumenty", as on a Polish desktop. PICTURE_FOLDER receives the
 // pictures and "pictures.txt", their list, written last.
 #include "app/guide_scenes.h"
 #include "platform/allocator_options.h"
@@ -12,9 +13,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QLocale>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstdio>
@@ -22,33 +25,39 @@
 
 namespace {
 
-// HOME and the XDG folders inside the work folder, before Qt reads them.
-QString PrepareHome(const QString& workFolder) {
-    QDir(workFolder).removeRecursively();
-    const QString home = QDir(workFolder).absoluteFilePath(QStringLiteral("home"));
-    const QString runtime = QDir(workFolder).absoluteFilePath(QStringLiteral("runtime"));
-    QDir().mkpath(home + QStringLiteral("/Documents"));
+// HOME and the XDG folders inside `folder`, before Qt reads them.
+void PrepareHome(const QString& folder) {
+    const QString home = folder + QStringLiteral("/jan");
+    const QString runtime = folder + QStringLiteral("/runtime");
+    QDir().mkpath(home + QStringLiteral("/Dokumenty"));
+    QDir().mkpath(home + QStringLiteral("/.config"));
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile userDirs(home + QStringLiteral("/.config/user-dirs.dirs"));
+    if (userDirs.open(QIODevice::WriteOnly)) userDirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n");
     qputenv("HOME", home.toUtf8());
     qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toUtf8());
     qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
-    return home;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     SetUpAllocator();
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: make_guide_screenshots TEMPLATE_DATABASE PICTURE_FOLDER WORK_FOLDER\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_guide_screenshots TEMPLATE_DATABASE PICTURE_FOLDER\n");
         return 2;
     }
-    const QString templateDatabase = QString::fromLocal8Bit(argv[1]);
+    const QString templateDatabase = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     const QString pictures = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + QLatin1Char('/');
-    PrepareHome(QString::fromLocal8Bit(argv[3]));
+    const QTemporaryDir work(QDir::tempPath() + QStringLiteral("/dokarium-XXXXXX"));
+    if (!work.isValid()) {
+        std::fprintf(stderr, "make_guide_screenshots: no temporary folder\n");
+        return 1;
+    }
+    PrepareHome(work.path());
     // Headless on any machine, in the fonts every installation has.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));

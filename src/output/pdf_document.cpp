@@ -286,7 +286,7 @@ void PdfDocument::ShowImage(const PdfImage& image, double x, double y, double wi
 PdfDestination PdfDocument::DestinationHere(double y) {
     HPDF_Destination destination = HPDF_Page_CreateDestination(AsPage(CurrentPage()));
     Check("miejsce w dokumencie");
-    HPDF_Destination_SetXYZ(destination, 0, HPDF_REAL(Top(y)), 0);
+    HPDF_Destination_SetFitH(destination, HPDF_REAL(Top(y)));
     Check("miejsce w dokumencie");
     return {destination};
 }

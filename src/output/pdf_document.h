@@ -106,7 +106,8 @@ public:
     // Draws the image into the rectangle whose top-left corner is (x, y).
     void ShowImage(const PdfImage& image, double x, double y, double width, double height);
 
-    // Navigation. A destination shows the current page from y downwards.
+    // Navigation. A destination shows the current page from y downwards, at
+    // the page's width.
     PdfDestination DestinationHere(double y);
     // Adds an entry to the outline, under `parent` or at the top level;
     // viewers then open the document with the outline shown.
