@@ -167,10 +167,8 @@ TEST_F(UserGuideTest, WindowsTabsButtonsFieldsAndOptionsAreNamedAsTheProgramShow
         const char* stems;
         const QSet<QString>& known;
     } kinds[] = {
-        {"window", "okn", texts.Titles},
-        {"tab", "zakład", texts.Tabs},
-        {"button", "przycisk", texts.Buttons},
-        {"field", "pol[eau]\\b|pól|pola", texts.Fields},
+        {"window", "okn", texts.Titles},       {"tab", "zakład", texts.Tabs},
+        {"button", "przycisk", texts.Buttons}, {"field", "pol[eau]\\b|pól|pola", texts.Fields},
         {"option", "opcj", texts.Options},
     };
     for (const auto& kind : kinds) {
