@@ -275,41 +275,51 @@ SampleArchive MakeSampleArchive(GuideUi& guide, const QString& templateDatabase)
     const QString insurance = AddCategory(QStringLiteral("Ubezpieczenia"), QStringLiteral("polisa; OC; AC; NNW"));
     const QString warranty = AddCategory(QStringLiteral("Gwarancje i paragony"), QStringLiteral("gwarancja; paragon"));
     const QString carCategory = AddCategory(QStringLiteral("Samochód"), QStringLiteral("przegląd; serwis"));
-    const QString home_ = AddCategory(QStringLiteral("Mieszkanie"), QStringLiteral("czynsz; remont"));
+    const QString homeCategory = AddCategory(QStringLiteral("Mieszkanie"), QStringLiteral("czynsz; remont"));
     const QString contracts = AddCategory(QStringLiteral("Umowy"), QStringLiteral("umowa; aneks"));
     const QString health = AddCategory(QStringLiteral("Zdrowie"), QStringLiteral("skierowanie; recepta; wyniki"));
 
+    // The pages scanned for the sample documents: file, heading, lines, stamp.
     const QColor red(200, 30, 40), blue(30, 60, 170);
-    const QString policyScan = SaveScan(
-        sample.Sources, QStringLiteral("polisa_strona_1.jpg"),
-        PaperScan(
-            QStringLiteral("Polisa ubezpieczenia OC i AC"),
-            {QStringLiteral("Numer polisy: POL/2024/118734"), QStringLiteral("Ubezpieczający: Jan Kowalski"),
-             QStringLiteral("Pojazd: Toyota Corolla, KR 4521C"), QStringLiteral("Okres ubezpieczenia: 12 miesięcy")},
-            red));
-    const QString policyScan2 =
-        SaveScan(sample.Sources, QStringLiteral("polisa_strona_2.jpg"),
-                 PaperScan(QStringLiteral("Ogólne warunki ubezpieczenia"),
-                           {QStringLiteral("§ 1. Przedmiot ubezpieczenia"), QStringLiteral("§ 2. Zakres ochrony"),
-                            QStringLiteral("§ 3. Suma ubezpieczenia")},
-                           red));
-    const QString receiptScan = SaveScan(sample.Sources, QStringLiteral("paragon.jpg"),
-                                         PaperScan(QStringLiteral("Paragon fiskalny"),
-                                                   {QStringLiteral("Pralka automatyczna WM-7740"),
-                                                    QStringLiteral("Suma PLN 1 899,00"), QStringLiteral("Gotówka")},
-                                                   blue));
-    const QString registrationScan =
-        SaveScan(sample.Sources, QStringLiteral("dowod_rejestracyjny.jpg"),
-                 PaperScan(QStringLiteral("Dowód rejestracyjny"),
-                           {QStringLiteral("Nr rejestracyjny: KR 4521C"), QStringLiteral("Marka: Toyota"),
-                            QStringLiteral("Model: Corolla")},
-                           blue));
-    sample.ScanPath =
-        SaveScan(sample.Sources, QStringLiteral("skan.jpg"),
-                 PaperScan(QStringLiteral("Faktura VAT nr FV/03/2024/1187"),
-                           {QStringLiteral("Sprzedawca: Elektrownia Miejska sp. z o.o."),
-                            QStringLiteral("Nabywca: Jan Kowalski"), QStringLiteral("Termin płatności: 14 dni")},
-                           blue));
+    const struct {
+        const char* file;
+        const char* heading;
+        QStringList lines;
+        QColor stamp;
+    } scans[] = {
+        {"polisa_strona_1.jpg",
+         "Polisa ubezpieczenia OC i AC",
+         {QStringLiteral("Numer polisy: POL/2024/118734"), QStringLiteral("Ubezpieczający: Jan Kowalski"),
+          QStringLiteral("Pojazd: Toyota Corolla, KR 4521C"), QStringLiteral("Okres ubezpieczenia: 12 miesięcy")},
+         red},
+        {"polisa_strona_2.jpg",
+         "Ogólne warunki ubezpieczenia",
+         {QStringLiteral("§ 1. Przedmiot ubezpieczenia"), QStringLiteral("§ 2. Zakres ochrony"),
+          QStringLiteral("§ 3. Suma ubezpieczenia")},
+         red},
+        {"paragon.jpg",
+         "Paragon fiskalny",
+         {QStringLiteral("Pralka automatyczna WM-7740"), QStringLiteral("Suma PLN 1 899,00"),
+          QStringLiteral("Gotówka")},
+         blue},
+        {"dowod_rejestracyjny.jpg",
+         "Dowód rejestracyjny",
+         {QStringLiteral("Nr rejestracyjny: KR 4521C"), QStringLiteral("Marka: Toyota"),
+          QStringLiteral("Model: Corolla")},
+         blue},
+        {"skan.jpg",
+         "Faktura VAT nr FV/03/2024/1187",
+         {QStringLiteral("Sprzedawca: Elektrownia Miejska sp. z o.o."), QStringLiteral("Nabywca: Jan Kowalski"),
+          QStringLiteral("Termin płatności: 14 dni")},
+         blue},
+    };
+    QStringList scanned;
+    for (const auto& scan : scans)
+        scanned << SaveScan(sample.Sources, QString::fromUtf8(scan.file),
+                            PaperScan(QString::fromUtf8(scan.heading), scan.lines, scan.stamp));
+    const QString policyScan = scanned[0], policyScan2 = scanned[1], receiptScan = scanned[2],
+                  registrationScan = scanned[3];
+    sample.ScanPath = scanned[4];
     const QByteArray pdfBytes(
         "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj<</Type/Catalog>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n");
     const QString policyConditions = SaveFile(sample.Sources, QStringLiteral("OWU OC AC 2024.pdf"), pdfBytes);
@@ -339,7 +349,7 @@ SampleArchive MakeSampleArchive(GuideUi& guide, const QString& templateDatabase)
 
     SampleDocument bill;
     bill.Name = QStringLiteral("Faktura za energię elektryczną – marzec");
-    bill.Categories = {bills, home_};
+    bill.Categories = {bills, homeCategory};
     bill.Persons = {jan};
     bill.Objects = {flat};
     bill.Number = QStringLiteral("FV/03/2024/1187");
@@ -384,7 +394,7 @@ SampleArchive MakeSampleArchive(GuideUi& guide, const QString& templateDatabase)
 
     SampleDocument flatInsurance;
     flatInsurance.Name = QStringLiteral("Ubezpieczenie mieszkania");
-    flatInsurance.Categories = {insurance, home_};
+    flatInsurance.Categories = {insurance, homeCategory};
     flatInsurance.Persons = {jan, anna};
     flatInsurance.Objects = {flat};
     flatInsurance.ValidityType = 2;
@@ -394,7 +404,7 @@ SampleArchive MakeSampleArchive(GuideUi& guide, const QString& templateDatabase)
 
     SampleDocument deed;
     deed.Name = QStringLiteral("Akt notarialny – zakup mieszkania");
-    deed.Categories = {home_, contracts};
+    deed.Categories = {homeCategory, contracts};
     deed.Persons = {jan, anna};
     deed.Objects = {flat};
     deed.Priority = QStringLiteral("0");
@@ -676,24 +686,25 @@ int GuideUi::AskYesNoCancel(const QString& text, const QString&) {
     return 0;
 }
 
-QString GuideUi::GetOpenFileName(const FileDialogOptions& options) {
-    problems << QStringLiteral("okno wyboru pliku: ") + options.caption;
+QStringList GuideUi::Unanswered(const QString& dialog, const FileDialogOptions& options) {
+    problems << dialog + QStringLiteral(": ") + options.caption;
     return {};
+}
+
+QString GuideUi::GetOpenFileName(const FileDialogOptions& options) {
+    return Unanswered(QStringLiteral("okno wyboru pliku"), options).value(0);
 }
 
 QStringList GuideUi::GetOpenFileNames(const FileDialogOptions& options) {
-    problems << QStringLiteral("okno wyboru plików: ") + options.caption;
-    return {};
+    return Unanswered(QStringLiteral("okno wyboru plików"), options);
 }
 
 QString GuideUi::GetSaveFileName(const FileDialogOptions& options) {
-    problems << QStringLiteral("okno zapisu pliku: ") + options.caption;
-    return {};
+    return Unanswered(QStringLiteral("okno zapisu pliku"), options).value(0);
 }
 
 QString GuideUi::GetExistingDirectory(const FileDialogOptions& options) {
-    problems << QStringLiteral("okno wyboru folderu: ") + options.caption;
-    return {};
+    return Unanswered(QStringLiteral("okno wyboru folderu"), options).value(0);
 }
 
 int GuideUi::RunModal(QWidget* window) {

@@ -54,6 +54,10 @@ public:
     QString GetExistingDirectory(const FileDialogOptions& options) override;
     int RunModal(QWidget* window) override;
     QAction* PopupMenu(QMenu* menu, const QPoint& globalPos) override;
+
+private:
+    // A file or folder dialog no scene answers: a problem, and no choice.
+    QStringList Unanswered(const QString& dialog, const FileDialogOptions& options);
 };
 
 // Runs every scene. The program's instances must exist (CreateProgramInstances)

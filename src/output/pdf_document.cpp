@@ -254,25 +254,22 @@ void PdfDocument::Stroke() {
 }
 
 PdfImage PdfDocument::AddJpegImage(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PdfError(QStringLiteral("Nie można odczytać obrazu %1: %2").arg(path, file.errorString()).toStdString());
-    const QByteArray bytes = file.readAll();
-    HPDF_Image image = HPDF_LoadJpegImageFromMem(
-        Library->Doc.get(), reinterpret_cast<const HPDF_BYTE*>(bytes.constData()), HPDF_UINT(bytes.size()));
-    Check("obraz JPEG");
-    if (!image) throw PdfError(QStringLiteral("Nie można wczytać obrazu %1.").arg(path).toStdString());
-    return {image, int(HPDF_Image_GetWidth(image)), int(HPDF_Image_GetHeight(image))};
+    return AddImageFile(path, false);
 }
 
 PdfImage PdfDocument::AddPngImage(const QString& path) {
+    return AddImageFile(path, true);
+}
+
+PdfImage PdfDocument::AddImageFile(const QString& path, bool png) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw PdfError(QStringLiteral("Nie można odczytać obrazu %1: %2").arg(path, file.errorString()).toStdString());
     const QByteArray bytes = file.readAll();
-    HPDF_Image image = HPDF_LoadPngImageFromMem(
-        Library->Doc.get(), reinterpret_cast<const HPDF_BYTE*>(bytes.constData()), HPDF_UINT(bytes.size()));
-    Check("obraz PNG");
+    const auto* data = reinterpret_cast<const HPDF_BYTE*>(bytes.constData());
+    HPDF_Image image = png ? HPDF_LoadPngImageFromMem(Library->Doc.get(), data, HPDF_UINT(bytes.size()))
+                           : HPDF_LoadJpegImageFromMem(Library->Doc.get(), data, HPDF_UINT(bytes.size()));
+    Check(png ? "obraz PNG" : "obraz JPEG");
     if (!image) throw PdfError(QStringLiteral("Nie można wczytać obrazu %1.").arg(path).toStdString());
     return {image, int(HPDF_Image_GetWidth(image)), int(HPDF_Image_GetHeight(image))};
 }

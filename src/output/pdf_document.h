@@ -125,6 +125,7 @@ public:
 private:
     struct Handles;
     void* Font(bool bold, bool italic);
+    PdfImage AddImageFile(const QString& path, bool png);
     void* CurrentPage() const;
     double Top(double y) const;
     void Check(const char* what) const;
