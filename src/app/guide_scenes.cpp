@@ -556,9 +556,7 @@ private:
         editor.PageControl1->setCurrentWidget(editor.TabSheetSkany);
         editor.AdvListViewDokumenty->selectRow(0);
         Picture(editor, QStringLiteral("edytor_pliki.png"));
-        Click(editor.SpeedButtondokEdytuj, {{QStringLiteral("FormPlikInfo"), [this](QWidget& file) {
-                                                 Picture(file, QStringLiteral("dane_pliku.png"));
-                                             }}});
+        Click(editor.SpeedButtondokEdytuj, {{QStringLiteral("FormPlikInfo"), {}}});
 
         editor.PageControl1->setCurrentWidget(editor.TabSheetSkanyZdjecia);
         Settle();
@@ -585,7 +583,6 @@ private:
     // The scan window as it is once a page came in from the scanner: the
     // page shown, the turns and "Dołącz do dokumentu" offered.
     void ScannedPage(TFormSkanuj& scan) {
-        Picture(scan, QStringLiteral("skanowanie_start.png"));
         const QString page = gTempFolder + QStringLiteral("przewodnik-skan.jpeg");
         QFile::remove(page);
         QFile::copy(Sample.ScanPath, page);
@@ -620,7 +617,6 @@ private:
                 {{QStringLiteral("FormSlownik"), [this](QWidget& shown) {
                       auto& list = static_cast<TFormSlownik&>(shown);
                       SelectRow(list, 5);
-                      Picture(list, QStringLiteral("slownik_kategorie.png"));
                       Click(list.SpeedButton11, {{QStringLiteral("FormKategorie"), [this](QWidget& one) {
                                                       Picture(one, QStringLiteral("kategoria.png"));
                                                   }}});
