@@ -1,5 +1,7 @@
-// Build-time tool: lays out the user guide's text as dk.pdf.
-//   make_user_guide SOURCE.txt TARGET.pdf
+// Build-time tool: lays out the user guide's text as dk.pdf, with the
+// pictures it names taken from IMAGE_FOLDER (the screenshots made by
+// make_guide_screenshots).
+//   make_user_guide SOURCE.txt TARGET.pdf [IMAGE_FOLDER]
 #include "output/pdf_document.h"
 #include "output/user_guide_pdf.h"
 
@@ -11,8 +13,8 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: make_user_guide SOURCE.txt TARGET.pdf\n");
+    if (arguments.size() != 3 && arguments.size() != 4) {
+        std::fprintf(stderr, "usage: make_user_guide SOURCE.txt TARGET.pdf [IMAGE_FOLDER]\n");
         return 2;
     }
     QFile source(arguments[1]);
@@ -21,7 +23,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        WriteUserGuidePdf(QString::fromUtf8(source.readAll()), arguments[2]);
+        WriteUserGuidePdf(QString::fromUtf8(source.readAll()), arguments[2], arguments.value(3));
     } catch (const PdfError& error) {
         std::fprintf(stderr, "make_user_guide: %s\n", error.what());
         return 1;

@@ -127,6 +127,7 @@ void PdfDocument::AddPage() {
     Check("rozmiar strony");
     TextStateOnPage = false;
     ++Pages;
+    PageHandles.push_back(page);
 }
 
 void* PdfDocument::CurrentPage() const {
@@ -253,13 +254,22 @@ void PdfDocument::Stroke() {
 }
 
 PdfImage PdfDocument::AddJpegImage(const QString& path) {
+    return AddImageFile(path, false);
+}
+
+PdfImage PdfDocument::AddPngImage(const QString& path) {
+    return AddImageFile(path, true);
+}
+
+PdfImage PdfDocument::AddImageFile(const QString& path, bool png) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw PdfError(QStringLiteral("Nie można odczytać obrazu %1: %2").arg(path, file.errorString()).toStdString());
     const QByteArray bytes = file.readAll();
-    HPDF_Image image = HPDF_LoadJpegImageFromMem(
-        Library->Doc.get(), reinterpret_cast<const HPDF_BYTE*>(bytes.constData()), HPDF_UINT(bytes.size()));
-    Check("obraz JPEG");
+    const auto* data = reinterpret_cast<const HPDF_BYTE*>(bytes.constData());
+    HPDF_Image image = png ? HPDF_LoadPngImageFromMem(Library->Doc.get(), data, HPDF_UINT(bytes.size()))
+                           : HPDF_LoadJpegImageFromMem(Library->Doc.get(), data, HPDF_UINT(bytes.size()));
+    Check(png ? "obraz PNG" : "obraz JPEG");
     if (!image) throw PdfError(QStringLiteral("Nie można wczytać obrazu %1.").arg(path).toStdString());
     return {image, int(HPDF_Image_GetWidth(image)), int(HPDF_Image_GetHeight(image))};
 }
@@ -268,6 +278,37 @@ void PdfDocument::ShowImage(const PdfImage& image, double x, double y, double wi
     HPDF_Page_DrawImage(AsPage(CurrentPage()), static_cast<HPDF_Image>(image.Handle), HPDF_REAL(x),
                         HPDF_REAL(Top(y) - height), HPDF_REAL(width), HPDF_REAL(height));
     Check("obraz na stronie");
+}
+
+PdfDestination PdfDocument::DestinationHere(double y) {
+    HPDF_Destination destination = HPDF_Page_CreateDestination(AsPage(CurrentPage()));
+    Check("miejsce w dokumencie");
+    HPDF_Destination_SetFitH(destination, HPDF_REAL(Top(y)));
+    Check("miejsce w dokumencie");
+    return {destination};
+}
+
+PdfOutline PdfDocument::AddOutline(const QString& title, const PdfDestination& target, const PdfOutline& parent) {
+    HPDF_Doc doc = Library->Doc.get();
+    HPDF_Outline outline = HPDF_CreateOutline(doc, static_cast<HPDF_Outline>(parent.Handle), title.toUtf8().constData(),
+                                              HPDF_GetEncoder(doc, kEncoding));
+    Check("spis treści");
+    HPDF_Outline_SetDestination(outline, static_cast<HPDF_Destination>(target.Handle));
+    HPDF_Outline_SetOpened(outline, HPDF_FALSE);
+    HPDF_SetPageMode(doc, HPDF_PAGE_MODE_USE_OUTLINE);
+    Check("spis treści");
+    return {outline};
+}
+
+void PdfDocument::AddLink(int page, double x, double y, double width, double height, const PdfDestination& target) {
+    if (page < 0 || page >= int(PageHandles.size())) throw PdfError("Odnośnik na stronie, której nie ma.");
+    HPDF_Page onPage = AsPage(PageHandles[page]);
+    const HPDF_REAL top = HPDF_Page_GetHeight(onPage) - HPDF_REAL(y);
+    const HPDF_Rect area{HPDF_REAL(x), top - HPDF_REAL(height), HPDF_REAL(x + width), top};
+    HPDF_Annotation link = HPDF_Page_CreateLinkAnnot(onPage, area, static_cast<HPDF_Destination>(target.Handle));
+    Check("odnośnik");
+    HPDF_LinkAnnot_SetBorderStyle(link, 0, 0, 0);
+    Check("odnośnik");
 }
 
 void PdfDocument::EndDoc(const QString& path) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 // The program's PDF writer, over libharu. Pages have any size; coordinates
 // are PDF points from the current page's top-left corner (x to the right, y
@@ -32,6 +33,16 @@ struct PdfImage {
     void* Handle = nullptr;
     int Width = 0;  // pixels
     int Height = 0;
+};
+
+// A place in the document that outline entries and links lead to, and an
+// entry of the outline (the viewer's bookmarks); valid for the document's
+// lifetime.
+struct PdfDestination {
+    void* Handle = nullptr;
+};
+struct PdfOutline {
+    void* Handle = nullptr;
 };
 
 class PdfDocument {
@@ -89,8 +100,21 @@ public:
     // once, so the file may change afterwards). Throws PdfError when the
     // file cannot be read or is no JPEG the PDF format can carry.
     PdfImage AddJpegImage(const QString& path);
+    // Takes a PNG file into the document (decoded and compressed anew).
+    // Throws PdfError when the file cannot be read or is no PNG.
+    PdfImage AddPngImage(const QString& path);
     // Draws the image into the rectangle whose top-left corner is (x, y).
     void ShowImage(const PdfImage& image, double x, double y, double width, double height);
+
+    // Navigation. A destination shows the current page from y downwards, at
+    // the page's width.
+    PdfDestination DestinationHere(double y);
+    // Adds an entry to the outline, under `parent` or at the top level;
+    // viewers then open the document with the outline shown.
+    PdfOutline AddOutline(const QString& title, const PdfDestination& target, const PdfOutline& parent = {});
+    // Makes the rectangle whose top-left corner is (x, y) on the page with
+    // index `page` (0 the first) a link to the destination.
+    void AddLink(int page, double x, double y, double width, double height, const PdfDestination& target);
 
     // Writes the whole document to `path`. The file is written beside its
     // target under another name and renamed over it once complete, so a
@@ -101,6 +125,7 @@ public:
 private:
     struct Handles;
     void* Font(bool bold, bool italic);
+    PdfImage AddImageFile(const QString& path, bool png);
     void* CurrentPage() const;
     double Top(double y) const;
     void Check(const char* what) const;
@@ -113,4 +138,5 @@ private:
     quint32 TextColor = 0;
     bool TextStateOnPage = false;
     int Pages = 0;
+    std::vector<void*> PageHandles;  // in order, for links placed on earlier pages
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class PdfDocument;
@@ -26,6 +27,12 @@ inline constexpr int kPdfLineHeight = 13;
 // The text with each Polish letter replaced by its plain one (ą by a, Ł by L,
 // ...); every other character unchanged.
 QString TransliteratePolish(const QString& text);
+
+// The lines of `text` word-wrapped into `width` points in the document's
+// current font, as PdfWriteTextBlock breaks them (below): a line is full when
+// its width, measured on its plain-letter form, reaches `width`; a line feed
+// breaks the line; a line that is not the last keeps its trailing blank.
+QStringList PdfWrapText(const PdfDocument& pdf, const QString& text, int width);
 
 // Writes `text` word-wrapped into the box, starting at the box's top, in the
 // font, size and colour (0x00BBGGRR) given, and returns the y below the last
