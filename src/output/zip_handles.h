@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/failure_reason.h"
+
 #include <zip.h>
 
 #include <memory>
@@ -32,8 +34,6 @@ public:
     ZipError& operator=(const ZipError&) = delete;
 
     zip_error_t* get() { return &error_; }
-    int Code() const { return zip_error_code_zip(&error_); }
-    int SystemCode() const { return zip_error_code_system(&error_); }
 
 private:
     zip_error_t error_;
@@ -57,3 +57,9 @@ public:
 private:
     int fd_ = -1;
 };
+
+// The reason behind a libzip error: a system error by its errno; a failed
+// check or broken data of an entry as DamagedEntry; a file that is no ZIP
+// as NotAZip; an entry that is encrypted or packed by an unknown method as
+// UnsupportedEntry; anything else with libzip's own text.
+FailureCause CauseOfZipError(const zip_error_t* error);

@@ -212,9 +212,9 @@ ArchiveOutcome WriteZipArchive(const QString& zipPath, const QString& baseFolder
 
     ZipError error;
     ZipSourcePtr target(output.NewSource(error.get()));
-    if (!target) return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, error.SystemCode());
+    if (!target) return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, CauseOfZipError(error.get()));
     archive.reset(zip_open_from_source(target.get(), ZIP_CREATE | ZIP_TRUNCATE, error.get()));
-    if (!archive) return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, error.SystemCode());
+    if (!archive) return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, CauseOfZipError(error.get()));
     target.release();  // the archive owns it now
 
     for (size_t n = 0; n < files.size(); ++n) {
@@ -222,8 +222,7 @@ ArchiveOutcome WriteZipArchive(const QString& zipPath, const QString& baseFolder
         ZipSourcePtr source(sources.back()->NewSource(archive.get()));
         const QByteArray name = names[static_cast<int>(n)].toUtf8();
         if (!source || zip_file_add(archive.get(), name.constData(), source.get(), ZIP_FL_ENC_UTF_8) < 0)
-            return ArchiveOutcome::Failure(Status::WriteFailed, zipPath,
-                                           zip_error_code_system(zip_get_error(archive.get())));
+            return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, CauseOfZipError(zip_get_error(archive.get())));
         source.release();
     }
 
@@ -242,5 +241,5 @@ ArchiveOutcome WriteZipArchive(const QString& zipPath, const QString& baseFolder
     const zip_error_t* closeError = zip_get_error(archive.get());
     if (state.CancelRequested() || zip_error_code_zip(closeError) == ZIP_ER_CANCELLED)
         return ArchiveOutcome::Failure(Status::Cancelled, zipPath);
-    return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, zip_error_code_system(closeError));
+    return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, CauseOfZipError(closeError));
 }

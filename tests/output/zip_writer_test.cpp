@@ -97,7 +97,7 @@ TEST_F(ZipWriter, UnreadableFileIsNamedAndNoArchiveIsLeft) {
 
     EXPECT_EQ(outcome.status, Status::ReadFailed);
     EXPECT_EQ(outcome.path, data + QStringLiteral("DK_Files/zniknal.jpg"));
-    EXPECT_EQ(outcome.systemError, ENOENT);
+    EXPECT_EQ(outcome.cause.reason, FailureReason::NotFound);
     EXPECT_TRUE(EverythingUnder(output).isEmpty());
 }
 
@@ -111,7 +111,7 @@ TEST_F(ZipWriter, ArchiveThatCannotBeCreatedIsReportedAsAWriteFailure) {
 
     EXPECT_EQ(outcome.status, Status::WriteFailed);
     EXPECT_EQ(outcome.path, target);
-    EXPECT_EQ(outcome.systemError, ENOTDIR);
+    EXPECT_EQ(outcome.cause.reason, FailureReason::NotAFolder);
 }
 
 TEST_F(ZipWriter, FullDiskIsReportedAndLeavesNothingOnIt) {
