@@ -29,9 +29,6 @@ using Status = ArchiveOutcome::Status;
 
 constexpr size_t kReadBufferSize = 256 * 1024;
 constexpr mode_t kFolderMode = S_IRWXU;  // 0700
-// The extended timestamp extra field ("UT"): a flags byte, then the
-// modification time (bit 0) as seconds since 1970 in UTC.
-constexpr zip_uint16_t kExtendedTimestampId = 0x5455;
 
 // Characters 0x80 to 0xFF of code page 852, the OEM code page of Central
 // European (Polish) Windows, in which such archives store their names.
@@ -93,8 +90,8 @@ EntryOrigin originOf(zip_t* archive, zip_uint64_t index) {
 time_t modificationTime(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat) {
     zip_uint16_t length = 0;
     const zip_uint8_t* field =
-        zip_file_extra_field_get_by_id(archive, index, kExtendedTimestampId, 0, &length, ZIP_FL_CENTRAL);
-    if (!field || length < 5 || (field[0] & 1) == 0) return stat.mtime;
+        zip_file_extra_field_get_by_id(archive, index, kExtendedTimestampField, 0, &length, ZIP_FL_CENTRAL);
+    if (!field || length < 5 || (field[0] & kExtendedTimestampHasModified) == 0) return stat.mtime;
     return static_cast<time_t>(static_cast<uint32_t>(field[1]) | static_cast<uint32_t>(field[2]) << 8 |
                                static_cast<uint32_t>(field[3]) << 16 | static_cast<uint32_t>(field[4]) << 24);
 }

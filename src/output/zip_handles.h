@@ -6,6 +6,13 @@
 
 #include <memory>
 
+// The extended timestamp extra field ("UT", as zip and unzip write and read
+// it): a flags byte, then with bit 0 set the modification time as seconds
+// since 1970 in UTC (32 bits, little-endian). Unlike the DOS time it is
+// exact to the second and independent of the time zone.
+inline constexpr zip_uint16_t kExtendedTimestampField = 0x5455;
+inline constexpr zip_uint8_t kExtendedTimestampHasModified = 0x01;
+
 // Owners of libzip's handles. An archive that was closed successfully
 // (zip_close) must be released from its owner, since zip_close frees it.
 struct ZipDiscard {

@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <map>
 #include <optional>
 
@@ -253,6 +257,67 @@ TEST_F(ZipExtractor, NameWithoutTheUtf8FlagIsReadAsCp852UnlessItIsUtf8) {
                            QStringLiteral("DK_Files/Łódź.txt"), QStringLiteral("DK_Files/źdźbło.txt"),
                            QStringLiteral("baza_żółć.dkf")}));
     EXPECT_EQ(ReadFileBytes(target + QStringLiteral("/baza_żółć.dkf")), QByteArray("baza"));
+}
+
+// The process's time zone (TZ, POSIX rules) for as long as it lives.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) : saved_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) { Set(zone); }
+    ~TimeZone() {
+        if (had_)
+            qputenv("TZ", saved_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    void Set(const char* zone) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+
+private:
+    QByteArray saved_;
+    bool had_;
+};
+
+time_t modificationTime(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mtime : -1;
+}
+
+TEST_F(ZipExtractor, TimesComeBackToTheSecondAcrossATimeZoneChange) {
+    const timespec when{1'700'000'000 + 17, 559'000'000};  // an odd second and a fraction
+    const timespec times[2] = {when, when};
+    const std::map<QString, QByteArray> files = FolderDigests(data);
+    for (const auto& [name, digest] : files)
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(data + name).constData(), times, 0), 0);
+    TimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    const QString zip = Backup();
+
+    zone.Set("EST5EDT,M3.2.0,M11.1.0");
+    ASSERT_EQ(Extract(zip).status, Status::Done);
+    const QString unpacked = root.path() + QStringLiteral("/unzip");
+    ASSERT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-q"), zip, QStringLiteral("-d"), unpacked}).exitCode,
+              0);
+    for (const auto& [name, digest] : files) {
+        EXPECT_EQ(modificationTime(target + QLatin1Char('/') + name), when.tv_sec) << name.toStdString();
+        EXPECT_EQ(modificationTime(unpacked + QLatin1Char('/') + name), when.tv_sec) << name.toStdString();
+    }
+
+    // An archive without the exact time, as older backups are, keeps its DOS
+    // time, read as local time.
+    const QString old = output + QStringLiteral("stara.zip");
+    MakeCraftedZip(old, {{QStringLiteral("archiwum.dkf"), "baza"}});
+    ASSERT_TRUE(QDir(target).removeRecursively() && QDir().mkpath(target));
+    ASSERT_EQ(Extract(old).status, Status::Done);
+    std::tm local{};
+    local.tm_year = 2020 - 1900;
+    local.tm_mon = 4;
+    local.tm_mday = 17;
+    local.tm_hour = 10;
+    local.tm_min = 30;
+    local.tm_isdst = -1;
+    EXPECT_EQ(modificationTime(target + QStringLiteral("/archiwum.dkf")), std::mktime(&local));
 }
 
 TEST_F(ZipExtractor, FileThatIsNoArchiveOrIsCutShortIsRefused) {

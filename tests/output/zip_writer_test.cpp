@@ -60,6 +60,7 @@ TEST_F(ZipWriter, EntriesAreDeflatedFastestWithUtf8NamesUnixModesAndNoZip64) {
         SCOPED_TRACE(entry.name.toStdString());
         EXPECT_EQ(entry.compressType, 8);
         EXPECT_FALSE(entry.extraFieldIds.contains(0x0001));  // no ZIP64 record
+        EXPECT_TRUE(entry.extraFieldIds.contains(0x5455));   // the time to the second, in UTC
         // Only a name that is not plain ASCII needs (and gets) the UTF-8 flag.
         const bool ascii =
             std::all_of(entry.name.begin(), entry.name.end(), [](QChar c) { return c.unicode() < 0x80; });
