@@ -216,6 +216,7 @@ ArchiveOutcome WriteZipArchive(const QString& zipPath, const QString& baseFolder
         inputs.push_back({encoded, file.size});
     }
 
+    ZipOutputFile::RemoveAbandonedTemporaryFiles(zipPath);
     // Declared in this order so that the archive, which refers to everything
     // before it, is discarded first.
     ZipOutputFile output(zipPath);
