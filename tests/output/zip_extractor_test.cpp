@@ -191,6 +191,26 @@ TEST_F(ZipExtractor, DamagedEntryIsLeftOutAndEverySoundFileIsRestored) {
     ExpectProgressToTheEnd();
 }
 
+TEST_F(ZipExtractor, EntryPackedByAnUnknownMethodIsLeftOutWithItsReason) {
+    const QString zip = output + QStringLiteral("metoda.zip");
+    MakeCraftedZip(
+        zip, {{QStringLiteral("DK_Files/nieznana.bin"), PolishText(1000)}, {QStringLiteral("archiwum.dkf"), "baza"}});
+    QByteArray bytes = ReadFileBytes(zip);
+    const qsizetype central = bytes.indexOf("PK\x01\x02");
+    ASSERT_TRUE(bytes.startsWith("PK\x03\x04") && central > 0);
+    bytes[8] = bytes[central + 10] = 97;  // the first entry's method: one libzip does not know
+    ASSERT_TRUE(WriteFileBytes(zip, bytes));
+
+    const ArchiveOutcome outcome = Extract(zip);
+
+    EXPECT_EQ(outcome.status, Status::Incomplete);
+    ASSERT_EQ(outcome.notRestored.size(), 1u);
+    EXPECT_EQ(outcome.notRestored[0].path, QStringLiteral("DK_Files/nieznana.bin"));
+    EXPECT_EQ(FailureCauseText(outcome.notRestored[0].cause),
+              QStringLiteral("plik w archiwum jest zaszyfrowany albo spakowany nieznaną metodą"));
+    EXPECT_EQ(EverythingUnder(target), (QStringList{QStringLiteral("DK_Files"), QStringLiteral("archiwum.dkf")}));
+}
+
 // A restore killed at any moment must not look complete: while any
 // attachment is missing, so is the database file.
 TEST_F(ZipExtractor, DatabaseFileIsPutInPlaceOnlyAfterEveryAttachment) {

@@ -6,6 +6,7 @@
 #include "support/gui/archive_program_fixture.h"
 #include "support/private_home.h"
 #include "support/sqlite_file.h"
+#include "support/tiny_disk.h"
 #include "support/zip_test_tools.h"
 #include "windows/controls/labelled_edit.h"
 
@@ -307,6 +308,22 @@ TEST_F(FormBackupTest, DamagedAttachmentIsLeftOutAndNamedAndEverySoundFileIsRest
     EXPECT_EQ(restored.size(), 3u);
     EXPECT_EQ(restored.count(QStringLiteral("DK_Files/{B}.pdf")), 0u);
     for (const auto& [name, digest] : restored) EXPECT_EQ(digest, original.at(name)) << name.toStdString();
+}
+
+TEST_F(FormBackupTest, ArchiveLargerThanTheFreeRoomIsRefusedWithTheSizesAndLeavesNothing) {
+    if (!OnTinyDisk()) return RunThisTestOnTinyDisk();
+    const QString zip = Folders + QStringLiteral("bomba.zip");
+    MakeCraftedZip(zip, {{QStringLiteral("DK_Files/bomba.bin"), QByteArray(8 * 1024 * 1024, '\0')},
+                         {QStringLiteral("archiwum.dkf"), "baza"}});
+
+    Restore(zip, TinyDiskFolder());
+
+    const QString message = Scripted->Messages().last();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Nie udało się odtworzyć danych z kopii!\n\n"
+                                                  "Na dysku jest za mało miejsca na odtworzone dane:\n") +
+                                   TinyDiskFolder() + QStringLiteral("Dokarium\nPotrzeba 8,0 MB, a wolne jest ")))
+        << message.toStdString();
+    EXPECT_TRUE(EverythingUnder(TinyDiskFolder()).isEmpty());
 }
 
 TEST_F(FormBackupTest, ArchiveReachingOutsideItsFolderIsRefusedNamingTheEntry) {
