@@ -14,7 +14,8 @@
 struct ArchiveOutcome {
     enum class Status {
         Done,
-        Incomplete,         // restore: every sound entry is in place, those in notRestored are not
+        Incomplete,         // restore: every sound entry is in place, those in notRestored
+                            // are not (path = the archive)
         Cancelled,          // stopped on request
         ReadFailed,         // a file could not be read (path; cause)
         WriteFailed,        // a file could not be written (path; cause)
