@@ -118,6 +118,8 @@ QString FailureReasonText(FailureReason reason) {
             return kom("plik nie jest archiwum ZIP albo jest uszkodzony");
         case FailureReason::DamagedEntry:
             return kom("plik w archiwum jest uszkodzony");
+        case FailureReason::UnsupportedEntry:
+            return kom("plik w archiwum jest zaszyfrowany albo spakowany nieznaną metodą");
         case FailureReason::DatabaseReadOnly:
             return kom("baza danych jest tylko do odczytu");
         case FailureReason::DatabaseDamaged:

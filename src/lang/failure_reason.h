@@ -45,8 +45,9 @@ enum class FailureReason {
     ConnectionLost,         // the connection broke off
 
     // ZIP archives.
-    NotAZip,       // the file is not a ZIP archive, or its directory is damaged
-    DamagedEntry,  // an entry's data fails its check or does not unpack
+    NotAZip,           // the file is not a ZIP archive, or its directory is damaged
+    DamagedEntry,      // an entry's data fails its check or does not unpack
+    UnsupportedEntry,  // an entry is encrypted or packed by a method not known here
 
     // The archive database.
     DatabaseReadOnly,  // the database file cannot be written

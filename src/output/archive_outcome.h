@@ -1,31 +1,53 @@
 #pragma once
 
+#include "lang/failure_reason.h"
+
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 // How a ZIP backup or restore ended. Path names what the failure concerns:
-// a file on disk, the archive, or an entry's name inside the archive.
+// a file on disk, the archive, the target folder or an entry's name inside
+// the archive; cause says why, where anything is known.
 struct ArchiveOutcome {
     enum class Status {
         Done,
-        Cancelled,         // stopped on request; nothing is left behind
-        ReadFailed,        // a file could not be read (path; systemError)
-        WriteFailed,       // a file could not be written (path; systemError)
-        DiskFull,          // the disk filled while writing (path)
-        NotAnArchive,      // the archive is not a ZIP file or its directory is damaged (path)
-        DamagedEntry,      // an entry's data fails its check or cannot be unpacked (path = entry name)
-        UnsafeEntry,       // an entry would land outside the target folder (path = entry name)
-        SymbolicLinkEntry  // an entry is a symbolic link (path = entry name)
+        Incomplete,         // restore: every sound entry is in place, those in notRestored
+                            // are not (path = the archive)
+        Cancelled,          // stopped on request
+        ReadFailed,         // a file could not be read (path; cause)
+        WriteFailed,        // a file could not be written (path; cause)
+        DiskFull,           // the disk filled while writing (path)
+        NotEnoughRoom,      // restore: the entries would not fit on the target's disk
+                            // (path = target folder; bytesNeeded, bytesFree); nothing written
+        NotAnArchive,       // the archive is not a ZIP file or its directory is damaged (path)
+        UnsafeEntry,        // an entry would land outside the target folder (path = entry name)
+        SymbolicLinkEntry,  // an entry is a symbolic link (path = entry name)
+        DuplicateEntry      // an entry lands where another one does (path = entry name)
     };
 
     Status status = Status::Done;
     QString path;
-    int systemError = 0;  // errno of the failing call, 0 when none applies
+    FailureCause cause;
+    // Incomplete: the entries left out (path = the entry's path under the
+    // target folder), in archive order.
+    std::vector<FailedFile> notRestored;
+    uint64_t bytesNeeded = 0;  // NotEnoughRoom
+    uint64_t bytesFree = 0;
 
     bool Ok() const { return status == Status::Done; }
-    static ArchiveOutcome Failure(Status status, const QString& path, int systemError = 0) {
-        return {status, path, systemError};
+    static ArchiveOutcome Failure(Status status, const QString& path, FailureCause cause = {}) {
+        ArchiveOutcome outcome;
+        outcome.status = status;
+        outcome.path = path;
+        outcome.cause = std::move(cause);
+        return outcome;
+    }
+    // A failed system call's errno as the cause.
+    static ArchiveOutcome Failure(Status status, const QString& path, int systemError) {
+        return Failure(status, path, CauseOfSystemError(systemError));
     }
 };
 

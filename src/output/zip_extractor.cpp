@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QStringDecoder>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,47 +30,130 @@ using Status = ArchiveOutcome::Status;
 constexpr size_t kReadBufferSize = 256 * 1024;
 constexpr mode_t kFolderMode = S_IRWXU;  // 0700
 
+// Characters 0x80 to 0xFF of code page 852, the OEM code page of Central
+// European (Polish) Windows, in which such archives store their names.
+constexpr char16_t kCp852[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x016F, 0x0107, 0x00E7, 0x0142, 0x00EB, 0x0150, 0x0151, 0x00EE,
+    0x0179, 0x00C4, 0x0106, 0x00C9, 0x0139, 0x013A, 0x00F4, 0x00F6, 0x013D, 0x013E, 0x015A, 0x015B, 0x00D6,
+    0x00DC, 0x0164, 0x0165, 0x0141, 0x00D7, 0x010D, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x0104, 0x0105, 0x017D,
+    0x017E, 0x0118, 0x0119, 0x00AC, 0x017A, 0x010C, 0x015F, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x00C1, 0x00C2, 0x011A, 0x015E, 0x2563, 0x2551, 0x2557, 0x255D, 0x017B, 0x017C, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x0102, 0x0103, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x00A4, 0x0111, 0x0110, 0x010E, 0x00CB, 0x010F, 0x0147, 0x00CD, 0x00CE, 0x011B, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x0162, 0x016E, 0x2580, 0x00D3, 0x00DF, 0x00D4, 0x0143, 0x0144, 0x0148, 0x0160, 0x0161,
+    0x0154, 0x00DA, 0x0155, 0x0170, 0x00FD, 0x00DD, 0x0163, 0x00B4, 0x00AD, 0x02DD, 0x02DB, 0x02C7, 0x02D8,
+    0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x02D9, 0x0171, 0x0158, 0x0159, 0x25A0, 0x00A0};
+
 struct PlannedEntry {
     zip_uint64_t index = 0;
-    QString name;        // as stored, for messages
+    QString relative;    // where it lands under the target folder, for messages
     QString targetPath;  // absolute path it is restored to
-    uint64_t size = 0;
+    uint64_t size = 0;   // as declared; the entry may unpack to no more
     time_t modified = 0;
 };
 
-// The outcome of a failed libzip call: an I/O error on the archive itself
-// is a read failure; anything else (bad checksum, bad deflate data, broken
-// headers) means the entry is damaged.
-ArchiveOutcome readFailure(const zip_error_t* error, const QString& zipPath, const QString& entryName) {
-    const int code = zip_error_code_zip(error);
-    const int system = zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
-    if ((code == ZIP_ER_READ || code == ZIP_ER_SEEK || code == ZIP_ER_OPEN) && system != 0)
-        return ArchiveOutcome::Failure(Status::ReadFailed, zipPath, system);
-    return ArchiveOutcome::Failure(Status::DamagedEntry, entryName);
+// An entry's name as stored: UTF-8 when it is valid UTF-8 (flagged or not:
+// zip on Linux writes UTF-8 without the flag), else CP852.
+QString decodeEntryName(const char* stored) {
+    const QByteArray bytes(stored);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString name = utf8(bytes);
+    if (!utf8.hasError()) return name;
+    name.clear();
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        name += byte < 0x80 ? QChar(byte) : QChar(kCp852[byte - 0x80]);
+    }
+    return name;
 }
 
-ArchiveOutcome openFailure(int code, int system, const QString& zipPath) {
-    if (code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_SEEK || code == ZIP_ER_NOENT)
-        return ArchiveOutcome::Failure(Status::ReadFailed, zipPath, code == ZIP_ER_NOENT ? ENOENT : system);
-    return ArchiveOutcome::Failure(Status::NotAnArchive, zipPath);
-}
+// What the entry's "version made by" and external attributes say.
+struct EntryOrigin {
+    bool backslashSeparates = false;  // made on a system whose paths use "\"
+    bool symbolicLink = false;
+};
 
-ZipArchivePtr openArchive(const QByteArray& encodedPath, int flags, const QString& zipPath, ArchiveOutcome& outcome) {
-    int code = 0;
-    ZipArchivePtr archive(zip_open(encodedPath.constData(), flags | ZIP_RDONLY, &code));
-    if (!archive) outcome = openFailure(code, errno, zipPath);
-    return archive;
-}
-
-bool isSymbolicLink(zip_t* archive, zip_uint64_t index) {
+EntryOrigin originOf(zip_t* archive, zip_uint64_t index) {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
-    return system == ZIP_OPSYS_UNIX && S_ISLNK(static_cast<mode_t>(attributes >> 16));
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return {};
+    EntryOrigin origin;
+    origin.backslashSeparates = system == ZIP_OPSYS_DOS || system == ZIP_OPSYS_OS_2 ||
+                                system == ZIP_OPSYS_WINDOWS_NTFS || system == ZIP_OPSYS_VFAT;
+    origin.symbolicLink = system == ZIP_OPSYS_UNIX && S_ISLNK(static_cast<mode_t>(attributes >> 16));
+    return origin;
 }
 
-bool isDirectoryName(const QString& name) {
-    return name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
+// The modification time: the extended timestamp of the central directory
+// when the entry has one (UTC, to the second), else the DOS time libzip
+// read as local time (to two seconds).
+time_t modificationTime(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat) {
+    zip_uint16_t length = 0;
+    const zip_uint8_t* field =
+        zip_file_extra_field_get_by_id(archive, index, kExtendedTimestampField, 0, &length, ZIP_FL_CENTRAL);
+    if (!field || length < 5 || (field[0] & kExtendedTimestampHasModified) == 0) return stat.mtime;
+    return static_cast<time_t>(static_cast<uint32_t>(field[1]) | static_cast<uint32_t>(field[2]) << 8 |
+                               static_cast<uint32_t>(field[3]) << 16 | static_cast<uint32_t>(field[4]) << 24);
+}
+
+bool isDirectoryName(const QString& name, bool backslashSeparates) {
+    return name.endsWith(QLatin1Char('/')) || (backslashSeparates && name.endsWith(QLatin1Char('\\')));
+}
+
+// Where the entries land, to find two landing on one path.
+class LandingPlaces {
+public:
+    // Records an entry's path; false when a file of another entry is there
+    // or on the way there, or (for a file) a folder is there.
+    bool Claim(const QString& relative, bool folder) {
+        for (qsizetype slash = relative.indexOf(QLatin1Char('/')); slash > 0;
+             slash = relative.indexOf(QLatin1Char('/'), slash + 1)) {
+            const QString parent = relative.left(slash);
+            if (files_.contains(parent)) return false;
+            folders_.insert(parent);
+        }
+        if (files_.contains(relative)) return false;
+        if (folder) {
+            folders_.insert(relative);
+            return true;
+        }
+        if (folders_.contains(relative)) return false;
+        files_.insert(relative);
+        return true;
+    }
+
+private:
+    QSet<QString> files_;
+    QSet<QString> folders_;
+};
+
+// The outcome of a libzip call that failed on an entry: an I/O error on the
+// archive itself (or no memory) stops the restore; anything else (a bad
+// checksum, bad deflate data, broken headers, an unknown method) leaves
+// that entry out, as Incomplete naming it.
+ArchiveOutcome entryFailure(const zip_error_t* error, const QString& zipPath, const QString& relative) {
+    const FailureCause cause = CauseOfZipError(error);
+    const bool systemError = zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0;
+    if (systemError || cause.reason == FailureReason::OutOfMemory)
+        return ArchiveOutcome::Failure(Status::ReadFailed, zipPath, cause);
+    return ArchiveOutcome::Failure(Status::Incomplete, relative,
+                                   cause.Known() ? cause : FailureCause{FailureReason::DamagedEntry, {}});
+}
+
+ZipArchivePtr openArchive(const QByteArray& encodedPath, const QString& zipPath, ArchiveOutcome& outcome) {
+    // No whole-file consistency check (ZIP_CHECKCONS): it refuses sound
+    // archives written as a stream; each entry is checked as it is read.
+    int code = 0;
+    ZipArchivePtr archive(zip_open(encodedPath.constData(), ZIP_RDONLY, &code));
+    if (archive) return archive;
+    ZipError error;
+    zip_error_init_with_code(error.get(), code);
+    if (code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_SEEK || code == ZIP_ER_NOENT ||
+        code == ZIP_ER_MEMORY)
+        outcome = ArchiveOutcome::Failure(Status::ReadFailed, zipPath, CauseOfZipError(error.get()));
+    else
+        outcome = ArchiveOutcome::Failure(Status::NotAnArchive, zipPath, FailureCause{FailureReason::NotAZip, {}});
+    return archive;
 }
 
 // Makes the folder and its missing parents below `root` (which exists),
@@ -104,6 +190,10 @@ bool writeAll(int fd, const char* data, size_t length) {
     return true;
 }
 
+uint64_t roundUp(uint64_t size, uint64_t block) {
+    return (size + block - 1) / block * block;
+}
+
 // One restore: the checked plan and what its threads share.
 class Extraction {
 public:
@@ -114,63 +204,118 @@ public:
     ArchiveOutcome Run();
 
 private:
+    ArchiveOutcome CheckRoom(const QString& root, size_t folders) const;
+    void RunPhase(size_t begin, size_t end);
     void Work();
     ArchiveOutcome ExtractOne(zip_t* archive, const PlannedEntry& entry, std::vector<char>& buffer);
     void Fail(const ArchiveOutcome& outcome);
+    void LeaveOut(size_t n, const ArchiveOutcome& outcome);
     bool ShouldStop() const;
     void AddProgress(uint64_t bytes);
 
     QString zipPath_;
     QByteArray encodedZipPath_;
     const ArchiveCallbacks& callbacks_;
+    // Files in folders first, then those at the root (the database file).
     std::vector<PlannedEntry> files_;
+    size_t firstAtRoot_ = 0;
     uint64_t totalBytes_ = 0;
 
     std::atomic<size_t> next_{0};
+    size_t end_ = 0;
     std::atomic<uint64_t> bytesDone_{0};
     std::atomic<bool> failed_{false};
-    std::mutex mutex_;  // guards failure_ and the progress report
+    std::mutex mutex_;  // guards failure_, leftOut_ and the progress report
     ArchiveOutcome failure_;
+    std::vector<std::pair<zip_uint64_t, FailedFile>> leftOut_;  // by archive index
     double lastReported_ = -1;
 };
 
 ArchiveOutcome Extraction::Plan(const QString& targetFolder) {
     ArchiveOutcome outcome;
-    ZipArchivePtr archive = openArchive(encodedZipPath_, ZIP_CHECKCONS, zipPath_, outcome);
+    ZipArchivePtr archive = openArchive(encodedZipPath_, zipPath_, outcome);
     if (!archive) return outcome;
 
     const QString root = QDir::cleanPath(targetFolder);
     QStringList folders;
+    LandingPlaces places;
+    std::vector<PlannedEntry> atRoot;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t n = 0; n < count; ++n) {
         const auto index = static_cast<zip_uint64_t>(n);
         zip_stat_t stat;
-        if (zip_stat_index(archive.get(), index, 0, &stat) != 0)
-            return readFailure(zip_get_error(archive.get()), zipPath_, QString::number(n));
-        const QString name = QString::fromUtf8(stat.name);
-        const std::optional<QString> relative = EntryTargetPath(name);
+        if (zip_stat_index(archive.get(), index, ZIP_FL_ENC_RAW, &stat) != 0)
+            return ArchiveOutcome::Failure(Status::NotAnArchive, zipPath_, FailureCause{FailureReason::NotAZip, {}});
+        const QString name = decodeEntryName(stat.name);
+        const EntryOrigin origin = originOf(archive.get(), index);
+        const std::optional<QString> relative = EntryTargetPath(name, origin.backslashSeparates);
         if (!relative) return ArchiveOutcome::Failure(Status::UnsafeEntry, name);
-        if (isSymbolicLink(archive.get(), index)) return ArchiveOutcome::Failure(Status::SymbolicLinkEntry, name);
-        if (isDirectoryName(name)) {
+        if (origin.symbolicLink) return ArchiveOutcome::Failure(Status::SymbolicLinkEntry, name);
+        const bool folder = isDirectoryName(name, origin.backslashSeparates);
+        if (!places.Claim(*relative, folder)) return ArchiveOutcome::Failure(Status::DuplicateEntry, name);
+        if (folder) {
             folders << *relative;
             continue;
         }
-        const int slash = relative->lastIndexOf(QLatin1Char('/'));
+        const qsizetype slash = relative->lastIndexOf(QLatin1Char('/'));
         if (slash > 0) folders << relative->left(slash);
-        files_.push_back({index, name, root + QLatin1Char('/') + *relative, stat.size, stat.mtime});
+        PlannedEntry entry{index, *relative, root + QLatin1Char('/') + *relative, stat.size,
+                           modificationTime(archive.get(), index, stat)};
+        (slash > 0 ? files_ : atRoot).push_back(std::move(entry));
         totalBytes_ += stat.size;
     }
+    firstAtRoot_ = files_.size();
+    std::move(atRoot.begin(), atRoot.end(), std::back_inserter(files_));
 
+    folders.removeDuplicates();
+    outcome = CheckRoom(root, static_cast<size_t>(folders.size()));
+    if (!outcome.Ok()) return outcome;
     QSet<QString> made;
     for (const QString& folder : folders) {
-        const ArchiveOutcome result = makeFolders(root, folder, made);
-        if (!result.Ok()) return result;
+        outcome = makeFolders(root, folder, made);
+        if (!outcome.Ok()) return outcome;
     }
     return {};
 }
 
+// Refuses a restore whose files, as they declare their sizes, would not fit
+// on the target's disk (so that a small archive unpacking to gigabytes is
+// not written until the disk is full).
+ArchiveOutcome Extraction::CheckRoom(const QString& root, size_t folders) const {
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(root).constData(), &disk) != 0 || disk.f_frsize == 0) return {};
+    const uint64_t block = disk.f_frsize;
+    uint64_t needed = folders * block;
+    for (const PlannedEntry& entry : files_) needed += roundUp(entry.size, block);
+    const uint64_t available = static_cast<uint64_t>(disk.f_bavail) * block;
+    if (needed <= available) return {};
+    ArchiveOutcome outcome = ArchiveOutcome::Failure(Status::NotEnoughRoom, root);
+    outcome.bytesNeeded = needed;
+    outcome.bytesFree = available;
+    return outcome;
+}
+
 ArchiveOutcome Extraction::Run() {
-    const int threads = std::min<int>(WorkerThreadCount(), static_cast<int>(files_.size()));
+    RunPhase(0, firstAtRoot_);
+    // The database file only once every attachment is in place.
+    if (!failed_) RunPhase(firstAtRoot_, files_.size());
+
+    if (!failure_.Ok()) return failure_;
+    if (callbacks_.cancelRequested && callbacks_.cancelRequested())
+        return ArchiveOutcome::Failure(Status::Cancelled, zipPath_);
+    if (callbacks_.progress) callbacks_.progress(1.0);
+    if (leftOut_.empty()) return {};
+    std::sort(leftOut_.begin(), leftOut_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ArchiveOutcome incomplete = ArchiveOutcome::Failure(Status::Incomplete, zipPath_);
+    for (auto& [index, file] : leftOut_) incomplete.notRestored.push_back(std::move(file));
+    return incomplete;
+}
+
+void Extraction::RunPhase(size_t begin, size_t end) {
+    if (begin >= end) return;
+    next_ = begin;
+    end_ = end;
+    const int threads = std::min<int>(WorkerThreadCount(), static_cast<int>(end - begin));
     std::vector<std::thread> workers;
     const auto work = [this] {
         try {
@@ -182,12 +327,6 @@ ArchiveOutcome Extraction::Run() {
     for (int n = 1; n < threads; ++n) workers.emplace_back(work);
     work();
     for (std::thread& worker : workers) worker.join();
-
-    if (!failure_.Ok()) return failure_;
-    if (callbacks_.cancelRequested && callbacks_.cancelRequested())
-        return ArchiveOutcome::Failure(Status::Cancelled, zipPath_);
-    if (callbacks_.progress) callbacks_.progress(1.0);
-    return {};
 }
 
 bool Extraction::ShouldStop() const {
@@ -200,33 +339,41 @@ void Extraction::Fail(const ArchiveOutcome& outcome) {
     failed_ = true;
 }
 
+void Extraction::LeaveOut(size_t n, const ArchiveOutcome& outcome) {
+    std::lock_guard lock(mutex_);
+    leftOut_.push_back({files_[n].index, FailedFile{outcome.path, outcome.cause}});
+}
+
 void Extraction::AddProgress(uint64_t bytes) {
     const uint64_t done = bytesDone_ += bytes;
     if (!callbacks_.progress || totalBytes_ == 0) return;
     std::lock_guard lock(mutex_);
-    const double share = static_cast<double>(done) / static_cast<double>(totalBytes_);
+    const double share = std::min(1.0, static_cast<double>(done) / static_cast<double>(totalBytes_));
     if (share - lastReported_ < 0.001) return;
     lastReported_ = share;
     callbacks_.progress(share);
 }
 
 void Extraction::Work() {
-    if (next_ >= files_.size()) return;
+    if (next_ >= end_) return;
     ArchiveOutcome outcome;
-    ZipArchivePtr archive = openArchive(encodedZipPath_, 0, zipPath_, outcome);
+    ZipArchivePtr archive = openArchive(encodedZipPath_, zipPath_, outcome);
     if (!archive) return Fail(outcome);
     std::vector<char> buffer(kReadBufferSize);
     while (!ShouldStop()) {
         const size_t n = next_++;
-        if (n >= files_.size()) break;
+        if (n >= end_) break;
         outcome = ExtractOne(archive.get(), files_[n], buffer);
-        if (!outcome.Ok()) return Fail(outcome);
+        if (outcome.status == Status::Incomplete)
+            LeaveOut(n, outcome);
+        else if (!outcome.Ok())
+            return Fail(outcome);
     }
 }
 
 ArchiveOutcome Extraction::ExtractOne(zip_t* archive, const PlannedEntry& entry, std::vector<char>& buffer) {
     ZipFilePtr input(zip_fopen_index(archive, entry.index, 0));
-    if (!input) return readFailure(zip_get_error(archive), zipPath_, entry.name);
+    if (!input) return entryFailure(zip_get_error(archive), zipPath_, entry.relative);
 
     const QByteArray target = QFile::encodeName(entry.targetPath);
     QByteArray temporary = target + ".XXXXXX";
@@ -241,18 +388,22 @@ ArchiveOutcome Extraction::ExtractOne(zip_t* archive, const PlannedEntry& entry,
         }
     } cleanup{temporary};
 
+    const ArchiveOutcome damaged =
+        ArchiveOutcome::Failure(Status::Incomplete, entry.relative, FailureCause{FailureReason::DamagedEntry, {}});
     uint64_t written = 0;
     for (;;) {
         if (ShouldStop()) return ArchiveOutcome::Failure(Status::Cancelled, zipPath_);
         const zip_int64_t got = zip_fread(input.get(), buffer.data(), buffer.size());
-        if (got < 0) return readFailure(zip_file_get_error(input.get()), zipPath_, entry.name);
+        if (got < 0) return entryFailure(zip_file_get_error(input.get()), zipPath_, entry.relative);
         if (got == 0) break;
+        // More than the entry declares: damaged, or made to fill the disk.
+        if (static_cast<uint64_t>(got) > entry.size - written) return damaged;
         if (!writeAll(output.get(), buffer.data(), static_cast<size_t>(got)))
             return WriteFailure(entry.targetPath, errno);
         written += static_cast<uint64_t>(got);
         AddProgress(static_cast<uint64_t>(got));
     }
-    if (written != entry.size) return ArchiveOutcome::Failure(Status::DamagedEntry, entry.name);
+    if (written != entry.size) return damaged;
 
     const timespec times[2] = {{entry.modified, 0}, {entry.modified, 0}};
     ::futimens(output.get(), times);
@@ -264,9 +415,9 @@ ArchiveOutcome Extraction::ExtractOne(zip_t* archive, const PlannedEntry& entry,
 
 }  // namespace
 
-std::optional<QString> EntryTargetPath(const QString& entryName) {
+std::optional<QString> EntryTargetPath(const QString& entryName, bool backslashSeparates) {
     QString name = entryName;
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (backslashSeparates) name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (name.startsWith(QLatin1Char('/'))) return std::nullopt;
     QStringList parts;
     for (const QString& part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {

@@ -1,8 +1,17 @@
 #pragma once
 
+#include "lang/failure_reason.h"
+
 #include <zip.h>
 
 #include <memory>
+
+// The extended timestamp extra field ("UT", as zip and unzip write and read
+// it): a flags byte, then with bit 0 set the modification time as seconds
+// since 1970 in UTC (32 bits, little-endian). Unlike the DOS time it is
+// exact to the second and independent of the time zone.
+inline constexpr zip_uint16_t kExtendedTimestampField = 0x5455;
+inline constexpr zip_uint8_t kExtendedTimestampHasModified = 0x01;
 
 // Owners of libzip's handles. An archive that was closed successfully
 // (zip_close) must be released from its owner, since zip_close frees it.
@@ -32,8 +41,6 @@ public:
     ZipError& operator=(const ZipError&) = delete;
 
     zip_error_t* get() { return &error_; }
-    int Code() const { return zip_error_code_zip(&error_); }
-    int SystemCode() const { return zip_error_code_system(&error_); }
 
 private:
     zip_error_t error_;
@@ -57,3 +64,9 @@ public:
 private:
     int fd_ = -1;
 };
+
+// The reason behind a libzip error: a system error by its errno; a failed
+// check or broken data of an entry as DamagedEntry; a file that is no ZIP
+// as NotAZip; an entry that is encrypted or packed by an unknown method as
+// UnsupportedEntry; anything else with libzip's own text.
+FailureCause CauseOfZipError(const zip_error_t* error);

@@ -2,10 +2,14 @@
 
 #include "output/file_write_errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +20,13 @@
 namespace {
 
 constexpr size_t kBufferSize = 1 << 20;
+constexpr char kTemporaryMark[] = ".dokarium-tmp-";
+
+// The temporary file's name pattern for mkostemp: hidden, beside the final name.
+QByteArray temporaryPattern(const QByteArray& finalPath) {
+    const qsizetype slash = finalPath.lastIndexOf('/');
+    return finalPath.left(slash + 1) + '.' + finalPath.mid(slash + 1) + kTemporaryMark + "XXXXXX";
+}
 
 // Makes a finished rename last: the folder's entry is flushed too.
 void syncFolderOf(const QByteArray& path) {
@@ -26,6 +37,24 @@ void syncFolderOf(const QByteArray& path) {
 }
 
 }  // namespace
+
+void ZipOutputFile::RemoveAbandonedTemporaryFiles(const QString& path) {
+    static const QRegularExpression ours(QStringLiteral("^\\..+") +
+                                         QRegularExpression::escape(QLatin1String(kTemporaryMark)) +
+                                         QStringLiteral("[A-Za-z0-9]{6}$"));
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!ours.match(name).hasMatch()) continue;
+        const QByteArray file = QFile::encodeName(folder.filePath(name));
+        FileDescriptor fd(::open(file.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat info {};
+        if (!fd.IsOpen() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        // A writer still at work holds its lock; a killed one's went with it.
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) ::unlink(file.constData());
+    }
+}
 
 ZipOutputFile::ZipOutputFile(const QString& path)
     : path_(path), encodedPath_(QFile::encodeName(QFileInfo(path).absoluteFilePath())) {
@@ -95,10 +124,14 @@ bool ZipOutputFile::Fail(int zipError) {
 
 bool ZipOutputFile::BeginWrite() {
     Rollback();
-    QByteArray pattern = encodedPath_ + ".XXXXXX";
+    QByteArray pattern = temporaryPattern(encodedPath_);
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);  // mode 0600
     if (fd < 0) return Fail(ZIP_ER_TMPOPEN);
     file_.Reset(fd);
+    // Held through a second descriptor until the file is renamed or removed,
+    // so that no other writer takes it for one left by a killed program.
+    ::flock(fd, LOCK_EX);
+    lock_.Reset(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     temporaryPath_ = pattern;
     buffer_.clear();
     buffer_.reserve(kBufferSize);
@@ -156,6 +189,7 @@ bool ZipOutputFile::Commit() {
     if (!file_.Close()) return Fail(ZIP_ER_WRITE);
     if (::rename(temporaryPath_.constData(), encodedPath_.constData()) != 0) return Fail(ZIP_ER_RENAME);
     temporaryPath_.clear();
+    lock_.Reset();
     syncFolderOf(encodedPath_);
     return true;
 }
@@ -164,5 +198,6 @@ void ZipOutputFile::Rollback() {
     file_.Reset();
     if (!temporaryPath_.isEmpty()) ::unlink(temporaryPath_.constData());
     temporaryPath_.clear();
+    lock_.Reset();
     buffer_.clear();
 }

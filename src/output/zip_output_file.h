@@ -13,9 +13,17 @@
 // whole archive into a private temporary file (mode 0600) beside the final
 // name; a commit flushes it to the disk and renames it over the final name,
 // and a rollback (any failure or a cancel) removes it, so a partial archive
-// never stands under the final name.
+// never stands under the final name. The temporary file is hidden, named
+// "." + the final name + ".dokarium-tmp-" + six random characters, and
+// locked (flock) while it is written, so one left by a killed program can be
+// told from one being written.
 class ZipOutputFile {
 public:
+    // Removes the temporary files that a killed writer left in the folder of
+    // `path`: those named as above for any final name, regular files of the
+    // user's own that no writer holds locked. Nothing else is touched.
+    static void RemoveAbandonedTemporaryFiles(const QString& path);
+
     explicit ZipOutputFile(const QString& path);
     ~ZipOutputFile();
     ZipOutputFile(const ZipOutputFile&) = delete;
@@ -46,6 +54,7 @@ private:
     QByteArray encodedPath_;
     QByteArray temporaryPath_;  // empty when no temporary file exists
     FileDescriptor file_;
+    FileDescriptor lock_;       // the temporary file's lock, held while it exists
     std::vector<char> buffer_;  // bytes not yet written, belonging at bufferStart_
     zip_uint64_t bufferStart_ = 0;
     zip_uint64_t end_ = 0;  // size of the file once the buffer is written

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -168,6 +169,19 @@ private:
     uint64_t compressedSize_ = 0;
 };
 
+// Gives the entry its modification time to the second in UTC, in both its
+// headers, beside the DOS time (local time, to two seconds) libzip writes.
+// A time outside the field's range keeps the DOS time alone.
+bool addExtendedTimestamp(zip_t* archive, zip_uint64_t index, time_t modified) {
+    if (modified < 0 || modified > static_cast<time_t>(UINT32_MAX)) return true;
+    const auto seconds = static_cast<uint32_t>(modified);
+    const zip_uint8_t field[5] = {kExtendedTimestampHasModified, static_cast<zip_uint8_t>(seconds),
+                                  static_cast<zip_uint8_t>(seconds >> 8), static_cast<zip_uint8_t>(seconds >> 16),
+                                  static_cast<zip_uint8_t>(seconds >> 24)};
+    return zip_file_extra_field_set(archive, index, kExtendedTimestampField, ZIP_EXTRA_FIELD_NEW, field, sizeof(field),
+                                    ZIP_FL_LOCAL | ZIP_FL_CENTRAL) == 0;
+}
+
 void onProgress(zip_t*, double, void* state) {
     static_cast<WriteState*>(state)->ReportProgress();
 }
@@ -202,6 +216,7 @@ ArchiveOutcome WriteZipArchive(const QString& zipPath, const QString& baseFolder
         inputs.push_back({encoded, file.size});
     }
 
+    ZipOutputFile::RemoveAbandonedTemporaryFiles(zipPath);
     // Declared in this order so that the archive, which refers to everything
     // before it, is discarded first.
     ZipOutputFile output(zipPath);
@@ -212,19 +227,20 @@ ArchiveOutcome WriteZipArchive(const QString& zipPath, const QString& baseFolder
 
     ZipError error;
     ZipSourcePtr target(output.NewSource(error.get()));
-    if (!target) return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, error.SystemCode());
+    if (!target) return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, CauseOfZipError(error.get()));
     archive.reset(zip_open_from_source(target.get(), ZIP_CREATE | ZIP_TRUNCATE, error.get()));
-    if (!archive) return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, error.SystemCode());
+    if (!archive) return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, CauseOfZipError(error.get()));
     target.release();  // the archive owns it now
 
     for (size_t n = 0; n < files.size(); ++n) {
         sources.push_back(std::make_unique<EntrySource>(state, n, files[n]));
         ZipSourcePtr source(sources.back()->NewSource(archive.get()));
         const QByteArray name = names[static_cast<int>(n)].toUtf8();
-        if (!source || zip_file_add(archive.get(), name.constData(), source.get(), ZIP_FL_ENC_UTF_8) < 0)
-            return ArchiveOutcome::Failure(Status::WriteFailed, zipPath,
-                                           zip_error_code_system(zip_get_error(archive.get())));
-        source.release();
+        const zip_int64_t index =
+            source ? zip_file_add(archive.get(), name.constData(), source.get(), ZIP_FL_ENC_UTF_8) : -1;
+        if (index >= 0) source.release();
+        if (index < 0 || !addExtendedTimestamp(archive.get(), static_cast<zip_uint64_t>(index), files[n].modified))
+            return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, CauseOfZipError(zip_get_error(archive.get())));
     }
 
     zip_register_progress_callback_with_state(archive.get(), 0.0, onProgress, nullptr, &state);
@@ -242,5 +258,5 @@ ArchiveOutcome WriteZipArchive(const QString& zipPath, const QString& baseFolder
     const zip_error_t* closeError = zip_get_error(archive.get());
     if (state.CancelRequested() || zip_error_code_zip(closeError) == ZIP_ER_CANCELLED)
         return ArchiveOutcome::Failure(Status::Cancelled, zipPath);
-    return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, zip_error_code_system(closeError));
+    return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, CauseOfZipError(closeError));
 }

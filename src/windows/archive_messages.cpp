@@ -3,17 +3,27 @@
 #include "lang/failure_reason.h"
 #include "lang/lang_admin.h"
 
+#include <QLocale>
+
 namespace {
 
 QString kom(const char* text) {
     return gLangAdmin.Text(QStringLiteral("KOM"), QString::fromUtf8(text));
 }
 
-QString withReason(const char* what, const ArchiveOutcome& outcome) {
-    QString text = kom(what) + QStringLiteral(":\n") + outcome.path;
-    const QString reason = FailureCauseText(CauseOfSystemError(outcome.systemError));
+QString naming(const char* what, const QString& path) {
+    return kom(what) + QStringLiteral(":\n") + path;
+}
+
+QString withCause(const char* what, const ArchiveOutcome& outcome) {
+    QString text = naming(what, outcome.path);
+    const QString reason = FailureCauseText(outcome.cause);
     if (!reason.isEmpty()) text += QStringLiteral("\n(") + reason + QLatin1Char(')');
     return text;
+}
+
+QString dataSize(uint64_t bytes) {
+    return QLocale().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeTraditionalFormat);
 }
 
 QString details(const ArchiveOutcome& outcome) {
@@ -21,24 +31,27 @@ QString details(const ArchiveOutcome& outcome) {
     switch (outcome.status) {
         case Status::Done:
             return {};
+        case Status::Incomplete:
+            return kom("Nie udało się odtworzyć plików") + QStringLiteral(":\n") + FailedFilesText(outcome.notRestored);
         case Status::Cancelled:
             return kom("Operacja została przerwana przez użytkownika!");
         case Status::ReadFailed:
-            return withReason("Nie można odczytać pliku", outcome);
+            return withCause("Nie można odczytać pliku", outcome);
         case Status::WriteFailed:
-            return withReason("Nie można zapisać pliku", outcome);
+            return withCause("Nie można zapisać pliku", outcome);
         case Status::DiskFull:
-            return kom("Brak miejsca na dysku") + QStringLiteral(":\n") + outcome.path;
+            return naming("Brak miejsca na dysku", outcome.path);
+        case Status::NotEnoughRoom:
+            return naming("Na dysku jest za mało miejsca na odtworzone dane", outcome.path) + QLatin1Char('\n') +
+                   kom("Potrzeba %1, a wolne jest %2.").arg(dataSize(outcome.bytesNeeded), dataSize(outcome.bytesFree));
         case Status::NotAnArchive:
-            return kom("Plik nie jest kopią bazy danych albo jest uszkodzony") + QStringLiteral(":\n") + outcome.path;
-        case Status::DamagedEntry:
-            return kom("Kopia jest uszkodzona, nie można odczytać z niej pliku") + QStringLiteral(":\n") + outcome.path;
+            return naming("Plik nie jest kopią bazy danych albo jest uszkodzony", outcome.path);
         case Status::UnsafeEntry:
-            return kom("Kopia zawiera plik, który trafiłby poza wskazany folder") + QStringLiteral(":\n") +
-                   outcome.path;
+            return naming("Kopia zawiera plik, który trafiłby poza wskazany folder", outcome.path);
         case Status::SymbolicLinkEntry:
-            return kom("Kopia zawiera dowiązanie symboliczne, którego nie można odtworzyć") + QStringLiteral(":\n") +
-                   outcome.path;
+            return naming("Kopia zawiera dowiązanie symboliczne, którego nie można odtworzyć", outcome.path);
+        case Status::DuplicateEntry:
+            return naming("Kopia zawiera dwa pliki o tej samej nazwie", outcome.path);
     }
     return {};
 }
@@ -49,4 +62,15 @@ QString ArchiveFailureMessage(const ArchiveOutcome& outcome, bool restore) {
     const QString heading =
         restore ? kom("Nie udało się odtworzyć danych z kopii!") : kom("Nie udało się utworzyć kopii!");
     return heading + QStringLiteral("\n\n") + details(outcome);
+}
+
+QString RestoreEndMessage(const ArchiveOutcome& outcome, const QString& target) {
+    using Status = ArchiveOutcome::Status;
+    if (outcome.status != Status::Done && outcome.status != Status::Incomplete)
+        return ArchiveFailureMessage(outcome, true);
+    const char* heading =
+        outcome.Ok() ? "Dane zostały odtworzone do folderu" : "Dane zostały odtworzone tylko częściowo do folderu";
+    QString text = kom(heading) + QStringLiteral(":\n\n") + target + QStringLiteral("\n\n");
+    if (!outcome.Ok()) text += details(outcome) + QStringLiteral("\n\n");
+    return text + kom("Z menu Plik wybierz funkcję Zmień bazę danych.");
 }

@@ -6,6 +6,12 @@
 
 // The message that tells the user why a backup (restore false) or a restore
 // (restore true) failed: a heading, a blank line, then what failed, naming
-// the file, folder or entry and, where the system gave one, the reason.
-// Texts come from the catalogue, section "KOM".
+// the file, folder or entry and, where one is known, the reason. Texts come
+// from the catalogue, section "KOM".
 QString ArchiveFailureMessage(const ArchiveOutcome& outcome, bool restore);
+
+// The message at the end of a restore into the folder target: where the
+// data is and how to open it; when entries were left out (Incomplete), that
+// the restore is incomplete and which files were not restored (a long list
+// shortened with a count); for any other failure ArchiveFailureMessage.
+QString RestoreEndMessage(const ArchiveOutcome& outcome, const QString& target);

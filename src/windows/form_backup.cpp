@@ -317,12 +317,7 @@ void TFormBackup::WorkFinished(const ArchiveOutcome& outcome) {
     } else {
         const QString target = RestoreTarget;
         EndRestore(outcome);
-        if (outcome.Ok())
-            ui().ShowMessage(kom(QStringLiteral("Dane zostały odtworzone do folderu")) + QStringLiteral(":\n\n") +
-                             target + QStringLiteral("\n\n") +
-                             kom(QStringLiteral("Z menu Plik wybierz funkcję Zmień bazę danych.")));
-        else
-            ui().ShowMessage(ArchiveFailureMessage(outcome, true));
+        ui().ShowMessage(RestoreEndMessage(outcome, target));
         Button1->setFocus();
     }
 }
@@ -336,8 +331,10 @@ bool TFormBackup::EndBackup(const ArchiveOutcome& outcome) {
 }
 
 void TFormBackup::EndRestore(const ArchiveOutcome& outcome) {
-    // The folder did not exist before this restore: nothing of the user's is in it.
-    if (!outcome.Ok()) QDir(RestoreTarget).removeRecursively();
+    // The folder did not exist before this restore: nothing of the user's is
+    // in it. A restore that left only damaged files out keeps it, with every
+    // sound file; one that stopped short goes, so that a retry may make it anew.
+    if (!outcome.Ok() && outcome.status != ArchiveOutcome::Status::Incomplete) QDir(RestoreTarget).removeRecursively();
     RestoreTarget.clear();
     SetBusy(false);
 }

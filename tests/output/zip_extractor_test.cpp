@@ -5,7 +5,16 @@
 #include "output/zip_writer.h"
 #include "support/tiny_disk.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -49,15 +58,39 @@ TEST_F(ZipExtractor, RestoresEveryFileByteForByteWithPrivateModesAndTimes) {
     ExpectProgressToTheEnd();
 }
 
-TEST_F(ZipExtractor, RestoresAnArchiveMadeByZipWithFolderEntries) {
+// Archives made by Info-ZIP's zip in the forms it writes, all of which
+// `unzip -t` accepts: with folder entries, written as a stream (sizes in
+// data descriptors after the data), with data descriptors forced, with
+// ZIP64 records forced.
+struct ZipToolCase {
+    const char* label;
+    const char* command;  // run by sh in the data folder; $0 is the archive
+};
+
+class ZipExtractorZipTool : public ZipExtractor, public ::testing::WithParamInterface<ZipToolCase> {};
+
+TEST_P(ZipExtractorZipTool, ArchiveMadeByZipIsRestoredWhole) {
     const QString zip = output + QStringLiteral("zip.zip");
-    const ToolRun made = RunTool(QStringLiteral("zip"), {QStringLiteral("-qr"), zip, QStringLiteral(".")}, data);
+    const ToolRun made =
+        RunTool(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(GetParam().command), zip}, data);
     ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
     ASSERT_TRUE(ZipEntryNames(zip).contains(QStringLiteral("DK_Files/skany/")));
+    ASSERT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), zip}).exitCode, 0);
 
-    ASSERT_TRUE(Extract(zip).Ok());
+    const ArchiveOutcome outcome = Extract(zip);
+
+    EXPECT_EQ(outcome.status, Status::Done) << outcome.path.toStdString();
     EXPECT_EQ(FolderDigests(target), FolderDigests(data));
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, ZipExtractorZipTool,
+                         ::testing::Values(ZipToolCase{"folder_entries", "zip -qr \"$0\" ."},
+                                           ZipToolCase{"stream", "zip -qr - . | cat > \"$0\""},
+                                           ZipToolCase{"data_descriptors", "zip -qr -fd \"$0\" ."},
+                                           ZipToolCase{"zip64", "zip -qr -fz \"$0\" ."}),
+                         [](const ::testing::TestParamInfo<ZipToolCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 // Entry names and where they would land: refused before anything is written.
 struct UnsafeCase {
@@ -65,6 +98,7 @@ struct UnsafeCase {
     QString name;  // "<root>" stands for the test's temporary root folder
     bool symbolicLink;
     Status expected;
+    int createSystem = 3;  // 0: made on Windows, where "\\" separates folders
 };
 
 class ZipExtractorUnsafe : public ZipExtractor, public ::testing::WithParamInterface<UnsafeCase> {};
@@ -75,7 +109,7 @@ TEST_P(ZipExtractorUnsafe, EntryOutsideTheTargetIsRefusedAndNothingIsWritten) {
     name.replace(QStringLiteral("<root>"), root.path());
     const QString zip = output + QStringLiteral("obca.zip");
     MakeCraftedZip(zip, {{QStringLiteral("DK_Files/zwykly.txt"), "zwykła treść"},
-                         {name, "ucieczka", unsafe.symbolicLink},
+                         {name, "ucieczka", unsafe.symbolicLink, unsafe.createSystem},
                          {QStringLiteral("archiwum.dkf"), "baza"}});
     const QStringList before = EverythingUnder(root.path());
 
@@ -89,46 +123,221 @@ TEST_P(ZipExtractorUnsafe, EntryOutsideTheTargetIsRefusedAndNothingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ZipExtractorUnsafe,
-    ::testing::Values(UnsafeCase{"parent", QStringLiteral("../x"), false, Status::UnsafeEntry},
-                      UnsafeCase{"absolute", QStringLiteral("<root>/x"), false, Status::UnsafeEntry},
-                      UnsafeCase{"through_a_folder", QStringLiteral("DK_Files/../../x"), false, Status::UnsafeEntry},
-                      UnsafeCase{"windows_parent", QStringLiteral("DK_Files\\..\\..\\x"), false, Status::UnsafeEntry},
-                      UnsafeCase{"symbolic_link", QStringLiteral("DK_Files/link"), true, Status::SymbolicLinkEntry}),
+    ::testing::Values(
+        UnsafeCase{"parent", QStringLiteral("../x"), false, Status::UnsafeEntry},
+        UnsafeCase{"absolute", QStringLiteral("<root>/x"), false, Status::UnsafeEntry},
+        UnsafeCase{"through_a_folder", QStringLiteral("DK_Files/../../x"), false, Status::UnsafeEntry},
+        UnsafeCase{"windows_parent", QStringLiteral("DK_Files\\..\\..\\x"), false, Status::UnsafeEntry, 0},
+        UnsafeCase{"symbolic_link", QStringLiteral("DK_Files/link"), true, Status::SymbolicLinkEntry},
+        UnsafeCase{"same_name", QStringLiteral("DK_Files/zwykly.txt"), false, Status::DuplicateEntry},
+        UnsafeCase{"same_after_normalising", QStringLiteral("./DK_Files//zwykly.txt"), false, Status::DuplicateEntry},
+        UnsafeCase{"windows_same_name", QStringLiteral("DK_Files\\zwykly.txt"), false, Status::DuplicateEntry, 0},
+        UnsafeCase{"file_where_a_folder_is", QStringLiteral("DK_Files"), false, Status::DuplicateEntry},
+        UnsafeCase{"folder_where_a_file_is", QStringLiteral("DK_Files/zwykly.txt/"), false, Status::DuplicateEntry}),
     [](const ::testing::TestParamInfo<UnsafeCase>& info) { return std::string(info.param.label); });
 
 TEST(EntryTargetPath, KeepsRelativePathsAndRefusesEscapes) {
-    const std::vector<std::pair<QString, std::optional<QString>>> cases = {
-        {QStringLiteral("DK_Files/a.jpg"), QStringLiteral("DK_Files/a.jpg")},
-        {QStringLiteral("./DK_Files//a.jpg"), QStringLiteral("DK_Files/a.jpg")},
-        {QStringLiteral("DK_Files\\a.jpg"), QStringLiteral("DK_Files/a.jpg")},
-        {QStringLiteral("DK_Files/"), QStringLiteral("DK_Files")},
-        {QStringLiteral("...txt"), QStringLiteral("...txt")},
-        {QStringLiteral("a..b/c"), QStringLiteral("a..b/c")},
-        {QStringLiteral(""), std::nullopt},
-        {QStringLiteral("./"), std::nullopt},
-        {QStringLiteral("/etc/passwd"), std::nullopt},
-        {QStringLiteral("\\x"), std::nullopt},
-        {QStringLiteral(".."), std::nullopt},
-        {QStringLiteral("a/../b"), std::nullopt},
+    struct Case {
+        QString name;
+        bool backslashSeparates;
+        std::optional<QString> expected;
     };
-    for (const auto& [name, expected] : cases) EXPECT_EQ(EntryTargetPath(name), expected) << name.toStdString();
+    const std::vector<Case> cases = {
+        {QStringLiteral("DK_Files/a.jpg"), false, QStringLiteral("DK_Files/a.jpg")},
+        {QStringLiteral("./DK_Files//a.jpg"), false, QStringLiteral("DK_Files/a.jpg")},
+        {QStringLiteral("DK_Files\\a.jpg"), true, QStringLiteral("DK_Files/a.jpg")},
+        {QStringLiteral("DK_Files\\a.jpg"), false, QStringLiteral("DK_Files\\a.jpg")},
+        {QStringLiteral("DK_Files/..\\evil.txt"), false, QStringLiteral("DK_Files/..\\evil.txt")},
+        {QStringLiteral("DK_Files/"), false, QStringLiteral("DK_Files")},
+        {QStringLiteral("...txt"), false, QStringLiteral("...txt")},
+        {QStringLiteral("a..b/c"), false, QStringLiteral("a..b/c")},
+        {QStringLiteral(""), false, std::nullopt},
+        {QStringLiteral("./"), false, std::nullopt},
+        {QStringLiteral("/etc/passwd"), false, std::nullopt},
+        {QStringLiteral("\\x"), true, std::nullopt},
+        {QStringLiteral("DK_Files\\..\\x"), true, std::nullopt},
+        {QStringLiteral(".."), false, std::nullopt},
+        {QStringLiteral("a/../b"), false, std::nullopt},
+    };
+    for (const Case& one : cases)
+        EXPECT_EQ(EntryTargetPath(one.name, one.backslashSeparates), one.expected)
+            << one.name.toStdString() << " " << one.backslashSeparates;
 }
 
-TEST_F(ZipExtractor, DamagedEntryIsNamedAndLeavesNoFileUnderItsName) {
-    const QString zip = output + QStringLiteral("uszkodzona.zip");
-    const QByteArray photo = RandomBytes(200000, 11);  // random data is stored almost verbatim
-    MakeCraftedZip(zip, {{QStringLiteral("DK_Files/zdjecie.jpg"), photo}});
+// Flips one byte in the middle of a file's data inside the archive (random
+// bytes are stored as they are, so they can be found there).
+void DamageStoredData(const QString& zip, const QByteArray& content) {
     QByteArray bytes = ReadFileBytes(zip);
-    const qsizetype at = bytes.indexOf(photo.mid(100000, 32));
+    const qsizetype at = bytes.indexOf(content.mid(content.size() / 2, 32));
     ASSERT_GE(at, 0);
     bytes[at + 5] = static_cast<char>(bytes[at + 5] ^ 0x40);
+    ASSERT_TRUE(WriteFileBytes(zip, bytes));
+}
+
+TEST_F(ZipExtractor, DamagedEntryIsLeftOutAndEverySoundFileIsRestored) {
+    const QString damaged = QStringLiteral("DK_Files/{0A1B2C3D}.jpg");
+    const QString zip = Backup();
+    DamageStoredData(zip, ReadFileBytes(data + damaged));
+
+    const ArchiveOutcome outcome = Extract(zip);
+
+    EXPECT_EQ(outcome.status, Status::Incomplete);
+    ASSERT_EQ(outcome.notRestored.size(), 1u);
+    EXPECT_EQ(outcome.notRestored[0].path, damaged);
+    EXPECT_EQ(outcome.notRestored[0].cause.reason, FailureReason::DamagedEntry);
+    std::map<QString, QByteArray> sound = FolderDigests(data);
+    sound.erase(damaged);
+    EXPECT_EQ(FolderDigests(target), sound);  // nothing under the damaged name, no temporary file either
+    ExpectProgressToTheEnd();
+}
+
+TEST_F(ZipExtractor, EntryPackedByAnUnknownMethodIsLeftOutWithItsReason) {
+    const QString zip = output + QStringLiteral("metoda.zip");
+    MakeCraftedZip(
+        zip, {{QStringLiteral("DK_Files/nieznana.bin"), PolishText(1000)}, {QStringLiteral("archiwum.dkf"), "baza"}});
+    QByteArray bytes = ReadFileBytes(zip);
+    const qsizetype central = bytes.indexOf("PK\x01\x02");
+    ASSERT_TRUE(bytes.startsWith("PK\x03\x04") && central > 0);
+    bytes[8] = bytes[central + 10] = 97;  // the first entry's method: one libzip does not know
     ASSERT_TRUE(WriteFileBytes(zip, bytes));
 
     const ArchiveOutcome outcome = Extract(zip);
 
-    EXPECT_EQ(outcome.status, Status::DamagedEntry);
-    EXPECT_EQ(outcome.path, QStringLiteral("DK_Files/zdjecie.jpg"));
-    EXPECT_EQ(EverythingUnder(target), QStringList{QStringLiteral("DK_Files")});
+    EXPECT_EQ(outcome.status, Status::Incomplete);
+    ASSERT_EQ(outcome.notRestored.size(), 1u);
+    EXPECT_EQ(outcome.notRestored[0].path, QStringLiteral("DK_Files/nieznana.bin"));
+    EXPECT_EQ(FailureCauseText(outcome.notRestored[0].cause),
+              QStringLiteral("plik w archiwum jest zaszyfrowany albo spakowany nieznaną metodą"));
+    EXPECT_EQ(EverythingUnder(target), (QStringList{QStringLiteral("DK_Files"), QStringLiteral("archiwum.dkf")}));
+}
+
+// A restore killed at any moment must not look complete: while any
+// attachment is missing, so is the database file.
+TEST_F(ZipExtractor, DatabaseFileIsPutInPlaceOnlyAfterEveryAttachment) {
+    const QString zip = output + QStringLiteral("baza_pierwsza.zip");
+    const QStringList attachments = {QStringLiteral("DK_Files/a.jpg"), QStringLiteral("DK_Files/skany/b.jpg"),
+                                     QStringLiteral("DK_Files/c.txt")};
+    MakeCraftedZip(zip, {{QStringLiteral("archiwum.dkf"), PolishText(100000)},
+                         {attachments[0], RandomBytes(2 * 1024 * 1024, 1)},
+                         {attachments[1], RandomBytes(2 * 1024 * 1024, 2)},
+                         {attachments[2], PolishText(3 * 1024 * 1024)}});
+    QStringList missingBesideTheDatabase;
+    ArchiveCallbacks callbacks;
+    callbacks.progress = [&](double) {
+        if (!QFileInfo::exists(target + QStringLiteral("/archiwum.dkf"))) return;
+        for (const QString& name : attachments)
+            if (!QFileInfo::exists(target + QLatin1Char('/') + name)) missingBesideTheDatabase << name;
+    };
+
+    ASSERT_TRUE(ExtractZipArchive(zip, target, callbacks).Ok());
+
+    EXPECT_TRUE(missingBesideTheDatabase.isEmpty()) << missingBesideTheDatabase.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(FolderDigests(target).size(), 4u);
+}
+
+TEST_F(ZipExtractor, BackslashSeparatesFoldersOnlyInArchivesMadeOnWindows) {
+    // Names a Linux user may give attachments; the program's own backup of
+    // them must come back as it was.
+    Put(QStringLiteral("DK_Files/..\\evil.txt"), "nie ucieka");
+    Put(QStringLiteral("DK_Files/x\\y.txt"), "jeden plik");
+    ASSERT_EQ(Extract(Backup()).status, Status::Done);
+    EXPECT_EQ(FolderDigests(target), FolderDigests(data));
+
+    const QString windows = output + QStringLiteral("windows.zip");
+    MakeCraftedZip(windows, {{QStringLiteral("DK_Files\\skany\\a.txt"), "a", false, 0},
+                             {QStringLiteral("archiwum.dkf"), "baza", false, 0}});
+    ASSERT_TRUE(QDir(target).removeRecursively() && QDir().mkpath(target));
+    ASSERT_EQ(Extract(windows).status, Status::Done);
+    EXPECT_EQ(EverythingUnder(target),
+              (QStringList{QStringLiteral("DK_Files"), QStringLiteral("DK_Files/skany"),
+                           QStringLiteral("DK_Files/skany/a.txt"), QStringLiteral("archiwum.dkf")}));
+}
+
+TEST_F(ZipExtractor, NameWithoutTheUtf8FlagIsReadAsCp852UnlessItIsUtf8) {
+    const QString zip = output + QStringLiteral("cp852.zip");
+    MakeCraftedZip(zip, {
+                            // Written on Windows in the OEM code page.
+                            {{}, "baza", false, 0, QByteArray("baza_\xbe\xa2\x88\x86.dkf")},
+                            {{},
+                             "plik",
+                             false,
+                             0,
+                             QByteArray("DK_Files/\x9d\xa2"
+                                        "d\xab.txt")},
+                            // Written by zip on Linux: UTF-8 without the flag.
+                            {{}, "gęś", false, 3, QStringLiteral("DK_Files/gęś.txt").toUtf8()},
+                            // With the flag.
+                            {QStringLiteral("DK_Files/źdźbło.txt"), "źdźbło"},
+                        });
+
+    ASSERT_EQ(Extract(zip).status, Status::Done);
+
+    EXPECT_EQ(EverythingUnder(target),
+              (QStringList{QStringLiteral("DK_Files"), QStringLiteral("DK_Files/gęś.txt"),
+                           QStringLiteral("DK_Files/Łódź.txt"), QStringLiteral("DK_Files/źdźbło.txt"),
+                           QStringLiteral("baza_żółć.dkf")}));
+    EXPECT_EQ(ReadFileBytes(target + QStringLiteral("/baza_żółć.dkf")), QByteArray("baza"));
+}
+
+// The process's time zone (TZ, POSIX rules) for as long as it lives.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) : saved_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) { Set(zone); }
+    ~TimeZone() {
+        if (had_)
+            qputenv("TZ", saved_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    void Set(const char* zone) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+
+private:
+    QByteArray saved_;
+    bool had_;
+};
+
+time_t modificationTime(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mtime : -1;
+}
+
+TEST_F(ZipExtractor, TimesComeBackToTheSecondAcrossATimeZoneChange) {
+    const timespec when{1'700'000'000 + 17, 559'000'000};  // an odd second and a fraction
+    const timespec times[2] = {when, when};
+    const std::map<QString, QByteArray> files = FolderDigests(data);
+    for (const auto& [name, digest] : files)
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(data + name).constData(), times, 0), 0);
+    TimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    const QString zip = Backup();
+
+    zone.Set("EST5EDT,M3.2.0,M11.1.0");
+    ASSERT_EQ(Extract(zip).status, Status::Done);
+    const QString unpacked = root.path() + QStringLiteral("/unzip");
+    ASSERT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-q"), zip, QStringLiteral("-d"), unpacked}).exitCode,
+              0);
+    for (const auto& [name, digest] : files) {
+        EXPECT_EQ(modificationTime(target + QLatin1Char('/') + name), when.tv_sec) << name.toStdString();
+        EXPECT_EQ(modificationTime(unpacked + QLatin1Char('/') + name), when.tv_sec) << name.toStdString();
+    }
+
+    // An archive without the exact time, as older backups are, keeps its DOS
+    // time, read as local time.
+    const QString old = output + QStringLiteral("stara.zip");
+    MakeCraftedZip(old, {{QStringLiteral("archiwum.dkf"), "baza"}});
+    ASSERT_TRUE(QDir(target).removeRecursively() && QDir().mkpath(target));
+    ASSERT_EQ(Extract(old).status, Status::Done);
+    std::tm local{};
+    local.tm_year = 2020 - 1900;
+    local.tm_mon = 4;
+    local.tm_mday = 17;
+    local.tm_hour = 10;
+    local.tm_min = 30;
+    local.tm_isdst = -1;
+    EXPECT_EQ(modificationTime(target + QStringLiteral("/archiwum.dkf")), std::mktime(&local));
 }
 
 TEST_F(ZipExtractor, FileThatIsNoArchiveOrIsCutShortIsRefused) {
@@ -155,16 +364,76 @@ TEST_F(ZipExtractor, FullDiskStopsTheRestoreWithoutATruncatedFile) {
     if (!OnTinyDisk()) return RunThisTestOnTinyDisk();
     target = TinyDiskFolder() + QStringLiteral("Dokarium");
     ASSERT_TRUE(QDir().mkpath(target));
+    const QString zip = output + QStringLiteral("mala.zip");
+    const std::map<QString, QByteArray> contents = {{QStringLiteral("DK_Files/a.jpg"), RandomBytes(60000, 1)},
+                                                    {QStringLiteral("DK_Files/b.jpg"), RandomBytes(60000, 2)},
+                                                    {QStringLiteral("archiwum.dkf"), PolishText(60000)}};
+    std::vector<CraftedEntry> entries;
+    for (const auto& [name, content] : contents) entries.push_back({name, content});
+    MakeCraftedZip(zip, entries);
+    // The archive fits; something else fills the disk once the restore runs.
+    ArchiveCallbacks callbacks;
+    bool filled = false;
+    callbacks.progress = [&](double) {
+        if (filled) return;
+        filled = true;
+        QFile filler(TinyDiskFolder() + QStringLiteral("wypelniacz"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    };
 
-    const ArchiveOutcome outcome = Extract(Backup());
+    const ArchiveOutcome outcome = ExtractZipArchive(zip, target, callbacks);
 
     EXPECT_EQ(outcome.status, Status::DiskFull);
     // Files restored before the disk filled are whole; none is cut short.
-    const std::map<QString, QByteArray> original = FolderDigests(data);
     for (const auto& [name, digest] : FolderDigests(target)) {
-        ASSERT_EQ(original.count(name), 1u) << name.toStdString();
-        EXPECT_EQ(digest, original.at(name)) << name.toStdString();
+        ASSERT_EQ(contents.count(name), 1u) << name.toStdString();
+        EXPECT_EQ(digest, QCryptographicHash::hash(contents.at(name), QCryptographicHash::Sha256).toHex())
+            << name.toStdString();
     }
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/archiwum.dkf")));
+}
+
+// A "ZIP bomb": little data that unpacks to far more than the disk holds.
+const QByteArray kBombContent(8 * 1024 * 1024, '\0');
+
+TEST_F(ZipExtractor, ArchiveLargerThanTheFreeRoomIsRefusedBeforeAnythingIsWritten) {
+    if (!OnTinyDisk()) return RunThisTestOnTinyDisk();
+    target = TinyDiskFolder() + QStringLiteral("Dokarium");
+    ASSERT_TRUE(QDir().mkpath(target));
+    const QString zip = output + QStringLiteral("bomba.zip");
+    MakeCraftedZip(zip,
+                   {{QStringLiteral("DK_Files/bomba.bin"), kBombContent}, {QStringLiteral("archiwum.dkf"), "baza"}});
+
+    const ArchiveOutcome outcome = Extract(zip);
+
+    EXPECT_EQ(outcome.status, Status::NotEnoughRoom);
+    EXPECT_EQ(outcome.path, target);
+    EXPECT_GE(outcome.bytesNeeded, static_cast<uint64_t>(kBombContent.size()));
+    EXPECT_LE(outcome.bytesFree, static_cast<uint64_t>(kTinyDiskBytes));
+    EXPECT_TRUE(EverythingUnder(target).isEmpty());
+}
+
+TEST_F(ZipExtractor, EntryUnpackingPastItsDeclaredSizeIsDamagedAndTheRestIsRestored) {
+    if (!OnTinyDisk()) return RunThisTestOnTinyDisk();
+    target = TinyDiskFolder() + QStringLiteral("Dokarium");
+    ASSERT_TRUE(QDir().mkpath(target));
+    const QString zip = output + QStringLiteral("bomba.zip");
+    CraftedEntry bomb{QStringLiteral("DK_Files/bomba.bin"), kBombContent};
+    bomb.declaredSize = 1000;
+    MakeCraftedZip(
+        zip, {bomb, {QStringLiteral("DK_Files/zwykly.txt"), "zwykła treść"}, {QStringLiteral("archiwum.dkf"), "baza"}});
+
+    const ArchiveOutcome outcome = Extract(zip);
+
+    EXPECT_EQ(outcome.status, Status::Incomplete);
+    ASSERT_EQ(outcome.notRestored.size(), 1u);
+    EXPECT_EQ(outcome.notRestored[0].path, QStringLiteral("DK_Files/bomba.bin"));
+    EXPECT_EQ(outcome.notRestored[0].cause.reason, FailureReason::DamagedEntry);
+    EXPECT_EQ(EverythingUnder(target), (QStringList{QStringLiteral("DK_Files"), QStringLiteral("DK_Files/zwykly.txt"),
+                                                    QStringLiteral("archiwum.dkf")}));
 }
 
 }  // namespace

@@ -2,10 +2,19 @@
 
 #include "output/archive_folder_fixture.h"
 #include "output/backup_contents.h"
+#include "output/zip_handles.h"
 #include "support/tiny_disk.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 namespace {
 
@@ -60,6 +69,7 @@ TEST_F(ZipWriter, EntriesAreDeflatedFastestWithUtf8NamesUnixModesAndNoZip64) {
         SCOPED_TRACE(entry.name.toStdString());
         EXPECT_EQ(entry.compressType, 8);
         EXPECT_FALSE(entry.extraFieldIds.contains(0x0001));  // no ZIP64 record
+        EXPECT_TRUE(entry.extraFieldIds.contains(0x5455));   // the time to the second, in UTC
         // Only a name that is not plain ASCII needs (and gets) the UTF-8 flag.
         const bool ascii =
             std::all_of(entry.name.begin(), entry.name.end(), [](QChar c) { return c.unicode() < 0x80; });
@@ -89,6 +99,45 @@ TEST_F(ZipWriter, CompleteArchiveReplacesAnOlderFileUnderTheName) {
     EXPECT_EQ(ZipEntryNames(zipPath()), Names());
 }
 
+TEST_F(ZipWriter, TemporaryFileOfAKilledBackupIsRemovedByTheNextBackupAndNoOtherFile) {
+    const QStringList foreign = {QStringLiteral("kopia.zip.Ab12Cd"), QStringLiteral(".ukryty"),
+                                 QStringLiteral("notatki.dokarium-tmp-Ab12Cd")};
+    for (const QString& name : foreign) ASSERT_TRUE(WriteFileBytes(output + name, "cudzy plik"));
+
+    // A backup killed (SIGKILL) once it has begun writing the archive.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ArchiveCallbacks slow;
+        slow.progress = [](double) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
+        WriteZipArchive(zipPath(), data, Names(), slow);
+        ::_exit(0);
+    }
+    QString leftover;
+    for (int wait = 0; wait < 30000 && leftover.isEmpty(); ++wait) {
+        for (const QString& name : EverythingUnder(output))
+            if (!foreign.contains(name)) leftover = name;
+        if (leftover.isEmpty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_FALSE(leftover.isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(output + leftover)) << leftover.toStdString();
+    ASSERT_NE(leftover, QStringLiteral("kopia.zip"));
+    // One of another backup being written at the same time, which holds it.
+    const QString running = leftover.left(leftover.size() - 6) + QStringLiteral("Zz9Zz9");
+    ASSERT_TRUE(WriteFileBytes(output + running, "PK"));
+    FileDescriptor held(::open(QFile::encodeName(output + running).constData(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
+
+    ASSERT_TRUE(WriteZipArchive(output + QStringLiteral("nowa.zip"), data, Names(), {}).Ok());
+
+    QStringList expected = foreign + QStringList{QStringLiteral("nowa.zip"), running};
+    expected.sort();
+    EXPECT_EQ(EverythingUnder(output).join(QLatin1Char(' ')).toStdString(),
+              expected.join(QLatin1Char(' ')).toStdString());
+}
+
 TEST_F(ZipWriter, UnreadableFileIsNamedAndNoArchiveIsLeft) {
     QStringList names = Names();
     names.insert(1, QStringLiteral("DK_Files/zniknal.jpg"));
@@ -97,7 +146,7 @@ TEST_F(ZipWriter, UnreadableFileIsNamedAndNoArchiveIsLeft) {
 
     EXPECT_EQ(outcome.status, Status::ReadFailed);
     EXPECT_EQ(outcome.path, data + QStringLiteral("DK_Files/zniknal.jpg"));
-    EXPECT_EQ(outcome.systemError, ENOENT);
+    EXPECT_EQ(outcome.cause.reason, FailureReason::NotFound);
     EXPECT_TRUE(EverythingUnder(output).isEmpty());
 }
 
@@ -111,7 +160,7 @@ TEST_F(ZipWriter, ArchiveThatCannotBeCreatedIsReportedAsAWriteFailure) {
 
     EXPECT_EQ(outcome.status, Status::WriteFailed);
     EXPECT_EQ(outcome.path, target);
-    EXPECT_EQ(outcome.systemError, ENOTDIR);
+    EXPECT_EQ(outcome.cause.reason, FailureReason::NotAFolder);
 }
 
 TEST_F(ZipWriter, FullDiskIsReportedAndLeavesNothingOnIt) {

@@ -16,16 +16,36 @@ namespace {
 
 // Reads a JSON list of entries from standard input and writes the archive.
 constexpr const char* kCraftScript = R"(
-import base64, json, sys, zipfile
+import base64, json, struct, sys, zipfile
+class RawName(zipfile.ZipInfo):
+    # Stores the name's bytes as they are, without the UTF-8 flag.
+    def _encodeFilenameFlags(self):
+        return self.raw_name, self.flag_bits & ~0x800
 entries = json.load(sys.stdin)
 with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as archive:
     for entry in entries:
-        info = zipfile.ZipInfo(entry['name'], date_time=(2020, 5, 17, 10, 30, 0))
-        info.create_system = 3
+        raw = base64.b64decode(entry['raw'])
+        kind = RawName if raw else zipfile.ZipInfo
+        info = kind(entry['name'] or raw.decode('latin-1'), date_time=(2020, 5, 17, 10, 30, 0))
+        if raw:
+            info.raw_name = raw
+        info.create_system = entry['system']
         info.compress_type = zipfile.ZIP_DEFLATED
         mode = 0o120777 if entry['link'] else 0o100644
         info.external_attr = mode << 16
         archive.writestr(info, base64.b64decode(entry['content']))
+# Sizes that lie: the entry's size in both its headers replaced.
+if any(entry['declared'] >= 0 for entry in entries):
+    with zipfile.ZipFile(sys.argv[1]) as archive:
+        infos, at = archive.infolist(), archive.start_dir
+    data = bytearray(open(sys.argv[1], 'rb').read())
+    for entry, info in zip(entries, infos):
+        if entry['declared'] >= 0:
+            struct.pack_into('<I', data, at + 24, entry['declared'])
+            struct.pack_into('<I', data, info.header_offset + 22, entry['declared'])
+        name, extra, comment = struct.unpack('<HHH', data[at + 28:at + 34])
+        at += 46 + name + extra + comment
+    open(sys.argv[1], 'wb').write(data)
 )";
 
 // Prints the central directory as JSON.
@@ -99,7 +119,10 @@ void MakeCraftedZip(const QString& zipPath, const std::vector<CraftedEntry>& ent
     for (const CraftedEntry& entry : entries)
         list.append(QJsonObject{{QStringLiteral("name"), entry.name},
                                 {QStringLiteral("content"), QString::fromLatin1(entry.content.toBase64())},
-                                {QStringLiteral("link"), entry.symbolicLink}});
+                                {QStringLiteral("link"), entry.symbolicLink},
+                                {QStringLiteral("raw"), QString::fromLatin1(entry.rawName.toBase64())},
+                                {QStringLiteral("system"), entry.createSystem},
+                                {QStringLiteral("declared"), entry.declaredSize}});
     runPython(kCraftScript, {zipPath}, QJsonDocument(list).toJson());
 }
 

@@ -40,10 +40,15 @@ struct CraftedEntry {
     QString name;
     QByteArray content;
     bool symbolicLink = false;  // content is then the link's target
+    int createSystem = 3;       // the "version made by" system: 3 Unix, 0 MS-DOS and Windows
+    QByteArray rawName{};       // when set: the name's bytes, stored without the UTF-8 flag (name unused)
+    qint64 declaredSize = -1;   // when set: the size both headers claim instead of the content's
 };
 
-// Writes an archive holding exactly these entries, names as given, with
-// Python's zipfile (deflated, Unix attributes). Fails the test on error.
+// Writes an archive holding exactly these entries, names as given (UTF-8,
+// flagged where not ASCII, or the raw bytes), with Python's zipfile
+// (deflated, the entry's system and Unix attributes, all dated 2020-05-17
+// 10:30:00 in DOS time, no extended timestamps). Fails the test on error.
 void MakeCraftedZip(const QString& zipPath, const std::vector<CraftedEntry>& entries);
 
 // SHA-256 of the file's bytes (empty when it cannot be read).

@@ -6,6 +6,7 @@
 #include "support/gui/archive_program_fixture.h"
 #include "support/private_home.h"
 #include "support/sqlite_file.h"
+#include "support/tiny_disk.h"
 #include "support/zip_test_tools.h"
 #include "windows/controls/labelled_edit.h"
 
@@ -286,25 +287,43 @@ TEST_F(FormBackupTest, RestoreChecksTheChoicesInOrder) {
     EXPECT_EQ(EverythingUnder(folder), (QStringList{QStringLiteral("Dokarium"), QStringLiteral("Dokarium/moje.txt")}));
 }
 
-TEST_F(FormBackupTest, DamagedArchiveIsReportedAndItsFolderRemovedSoARetryWorks) {
+TEST_F(FormBackupTest, DamagedAttachmentIsLeftOutAndNamedAndEverySoundFileIsRestored) {
+    const std::map<QString, QByteArray> original = FolderDigests(Root.path());
     const QString zip = MakeBackup();
-    const QString damaged = Folders + QStringLiteral("uszkodzona.zip");
     QByteArray bytes = ReadFileBytes(zip);
     const qsizetype at = bytes.indexOf(ReadFileBytes(FilesFolder + QStringLiteral("{B}.pdf")).mid(150000, 32));
     ASSERT_GE(at, 0);
     bytes[at + 3] = static_cast<char>(bytes[at + 3] ^ 0x01);
-    ASSERT_TRUE(WriteFileBytes(damaged, bytes));
-    const QString folder = Folders + QStringLiteral("odtworzone");
+    ASSERT_TRUE(WriteFileBytes(zip, bytes));
+    const QString target = Folders + QStringLiteral("odtworzone/Dokarium");
 
-    Restore(damaged, folder);
+    Restore(zip, Folders + QStringLiteral("odtworzone"));
+
+    EXPECT_EQ(Scripted->Messages().last(), QStringLiteral("Dane zostały odtworzone tylko częściowo do folderu:\n\n") +
+                                               target +
+                                               QStringLiteral("\n\nNie udało się odtworzyć plików:\n"
+                                                              "DK_Files/{B}.pdf (plik w archiwum jest uszkodzony)\n\n"
+                                                              "Z menu Plik wybierz funkcję Zmień bazę danych."));
+    const std::map<QString, QByteArray> restored = FolderDigests(target);
+    EXPECT_EQ(restored.size(), 3u);
+    EXPECT_EQ(restored.count(QStringLiteral("DK_Files/{B}.pdf")), 0u);
+    for (const auto& [name, digest] : restored) EXPECT_EQ(digest, original.at(name)) << name.toStdString();
+}
+
+TEST_F(FormBackupTest, ArchiveLargerThanTheFreeRoomIsRefusedWithTheSizesAndLeavesNothing) {
+    if (!OnTinyDisk()) return RunThisTestOnTinyDisk();
+    const QString zip = Folders + QStringLiteral("bomba.zip");
+    MakeCraftedZip(zip, {{QStringLiteral("DK_Files/bomba.bin"), QByteArray(8 * 1024 * 1024, '\0')},
+                         {QStringLiteral("archiwum.dkf"), "baza"}});
+
+    Restore(zip, TinyDiskFolder());
+
     const QString message = Scripted->Messages().last();
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Nie udało się odtworzyć danych z kopii!\n\n")))
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Nie udało się odtworzyć danych z kopii!\n\n"
+                                                  "Na dysku jest za mało miejsca na odtworzone dane:\n") +
+                                   TinyDiskFolder() + QStringLiteral("Dokarium\nPotrzeba 8,0 MB, a wolne jest ")))
         << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("DK_Files/{B}.pdf"))) << message.toStdString();
-    EXPECT_TRUE(EverythingUnder(folder).isEmpty());
-
-    Restore(zip, folder);
-    EXPECT_EQ(Scripted->Messages().last(), RestoredMessage(folder + QStringLiteral("/Dokarium")));
+    EXPECT_TRUE(EverythingUnder(TinyDiskFolder()).isEmpty());
 }
 
 TEST_F(FormBackupTest, ArchiveReachingOutsideItsFolderIsRefusedNamingTheEntry) {
