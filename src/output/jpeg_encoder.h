@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QImageIOHandler>
 #include <QString>
 
 // Looks up the image writer for a MIME type ("image/jpeg"), matched exactly.
@@ -10,7 +11,23 @@
 // that type, `encoder` then unchanged.
 int GetEncoderClsid(const QString& mimeType, QByteArray& encoder);
 
-// Writes `image` as a baseline JPEG file; `quality` 0-100, or -1 for the
-// encoder's default. A file of that name is replaced only when the whole new
-// file could be written. False when no JPEG writer exists or writing failed.
-bool WriteJpegFile(const QImage& image, const QString& path, int quality = -1);
+// One of the eight ways a picture can lie, named as Qt names a photo's
+// camera orientation: mirrored left to right (Mirror) and/or top to bottom
+// (Flip) first, then turned a quarter clockwise (Rotate90).
+using ImageTurn = QImageIOHandler::Transformations;
+
+// `first`, then `second`: the one turn that does both.
+ImageTurn CombineTurns(ImageTurn first, ImageTurn second);
+
+// The size of an image of `size` once turned.
+QSize TurnedSize(QSize size, ImageTurn turn);
+
+// Writes `image` as a baseline JPEG file (`quality` 0-100, or -1 for the
+// encoder's default of 75), turned as `turn` says and framed by `margin`
+// white pixels on every side. The picture is made line by line as the
+// encoder takes it: besides `image` only a few lines are ever held, so no
+// second copy of a large image is made. Gray images (and indexed ones with
+// only gray colours) give a gray JPEG; transparent pixels lie on white. A file
+// of that name is replaced only when the whole new file could be written.
+// False when the image is null or writing failed.
+bool WriteJpegFile(const QImage& image, const QString& path, int quality = -1, ImageTurn turn = {}, int margin = 0);
