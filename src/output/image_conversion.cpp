@@ -4,6 +4,7 @@
 #include "output/image_file_reader.h"
 #include "output/jpeg_encoder.h"
 #include "output/pixel_math.h"
+#include "output/pnm_file.h"
 
 namespace {
 
@@ -46,6 +47,16 @@ int RotateImageToJpeg(const QString& source, int mode, const QString& destinatio
     Tell(why, {});
     ImageTurn turn;
     if (!TurnOfMode(mode, turn)) return 0;
+    if (mode == 0) {
+        // A scanner's page goes straight from its file into the JPEG.
+        if (const std::unique_ptr<JpegLineSource> page = OpenPnmLines(source)) {
+            if (qint64(page->Size().width()) * page->Size().height() > kMaxImagePixels) {
+                Tell(why, {FailureReason::ImageTooLarge, {}});
+                return 0;
+            }
+            return WriteJpegFile(*page, destination) ? 1 : 0;
+        }
+    }
     ImageFileReader reader(source);
     const QImage image = reader.readStored();
     if (image.isNull()) {

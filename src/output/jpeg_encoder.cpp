@@ -77,9 +77,9 @@ bool IsGrayImage(const QImage& image) {
     }
 }
 
-// The lines of the picture written: the source turned and framed, made a
-// band at a time. Pixels are gray bytes, or 32-bit RGB as QImage keeps them.
-class TurnedLines {
+// The lines of an image turned and framed, made a band at a time. Pixels are
+// gray bytes, or 32-bit RGB as QImage keeps them.
+class TurnedLines : public JpegLineSource {
 public:
     TurnedLines(const QImage& image, ImageTurn turn, int margin)
         : Source(image), M(MatrixOf(turn)), Margin(margin) {
@@ -92,20 +92,19 @@ public:
         Width = InnerWidth + 2 * margin;
         Height = InnerHeight + 2 * margin;
         PixelBytes = Gray ? 1 : 4;
-        Band.resize(size_t(Width) * PixelBytes * kBandLines);
-        for (int i = 0; i < kBandLines; ++i) Rows[i] = Band.data() + size_t(i) * Width * PixelBytes;
     }
 
-    int Width = 0;
-    int Height = 0;
-    bool Gray = false;
+    QSize Size() const override { return QSize(Width, Height); }
+    Pixels Layout() const override { return Gray ? Pixels::Gray8 : Pixels::Rgb32; }
+    QSize DotsPerMeter() const override {
+        const QSize dots(Source.dotsPerMeterX(), Source.dotsPerMeterY());
+        return M.Swaps() ? dots.transposed() : dots;
+    }
 
-    // Makes the band of lines from `y` on; returns their number.
-    int Fill(int y, JSAMPROW** rows) {
-        const int count = std::min(kBandLines, Height - y);
-        *rows = Rows.data();
+    bool Fill(int y, int count, uchar* const* lines) override {
+        Rows = lines;
         // White first: the frame, and what no source pixel covers.
-        std::memset(Band.data(), 0xFF, size_t(count) * Width * PixelBytes);
+        for (int i = 0; i < count; ++i) std::memset(lines[i], 0xFF, size_t(Width) * PixelBytes);
         const int first = std::max(y, Margin) - Margin;
         const int last = std::min(y + count, Margin + InnerHeight) - Margin;  // inner lines [first, last)
         if (first < last) {
@@ -114,7 +113,7 @@ public:
             else
                 FillFromRows(first, last, y);
         }
-        return count;
+        return true;
     }
 
 private:
@@ -201,11 +200,27 @@ private:
     int Margin = 0;
     QImage::Format Work = QImage::Format_RGB32;
     bool Direct = false;
+    int Width = 0;
+    int Height = 0;
+    bool Gray = false;
     int InnerWidth = 0;
     int InnerHeight = 0;
     int PixelBytes = 4;
-    std::vector<uchar> Band;
-    std::array<JSAMPROW, kBandLines> Rows{};
+    uchar* const* Rows = nullptr;  // the band being made
+};
+
+// The band of lines the encoder takes at once.
+struct Band {
+    explicit Band(const JpegLineSource& source) {
+        const int bytes = source.Layout() == JpegLineSource::Pixels::Gray8   ? 1
+                          : source.Layout() == JpegLineSource::Pixels::Rgb24 ? 3
+                                                                              : 4;
+        const size_t lineBytes = size_t(std::max(source.Size().width(), 0)) * bytes;
+        Bytes.resize(lineBytes * kBandLines);
+        for (int i = 0; i < kBandLines; ++i) Lines[i] = Bytes.data() + lineBytes * i;
+    }
+    std::vector<uchar> Bytes;
+    std::array<JSAMPROW, kBandLines> Lines{};
 };
 
 // libjpeg's errors come back to the call that started the work.
@@ -248,13 +263,14 @@ struct DeviceOutput {
 
 // The compression itself. libjpeg jumps back here on an error, so nothing in
 // this frame has a destructor.
-bool Compress(jpeg_compress_struct* info, JumpingErrors* errors, TurnedLines* lines) {
+bool Compress(jpeg_compress_struct* info, JumpingErrors* errors, JpegLineSource* source, Band* band) {
     if (setjmp(errors->Back)) return false;
     jpeg_start_compress(info, TRUE);
     while (info->next_scanline < info->image_height) {
-        JSAMPROW* rows = nullptr;
-        const int count = lines->Fill(static_cast<int>(info->next_scanline), &rows);
-        jpeg_write_scanlines(info, rows, JDIMENSION(count));
+        const int y = static_cast<int>(info->next_scanline);
+        const int count = std::min<int>(kBandLines, static_cast<int>(info->image_height) - y);
+        if (!source->Fill(y, count, band->Lines.data())) return false;
+        jpeg_write_scanlines(info, band->Lines.data(), JDIMENSION(count));
     }
     jpeg_finish_compress(info);
     return true;
@@ -265,8 +281,47 @@ UINT16 Density(int dotsPerMeter) {
     return UINT16(std::clamp(qRound(dotsPerMeter * 0.0254), 1, 65535));
 }
 
-bool WriteJpeg(const QImage& image, QIODevice& device, int quality, ImageTurn turn, int margin) {
-    TurnedLines lines(image, turn, margin);
+// Makes the encoder; libjpeg jumps back here on an error.
+bool Create(jpeg_compress_struct* info, JumpingErrors* errors) {
+    if (setjmp(errors->Back)) {
+        jpeg_destroy_compress(info);
+        return false;
+    }
+    jpeg_create_compress(info);
+    return true;
+}
+
+// Sets the encoder up for the picture of `source`. libjpeg jumps back here on
+// an error, so nothing in this frame has a destructor.
+bool Configure(jpeg_compress_struct* info, JumpingErrors* errors, JpegLineSource* source, int quality) {
+    if (setjmp(errors->Back)) return false;
+    info->image_width = JDIMENSION(source->Size().width());
+    info->image_height = JDIMENSION(source->Size().height());
+    switch (source->Layout()) {
+        case JpegLineSource::Pixels::Gray8:
+            info->input_components = 1;
+            info->in_color_space = JCS_GRAYSCALE;
+            break;
+        case JpegLineSource::Pixels::Rgb24:
+            info->input_components = 3;
+            info->in_color_space = JCS_RGB;
+            break;
+        case JpegLineSource::Pixels::Rgb32:
+            info->input_components = 4;
+            info->in_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+            break;
+    }
+    jpeg_set_defaults(info);
+    jpeg_set_quality(info, quality < 0 ? kDefaultQuality : std::min(quality, 100), TRUE);
+    info->density_unit = 1;
+    info->X_density = Density(source->DotsPerMeter().width());
+    info->Y_density = Density(source->DotsPerMeter().height());
+    return true;
+}
+
+bool WriteJpeg(JpegLineSource& source, QIODevice& device, int quality) {
+    if (source.Size().isEmpty()) return false;
+    Band band(source);
     JumpingErrors errors;
     DeviceOutput output;
     output.Device = &device;
@@ -278,29 +333,9 @@ bool WriteJpeg(const QImage& image, QIODevice& device, int quality, ImageTurn tu
     info.err = jpeg_std_error(&errors.Manager);
     errors.Manager.error_exit = &JumpBack;
     errors.Manager.output_message = &StayQuiet;
-    if (setjmp(errors.Back)) {
-        jpeg_destroy_compress(&info);
-        return false;
-    }
-    jpeg_create_compress(&info);
+    if (!Create(&info, &errors)) return false;
     info.dest = &output.Manager;
-    info.image_width = JDIMENSION(lines.Width);
-    info.image_height = JDIMENSION(lines.Height);
-    if (lines.Gray) {
-        info.input_components = 1;
-        info.in_color_space = JCS_GRAYSCALE;
-    } else {
-        info.input_components = 4;
-        info.in_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
-    }
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality < 0 ? kDefaultQuality : std::min(quality, 100), TRUE);
-    const bool swaps = MatrixOf(turn).Swaps();
-    info.density_unit = 1;
-    info.X_density = Density(swaps ? image.dotsPerMeterY() : image.dotsPerMeterX());
-    info.Y_density = Density(swaps ? image.dotsPerMeterX() : image.dotsPerMeterY());
-
-    const bool done = Compress(&info, &errors, &lines);
+    const bool done = Configure(&info, &errors, &source, quality) && Compress(&info, &errors, &source, &band);
     jpeg_destroy_compress(&info);
     return done && !output.Failed;
 }
@@ -318,7 +353,14 @@ QSize TurnedSize(QSize size, ImageTurn turn) {
     return MatrixOf(turn).Swaps() ? size.transposed() : size;
 }
 
+bool WriteJpegFile(JpegLineSource& source, const QString& path, int quality) {
+    // Every JPEG the program makes is a working file, taken at once.
+    return WriteWholeFile(
+        path, [&](QIODevice& file) { return WriteJpeg(source, file, quality); }, FileDurability::Unsynced);
+}
+
 bool WriteJpegFile(const QImage& image, const QString& path, int quality, ImageTurn turn, int margin) {
     if (image.isNull() || margin < 0) return false;
-    return WriteWholeFile(path, [&](QIODevice& file) { return WriteJpeg(image, file, quality, turn, margin); });
+    TurnedLines lines(image, turn, margin);
+    return WriteJpegFile(lines, path, quality);
 }
