@@ -51,6 +51,60 @@ bool WriteJpegWithOrientation(const QImage& image, const QString& path, int orie
     return file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size();
 }
 
+bool WriteQuadrantJpeg(const QString& path, int width, int height) {
+    return QuadrantImage(width, height).convertToFormat(QImage::Format_RGB888).save(path, "JPEG", 90);
+}
+
+namespace {
+
+quint32 Crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray BigEndian(quint32 value) {
+    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    return QByteArray(bytes, 4);
+}
+
+QByteArray PngChunk(const QByteArray& type, const QByteArray& data) {
+    return BigEndian(quint32(data.size())) + type + data + BigEndian(Crc32(type + data));
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+bool WritePngHeaderOnly(const QString& path, int width, int height) {
+    // 8-bit RGB, deflate, no filter method, no interlace.
+    const QByteArray header = BigEndian(quint32(width)) + BigEndian(quint32(height)) + QByteArray::fromHex("0802000000");
+    // The pixel data only begins: a deflate stream's header.
+    return WriteBytes(path, QByteArray::fromHex("89504E470D0A1A0A") + PngChunk("IHDR", header) +
+                                PngChunk("IDAT", QByteArray::fromHex("789C")) + PngChunk("IEND", QByteArray()));
+}
+
+bool WriteDamagedPng(const QString& path) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QuadrantImage(64, 64).save(&buffer, "PNG")) return false;
+    const qsizetype data = png.indexOf("IDAT");
+    if (data < 0) return false;
+    png[data + 10] = char(png[data + 10] ^ 0x5A);
+    return WriteBytes(path, png);
+}
+
+bool WriteNotAnImage(const QString& path) {
+    return WriteBytes(path, "Faktura nr 12/2024\nDo zapłaty: 120,00 zł\n");
+}
+
 bool ColoursNear(QRgb a, QRgb b, int tolerance) {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance && std::abs(qAlpha(a) - qAlpha(b)) <= tolerance;
