@@ -90,8 +90,7 @@ QString MakeScaledJpeg(const QString& source, int width, double& outWidth, doubl
     // The whole image is taken as stored and turned upright as it is written;
     // a smaller one is decoded straight at its size.
     const bool whole = scale == 1.0;
-    const QImage image = whole ? reader.readStored()
-                               : reader.read(QSize(width, static_cast<int>(outHeight) - border));
+    const QImage image = whole ? reader.readStored() : reader.read(QSize(width, static_cast<int>(outHeight) - border));
     if (image.isNull()) {
         Tell(why, reader.failure());
         return {};

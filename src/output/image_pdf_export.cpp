@@ -31,7 +31,8 @@ int AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orie
         // A side beyond the largest page a PDF may have makes the page that
         // large, the image scaled down to it.
         const double shrink = std::max({w / PdfDocument::kMaxPageSide, h / PdfDocument::kMaxPageSide, 1.0});
-        pdf.SetPageSize(std::min(w / shrink, PdfDocument::kMaxPageSide), std::min(h / shrink, PdfDocument::kMaxPageSide));
+        pdf.SetPageSize(std::min(w / shrink, PdfDocument::kMaxPageSide),
+                        std::min(h / shrink, PdfDocument::kMaxPageSide));
         pdf.ShowImage(image, 0, 0, pdf.PageWidth(), pdf.PageHeight());
         return 1;
     }

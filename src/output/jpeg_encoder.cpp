@@ -55,11 +55,14 @@ TurnMatrix MatrixOf(ImageTurn turn) {
     return m;
 }
 
-constexpr std::array<QImageIOHandler::Transformation, 8> kAllTurns = {
-    QImageIOHandler::TransformationNone,           QImageIOHandler::TransformationMirror,
-    QImageIOHandler::TransformationFlip,           QImageIOHandler::TransformationRotate180,
-    QImageIOHandler::TransformationRotate90,       QImageIOHandler::TransformationMirrorAndRotate90,
-    QImageIOHandler::TransformationFlipAndRotate90, QImageIOHandler::TransformationRotate270};
+constexpr std::array<QImageIOHandler::Transformation, 8> kAllTurns = {QImageIOHandler::TransformationNone,
+                                                                      QImageIOHandler::TransformationMirror,
+                                                                      QImageIOHandler::TransformationFlip,
+                                                                      QImageIOHandler::TransformationRotate180,
+                                                                      QImageIOHandler::TransformationRotate90,
+                                                                      QImageIOHandler::TransformationMirrorAndRotate90,
+                                                                      QImageIOHandler::TransformationFlipAndRotate90,
+                                                                      QImageIOHandler::TransformationRotate270};
 
 bool IsGrayImage(const QImage& image) {
     switch (image.format()) {
@@ -81,8 +84,7 @@ bool IsGrayImage(const QImage& image) {
 // gray bytes, or 32-bit RGB as QImage keeps them.
 class TurnedLines : public JpegLineSource {
 public:
-    TurnedLines(const QImage& image, ImageTurn turn, int margin)
-        : Source(image), M(MatrixOf(turn)), Margin(margin) {
+    TurnedLines(const QImage& image, ImageTurn turn, int margin) : Source(image), M(MatrixOf(turn)), Margin(margin) {
         Gray = IsGrayImage(image);
         Work = Gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
         Direct = image.format() == Work;
@@ -214,7 +216,7 @@ struct Band {
     explicit Band(const JpegLineSource& source) {
         const int bytes = source.Layout() == JpegLineSource::Pixels::Gray8   ? 1
                           : source.Layout() == JpegLineSource::Pixels::Rgb24 ? 3
-                                                                              : 4;
+                                                                             : 4;
         const size_t lineBytes = size_t(std::max(source.Size().width(), 0)) * bytes;
         Bytes.resize(lineBytes * kBandLines);
         for (int i = 0; i < kBandLines; ++i) Lines[i] = Bytes.data() + lineBytes * i;

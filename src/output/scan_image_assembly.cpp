@@ -59,8 +59,9 @@ bool CheckFrame(const ScanFrame& frame, QString& error) {
         error = EmptyImageText();
         return false;
     }
-    const bool known = FrameFormat(p) == SANE_FRAME_GRAY || FrameFormat(p) == SANE_FRAME_RGB || FrameFormat(p) == SANE_FRAME_RED ||
-                       FrameFormat(p) == SANE_FRAME_GREEN || FrameFormat(p) == SANE_FRAME_BLUE;
+    const bool known = FrameFormat(p) == SANE_FRAME_GRAY || FrameFormat(p) == SANE_FRAME_RGB ||
+                       FrameFormat(p) == SANE_FRAME_RED || FrameFormat(p) == SANE_FRAME_GREEN ||
+                       FrameFormat(p) == SANE_FRAME_BLUE;
     const qsizetype needed = known ? NeededBytesPerLine(p) : 0;
     if (needed == 0) {
         error = UnsupportedText(p);
@@ -202,7 +203,8 @@ QImage AssembleScanImage(const std::vector<ScanFrame>& frames, QString& error) {
 }
 
 QImage AssembleScanImage(std::vector<ScanFrame>&& frames, QString& error) {
-    if (frames.size() != 1 || !CheckFrame(frames.front(), error)) return AssembleScanImage(std::as_const(frames), error);
+    if (frames.size() != 1 || !CheckFrame(frames.front(), error))
+        return AssembleScanImage(std::as_const(frames), error);
     ScanFrame& frame = frames.front();
     const SANE_Parameters& p = frame.Parameters;
     QImage::Format format = QImage::Format_Invalid;
@@ -217,8 +219,9 @@ QImage AssembleScanImage(std::vector<ScanFrame>&& frames, QString& error) {
     // The image keeps the frame's bytes and lets them go with its last copy.
     const int lines = CompleteLines(frame);
     auto* bytes = new QByteArray(std::move(frame.Data));
-    QImage image(reinterpret_cast<uchar*>(bytes->data()), p.pixels_per_line, lines, p.bytes_per_line,
-                 format, [](void* kept) { delete static_cast<QByteArray*>(kept); }, bytes);
+    QImage image(
+        reinterpret_cast<uchar*>(bytes->data()), p.pixels_per_line, lines, p.bytes_per_line, format,
+        [](void* kept) { delete static_cast<QByteArray*>(kept); }, bytes);
     if (format == QImage::Format_Mono) image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     return image;
 }

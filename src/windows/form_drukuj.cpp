@@ -180,7 +180,8 @@ int TFormDrukuj::AddImagePage(PdfDocument& pdf, const QString& imagePath, bool f
 
 void ReportUnplacedImages(const std::vector<FailedFile>& unplaced) {
     if (unplaced.empty()) return;
-    ui().ShowMessage(gLangAdmin.Text(QStringLiteral("KOM"),
-                                     QStringLiteral("Nie udało się umieścić w pliku PDF tych zdjęć (ich strony są puste):")) +
-                     QStringLiteral("\n\n") + FailedFilesText(unplaced));
+    ui().ShowMessage(
+        gLangAdmin.Text(QStringLiteral("KOM"),
+                        QStringLiteral("Nie udało się umieścić w pliku PDF tych zdjęć (ich strony są puste):")) +
+        QStringLiteral("\n\n") + FailedFilesText(unplaced));
 }

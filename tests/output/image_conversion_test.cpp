@@ -178,10 +178,8 @@ TEST_F(ImageConversion, FailuresSayWhyTheImageCannotBeRead) {
     ASSERT_TRUE(WritePngHeaderOnly(Path(QStringLiteral("ogromny.png")), 30000, 30000));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.jpg")));
     const std::pair<const char*, FailureReason> cases[] = {
-        {"brak.jpg", FailureReason::NotFound},
-        {"tekst.jpg", FailureReason::NotAnImage},
-        {"uszkodzony.png", FailureReason::DamagedImage},
-        {"ogromny.png", FailureReason::ImageTooLarge},
+        {"brak.jpg", FailureReason::NotFound},           {"tekst.jpg", FailureReason::NotAnImage},
+        {"uszkodzony.png", FailureReason::DamagedImage}, {"ogromny.png", FailureReason::ImageTooLarge},
         {"folder.jpg", FailureReason::IsAFolder},
     };
     for (const auto& [name, reason] : cases) {

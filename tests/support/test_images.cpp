@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <cstring>
 
 QImage QuadrantImage(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -52,7 +53,25 @@ bool WriteJpegWithOrientation(const QImage& image, const QString& path, int orie
 }
 
 bool WriteQuadrantJpeg(const QString& path, int width, int height) {
-    return QuadrantImage(width, height).convertToFormat(QImage::Format_RGB888).save(path, "JPEG", 90);
+    // Line by line, as a photo of tens of megapixels takes long to paint.
+    QImage image(width, height, QImage::Format_RGB888);
+    if (image.isNull()) return false;
+    const int midX = width / 2;
+    for (int half = 0; half < 2; ++half) {
+        const QRgb left = half == 0 ? kTopLeftColour : kBottomLeftColour;
+        const QRgb right = half == 0 ? kTopRightColour : kBottomRightColour;
+        const int first = half == 0 ? 0 : height / 2;
+        const int last = half == 0 ? height / 2 : height;
+        uchar* line = image.scanLine(first);
+        for (int x = 0; x < width; ++x) {
+            const QRgb colour = x < midX ? left : right;
+            line[x * 3] = uchar(qRed(colour));
+            line[x * 3 + 1] = uchar(qGreen(colour));
+            line[x * 3 + 2] = uchar(qBlue(colour));
+        }
+        for (int y = first + 1; y < last; ++y) std::memcpy(image.scanLine(y), line, size_t(width) * 3);
+    }
+    return image.save(path, "JPEG", 90);
 }
 
 namespace {
@@ -84,7 +103,8 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
 
 bool WritePngHeaderOnly(const QString& path, int width, int height) {
     // 8-bit RGB, deflate, no filter method, no interlace.
-    const QByteArray header = BigEndian(quint32(width)) + BigEndian(quint32(height)) + QByteArray::fromHex("0802000000");
+    const QByteArray header =
+        BigEndian(quint32(width)) + BigEndian(quint32(height)) + QByteArray::fromHex("0802000000");
     // The pixel data only begins: a deflate stream's header.
     return WriteBytes(path, QByteArray::fromHex("89504E470D0A1A0A") + PngChunk("IHDR", header) +
                                 PngChunk("IDAT", QByteArray::fromHex("789C")) + PngChunk("IEND", QByteArray()));
