@@ -30,6 +30,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -127,6 +128,21 @@ Fixtures& TheFixtures() {
     return fixtures;
 }
 
+// Runs `work` once an iteration; its mean time in seconds, or 0 when it
+// failed, the benchmark then skipped with `error`.
+double MeanSeconds(benchmark::State& state, const std::function<bool()>& work, const char* error) {
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!work()) {
+            state.SkipWithError(error);
+            return 0;
+        }
+        total += Seconds(start);
+    }
+    return total / double(state.iterations());
+}
+
 double gPdfReferenceSeconds = 0;
 double gScanReferenceSeconds = 0;
 
@@ -139,30 +155,23 @@ void ReportMemory(benchmark::State& state, double peak, double decoded) {
 void BM_PhotosReferenceScaledJpegAndImg2pdf(benchmark::State& state) {
     Fixtures& fixtures = TheFixtures();
     const QString pdf = fixtures.Work + QStringLiteral("reference.pdf");
-    double total = 0;
     ResetPeakMemory();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        QStringList arguments = {QStringLiteral("-o"), pdf};
-        for (int i = 0; i < fixtures.Photos.Count(); ++i) {
-            double w = 0, h = 0;
-            const QString jpeg = MakeScaledJpeg(fixtures.Photos.Item(i)->FullPath(), 9999999, w, h);
-            if (jpeg.isEmpty()) {
-                state.SkipWithError("MakeScaledJpeg failed");
-                return;
+    gPdfReferenceSeconds = MeanSeconds(
+        state,
+        [&] {
+            QStringList arguments = {QStringLiteral("-o"), pdf};
+            for (int i = 0; i < fixtures.Photos.Count(); ++i) {
+                double w = 0, h = 0;
+                const QString jpeg = MakeScaledJpeg(fixtures.Photos.Item(i)->FullPath(), 9999999, w, h);
+                if (jpeg.isEmpty()) return false;
+                const QString kept = fixtures.Work + QStringLiteral("page-%1.jpg").arg(i);
+                QFile::remove(kept);
+                QFile::rename(jpeg, kept);
+                arguments << kept;
             }
-            const QString kept = fixtures.Work + QStringLiteral("page-%1.jpg").arg(i);
-            QFile::remove(kept);
-            QFile::rename(jpeg, kept);
-            arguments << kept;
-        }
-        if (QProcess::execute(QStringLiteral("img2pdf"), arguments) != 0) {
-            state.SkipWithError("img2pdf failed (package img2pdf)");
-            return;
-        }
-        total += Seconds(start);
-    }
-    gPdfReferenceSeconds = total / double(state.iterations());
+            return QProcess::execute(QStringLiteral("img2pdf"), arguments) == 0;
+        },
+        "MakeScaledJpeg or img2pdf failed (package img2pdf)");
     state.counters["bytes"] = double(QFileInfo(pdf).size());
     ReportMemory(state, PeakMemory(), double(kPhotoWidth) * kPhotoHeight * 4);
 }
@@ -170,19 +179,11 @@ void BM_PhotosReferenceScaledJpegAndImg2pdf(benchmark::State& state) {
 void BM_PhotosExportImagesToPdf(benchmark::State& state) {
     Fixtures& fixtures = TheFixtures();
     const QString pdf = fixtures.Work + QStringLiteral("export.pdf");
-    double total = 0;
     ResetPeakMemory();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!ExportImagesToPdf(fixtures.Photos, true, true, pdf).empty()) {
-            state.SkipWithError("an image was not placed");
-            return;
-        }
-        total += Seconds(start);
-    }
+    const double seconds = MeanSeconds(
+        state, [&] { return ExportImagesToPdf(fixtures.Photos, true, true, pdf).empty(); }, "an image was not placed");
     state.counters["bytes"] = double(QFileInfo(pdf).size());
-    if (gPdfReferenceSeconds > 0)
-        state.counters["time_ratio"] = total / double(state.iterations()) / gPdfReferenceSeconds;
+    if (gPdfReferenceSeconds > 0) state.counters["time_ratio"] = seconds / gPdfReferenceSeconds;
     ReportMemory(state, PeakMemory(), double(kPhotoWidth) * kPhotoHeight * 4);
 }
 
@@ -204,16 +205,10 @@ bool RunCjpeg(const QString& pnm, const QString& jpeg, double& peak) {
 void BM_ScanReferenceCjpeg(benchmark::State& state) {
     Fixtures& fixtures = TheFixtures();
     const QString jpeg = fixtures.Work + QStringLiteral("cjpeg.jpg");
-    double total = 0, peak = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!RunCjpeg(fixtures.RawScan, jpeg, peak)) {
-            state.SkipWithError("cjpeg failed (package libjpeg-turbo-progs)");
-            return;
-        }
-        total += Seconds(start);
-    }
-    gScanReferenceSeconds = total / double(state.iterations());
+    double peak = 0;
+    gScanReferenceSeconds = MeanSeconds(
+        state, [&] { return RunCjpeg(fixtures.RawScan, jpeg, peak); },
+        "cjpeg failed (packages libjpeg-turbo-progs, time)");
     state.counters["bytes"] = double(QFileInfo(jpeg).size());
     ReportMemory(state, peak, double(kA4At600.width()) * kA4At600.height() * 3);
 }
@@ -221,20 +216,12 @@ void BM_ScanReferenceCjpeg(benchmark::State& state) {
 void BM_ScanPageToJpeg(benchmark::State& state) {
     Fixtures& fixtures = TheFixtures();
     const QString jpeg = fixtures.Work + QStringLiteral("scan.jpeg");
-    double total = 0;
     ResetPeakMemory();
     const double before = PeakMemory();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (RotateImageToJpeg(fixtures.RawScan, 0, jpeg) != 1) {
-            state.SkipWithError("the scan's JPEG was not written");
-            return;
-        }
-        total += Seconds(start);
-    }
+    const double seconds = MeanSeconds(
+        state, [&] { return RotateImageToJpeg(fixtures.RawScan, 0, jpeg) == 1; }, "the scan's JPEG was not written");
     state.counters["bytes"] = double(QFileInfo(jpeg).size());
-    if (gScanReferenceSeconds > 0)
-        state.counters["time_ratio"] = total / double(state.iterations()) / gScanReferenceSeconds;
+    if (gScanReferenceSeconds > 0) state.counters["time_ratio"] = seconds / gScanReferenceSeconds;
     // The work's own part: the peak beyond what the process held before it.
     state.counters["added_peak_MB"] = (PeakMemory() - before) / kMegabyte;
     ReportMemory(state, PeakMemory(), double(kA4At600.width()) * kA4At600.height() * 3);
