@@ -176,7 +176,7 @@ std::vector<FailedFile> WriteDocumentPdf(const _DA_Item& document, const _DA_Oso
     std::vector<FailedFile> unplaced;
     for (const P_DocFile& photo : document.Photos.Items) {
         pdf.AddPage();
-        if (AddImagePage(pdf, photo.FullPath(), true, false) == 0) unplaced.push_back({photo.FullPath(), {}});
+        AddImagePageNotingFailure(pdf, photo.FullPath(), true, false, unplaced);
     }
     pdf.EndDoc(path);
     return unplaced;

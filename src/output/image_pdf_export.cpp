@@ -5,6 +5,8 @@
 #include "output/maker_addresses.h"
 #include "output/pdf_document.h"
 
+#include <algorithm>
+
 namespace {
 
 // MakeScaledJpeg keeps the whole image with this width.
@@ -12,19 +14,25 @@ constexpr int kFullWidth = 9999999;
 
 }  // namespace
 
-int AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orientation) {
+int AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orientation, FailureCause* why) {
+    if (why) *why = {};
     double w = 0, h = 0;
-    const QString jpeg = MakeScaledJpeg(imagePath, kFullWidth, w, h);
+    const QString jpeg = MakeScaledJpeg(imagePath, kFullWidth, w, h, why);
     if (jpeg.isEmpty()) return 0;
     PdfImage image;
     try {
         image = pdf.AddJpegImage(jpeg);
-    } catch (const PdfError&) {
+    } catch (const PdfError& error) {
+        if (why) *why = {FailureReason::Other, QString::fromUtf8(error.what())};
         return 0;
     }
 
     if (!fit) {
-        pdf.SetPageSize(w, h);
+        // A side beyond the largest page a PDF may have makes the page that
+        // large, the image scaled down to it.
+        const double shrink = std::max({w / PdfDocument::kMaxPageSide, h / PdfDocument::kMaxPageSide, 1.0});
+        pdf.SetPageSize(std::min(w / shrink, PdfDocument::kMaxPageSide),
+                        std::min(h / shrink, PdfDocument::kMaxPageSide));
         pdf.ShowImage(image, 0, 0, pdf.PageWidth(), pdf.PageHeight());
         return 1;
     }
@@ -40,6 +48,12 @@ int AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orie
     return 1;
 }
 
+void AddImagePageNotingFailure(PdfDocument& pdf, const QString& imagePath, bool fit, bool orientation,
+                               std::vector<FailedFile>& unplaced) {
+    FailureCause why;
+    if (AddImagePage(pdf, imagePath, fit, orientation, &why) == 0) unplaced.push_back({imagePath, why});
+}
+
 std::vector<FailedFile> ExportImagesToPdf(const P_DocFiles& files, bool fit, bool orientation, const QString& path) {
     PdfDocument pdf;
     pdf.SetAuthor(QStringLiteral("Dokarium [") + MakerWebAddress() + QLatin1Char(']'));
@@ -51,8 +65,7 @@ std::vector<FailedFile> ExportImagesToPdf(const P_DocFiles& files, bool fit, boo
     std::vector<FailedFile> unplaced;
     for (int i = 0; i < files.Count(); ++i) {
         if (i > 0) pdf.AddPage();
-        const QString image = files.Item(i)->FullPath();
-        if (AddImagePage(pdf, image, fit, orientation) == 0) unplaced.push_back({image, {}});
+        AddImagePageNotingFailure(pdf, files.Item(i)->FullPath(), fit, orientation, unplaced);
     }
     pdf.EndDoc(path);
     return unplaced;

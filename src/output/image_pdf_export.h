@@ -14,9 +14,16 @@ class PdfDocument;
 // pixel). Fitting: with `orientation` the page turns landscape when w > h and
 // portrait otherwise; the image is scaled down (never up) to fit the page and
 // shown at its top, centred across it. Real size: the page becomes w x h and
-// the image fills it. Returns 1, or 0 when the image could not be read or
-// taken into the document; the page is then left as it was.
-int AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orientation);
+// the image fills it; a side over PdfDocument::kMaxPageSide, the largest a
+// PDF page may have, makes the page that long, the image scaled down to it.
+// Returns 1, or 0 when the image could not be read or taken into the
+// document; the page is then left as it was and `why`, when given, receives
+// the reason.
+int AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orientation, FailureCause* why = nullptr);
+
+// AddImagePage, adding an image it cannot place to `unplaced` with its reason.
+void AddImagePageNotingFailure(PdfDocument& pdf, const QString& imagePath, bool fit, bool orientation,
+                               std::vector<FailedFile>& unplaced);
 
 // Writes every file of `files` (by its full path) as one page each, in
 // order, into a new PDF file at `path`; an empty list gives one blank A4

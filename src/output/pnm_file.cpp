@@ -1,8 +1,13 @@
 #include "output/pnm_file.h"
 
+#include "output/jpeg_encoder.h"
 #include "output/whole_file_writer.h"
 
+#include <QFile>
 #include <QIODevice>
+
+#include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -12,7 +17,81 @@ bool IsWhiteOnBlackLineArt(const QImage& image) {
            qGray(colours[1]) == 0;
 }
 
+// A header's next number, after blanks and comments; -1 when there is none.
+qint64 HeaderNumber(QIODevice& file) {
+    char c = 0;
+    for (;;) {
+        if (!file.getChar(&c)) return -1;
+        if (c == '#') {
+            while (c != '\n' && c != '\r')
+                if (!file.getChar(&c)) return -1;
+        } else if (!std::isspace(static_cast<unsigned char>(c))) {
+            break;
+        }
+    }
+    qint64 number = 0;
+    int digits = 0;
+    while (c >= '0' && c <= '9') {
+        number = number * 10 + (c - '0');
+        if (++digits > 9) return -1;
+        if (!file.getChar(&c)) return -1;
+    }
+    // One blank ends the number; in the last one, it is the last byte of the header.
+    return digits > 0 && std::isspace(static_cast<unsigned char>(c)) ? number : -1;
+}
+
+class PnmLines : public JpegLineSource {
+public:
+    bool Open(const QString& path) {
+        File.setFileName(path);
+        if (!File.open(QIODevice::ReadOnly)) return false;
+        char magic[2] = {};
+        if (File.read(magic, 2) != 2 || magic[0] != 'P' || (magic[1] != '4' && magic[1] != '5' && magic[1] != '6'))
+            return false;
+        Kind = magic[1];
+        const qint64 width = HeaderNumber(File);
+        const qint64 height = HeaderNumber(File);
+        if (width <= 0 || height <= 0 || width > 1'000'000 || height > 1'000'000) return false;
+        if (Kind != '4' && HeaderNumber(File) != 255) return false;
+        Width = int(width);
+        Height = int(height);
+        LineBytes = Kind == '4' ? (Width + 7) / 8 : Kind == '5' ? Width : qsizetype(Width) * 3;
+        if (Kind == '4') Bits.resize(LineBytes);
+        return true;
+    }
+
+    QSize Size() const override { return QSize(Width, Height); }
+    Pixels Layout() const override { return Kind == '6' ? Pixels::Rgb24 : Pixels::Gray8; }
+
+    bool Fill(int, int count, uchar* const* lines) override {
+        for (int i = 0; i < count; ++i) {
+            if (Kind != '4') {
+                if (File.read(reinterpret_cast<char*>(lines[i]), LineBytes) != LineBytes) return false;
+                continue;
+            }
+            // Line art: a set bit is black, the leftmost pixel in the highest bit.
+            if (File.read(Bits.data(), LineBytes) != LineBytes) return false;
+            for (int x = 0; x < Width; ++x) lines[i][x] = (Bits[x >> 3] >> (7 - (x & 7))) & 1 ? 0 : 255;
+        }
+        return true;
+    }
+
+private:
+    QFile File;
+    char Kind = '6';
+    int Width = 0;
+    int Height = 0;
+    qsizetype LineBytes = 0;
+    QByteArray Bits;
+};
+
 }  // namespace
+
+std::unique_ptr<JpegLineSource> OpenPnmLines(const QString& path) {
+    auto lines = std::make_unique<PnmLines>();
+    if (!lines->Open(path)) return nullptr;
+    return lines;
+}
 
 bool WritePnmFile(const QImage& image, const QString& path) {
     if (image.isNull()) return false;

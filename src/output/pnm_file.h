@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
+
 // Writes `image` as a binary portable anymap, the plain lossless form a
 // scanner's page is kept in until it is made a JPEG: line art (a Mono image
 // whose first colour is white and second black) as a bitmap (P4), gray as an
@@ -11,3 +13,11 @@
 // to the system's cache (it is a working file). False when the image is null
 // or the file cannot be written.
 bool WritePnmFile(const QImage& image, const QString& path);
+
+class JpegLineSource;
+
+// The picture of a binary portable anymap file as WritePnmFile makes it (P4,
+// or P5 and P6 with 255 as the largest value; comments allowed in the
+// header), read a band of lines at a time for the JPEG encoder: the file is
+// never held whole. Null when the file cannot be opened or is no such file.
+std::unique_ptr<JpegLineSource> OpenPnmLines(const QString& path);

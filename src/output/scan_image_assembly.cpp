@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 int FrameFormat(const SANE_Parameters& p) {
     std::underlying_type_t<SANE_Frame> format;
@@ -58,8 +59,9 @@ bool CheckFrame(const ScanFrame& frame, QString& error) {
         error = EmptyImageText();
         return false;
     }
-    const bool known = FrameFormat(p) == SANE_FRAME_GRAY || FrameFormat(p) == SANE_FRAME_RGB || FrameFormat(p) == SANE_FRAME_RED ||
-                       FrameFormat(p) == SANE_FRAME_GREEN || FrameFormat(p) == SANE_FRAME_BLUE;
+    const bool known = FrameFormat(p) == SANE_FRAME_GRAY || FrameFormat(p) == SANE_FRAME_RGB ||
+                       FrameFormat(p) == SANE_FRAME_RED || FrameFormat(p) == SANE_FRAME_GREEN ||
+                       FrameFormat(p) == SANE_FRAME_BLUE;
     const qsizetype needed = known ? NeededBytesPerLine(p) : 0;
     if (needed == 0) {
         error = UnsupportedText(p);
@@ -198,4 +200,28 @@ QImage AssembleScanImage(const std::vector<ScanFrame>& frames, QString& error) {
         return {};
     }
     return ThreeFrameImage(frames, error);
+}
+
+QImage AssembleScanImage(std::vector<ScanFrame>&& frames, QString& error) {
+    if (frames.size() != 1 || !CheckFrame(frames.front(), error))
+        return AssembleScanImage(std::as_const(frames), error);
+    ScanFrame& frame = frames.front();
+    const SANE_Parameters& p = frame.Parameters;
+    QImage::Format format = QImage::Format_Invalid;
+    if (FrameFormat(p) == SANE_FRAME_RGB && p.depth == 8)
+        format = QImage::Format_RGB888;
+    else if (FrameFormat(p) == SANE_FRAME_GRAY && p.depth == 8)
+        format = QImage::Format_Grayscale8;
+    else if (FrameFormat(p) == SANE_FRAME_GRAY && p.depth == 1)
+        format = QImage::Format_Mono;
+    if (format == QImage::Format_Invalid) return AssembleScanImage(std::as_const(frames), error);
+
+    // The image keeps the frame's bytes and lets them go with its last copy.
+    const int lines = CompleteLines(frame);
+    auto* bytes = new QByteArray(std::move(frame.Data));
+    QImage image(
+        reinterpret_cast<uchar*>(bytes->data()), p.pixels_per_line, lines, p.bytes_per_line, format,
+        [](void* kept) { delete static_cast<QByteArray*>(kept); }, bytes);
+    if (format == QImage::Format_Mono) image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    return image;
 }

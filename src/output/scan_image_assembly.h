@@ -31,6 +31,9 @@ int FrameFormat(const SANE_Parameters& p);
 // image and sets `error` for a frame of no size, a format or depth it cannot
 // take, or colour frames that do not match.
 QImage AssembleScanImage(const std::vector<ScanFrame>& frames, QString& error);
+// The same, taking the frames over: a single frame of 8-bit gray or colour,
+// or line art, becomes the image without its bytes being copied.
+QImage AssembleScanImage(std::vector<ScanFrame>&& frames, QString& error);
 
 // The error of frames that do not fit together.
 QString MismatchedFramesText();

@@ -1,6 +1,8 @@
 #include "output/scanner_device.h"
 
+#include "lang/lang_admin.h"
 #include "output/huge_page_advice.h"
+#include "output/image_file_reader.h"
 #include "output/sane_status_text.h"
 #include "output/scan_image_assembly.h"
 
@@ -26,6 +28,17 @@ bool IsOneColourFrame(int format) {
 
 int ToInt(SANE_Word word, SANE_Value_Type type) {
     return type == SANE_TYPE_FIXED ? static_cast<int>(std::lround(SANE_UNFIX(word))) : word;
+}
+
+// A page over the program's bound, refused before it is read.
+QString PageTooLargeText(const SANE_Parameters& p) {
+    return gLangAdmin
+        .Text(QStringLiteral("KOM"),
+              QStringLiteral("Strona w tej rozdzielczości miałaby %1 × %2 pikseli, a obraz może mieć najwyżej %3 "
+                             "megapikseli. Wybierz mniejszą rozdzielczość."))
+        .arg(p.pixels_per_line)
+        .arg(p.lines)
+        .arg(kMaxImagePixels / 1'000'000);
 }
 
 }  // namespace
@@ -180,6 +193,8 @@ ScanPage ScannerDevice::ReadPage(const std::atomic<bool>& cancel, const Progress
         status = sane_get_parameters(Handle, &frame.Parameters);
         if (status != SANE_STATUS_GOOD) return Stopped(ScanPage::Result::Failed, SaneStatusText(status));
         const SANE_Parameters& p = frame.Parameters;
+        if (p.lines > 0 && qint64(p.pixels_per_line) * p.lines > kMaxImagePixels)
+            return Stopped(ScanPage::Result::Failed, PageTooLargeText(p));
         const qsizetype expected = p.lines > 0 && p.bytes_per_line > 0 ? qsizetype(p.lines) * p.bytes_per_line : 0;
         const int framesInPage = IsOneColourFrame(FrameFormat(p)) ? 3 : 1;
         const int frameIndex = static_cast<int>(std::min(frames.size(), size_t(framesInPage - 1)));
@@ -222,7 +237,7 @@ ScanPage ScannerDevice::ReadPage(const std::atomic<bool>& cancel, const Progress
     Stopped(ScanPage::Result::Done);
 
     ScanPage page;
-    page.Image = AssembleScanImage(frames, page.Error);
+    page.Image = AssembleScanImage(std::move(frames), page.Error);
     page.Outcome = page.Image.isNull() ? ScanPage::Result::Failed : ScanPage::Result::Done;
     return page;
 }

@@ -6,9 +6,11 @@
 #include "data/archive_model.h"
 #include "output/document_pdf.h"
 #include "output/pdf_opening.h"
+#include "windows/form_drukuj.h"
 
 void TDokariumItemForm::ExportDocumentToPdf(const _DA_Item& document) {
     const QString path = ExportPdfPath(document.Name);
-    WriteDocumentPdf(document, gModel->Persons, gModel->Objects, path);
+    const std::vector<FailedFile> unplaced = WriteDocumentPdf(document, gModel->Persons, gModel->Objects, path);
     OpenPdfFile(path);
+    ReportUnplacedImages(unplaced);
 }

@@ -1,9 +1,11 @@
 #include "windows/form_drukuj.h"
 
+#include "lang/lang_admin.h"
 #include "output/document_pdf.h"
 #include "output/image_drawing.h"
 #include "output/image_pdf_export.h"
 #include "output/pdf_opening.h"
+#include "platform/ui.h"
 #include "windows/controls/flat_button.h"
 #include "windows/controls/paint_box.h"
 #include "windows/controls/preview_frame.h"
@@ -161,8 +163,8 @@ void TFormDrukuj::SpeedButtonPrevClick() {
 }
 
 void TFormDrukuj::Button1Click() {
-    ExportPdf(true, AdvOfficeRadioButtonDopasujDoKartki->isChecked(), AdvOfficeCheckBoxZmien->isChecked(),
-              ExportPdfPath(ExportName));
+    ReportUnplacedImages(ExportPdf(true, AdvOfficeRadioButtonDopasujDoKartki->isChecked(),
+                                   AdvOfficeCheckBoxZmien->isChecked(), ExportPdfPath(ExportName)));
 }
 
 std::vector<FailedFile> TFormDrukuj::ExportPdf(bool openAfter, bool fit, bool orientation, const QString& path) {
@@ -171,6 +173,15 @@ std::vector<FailedFile> TFormDrukuj::ExportPdf(bool openAfter, bool fit, bool or
     return unplaced;
 }
 
-int TFormDrukuj::AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orientation) {
-    return ::AddImagePage(pdf, imagePath, fit, orientation);
+int TFormDrukuj::AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orientation,
+                              FailureCause* why) {
+    return ::AddImagePage(pdf, imagePath, fit, orientation, why);
+}
+
+void ReportUnplacedImages(const std::vector<FailedFile>& unplaced) {
+    if (unplaced.empty()) return;
+    ui().ShowMessage(
+        gLangAdmin.Text(QStringLiteral("KOM"),
+                        QStringLiteral("Nie udało się umieścić w pliku PDF tych zdjęć (ich strony są puste):")) +
+        QStringLiteral("\n\n") + FailedFilesText(unplaced));
 }

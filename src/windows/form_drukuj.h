@@ -39,8 +39,9 @@ public:
     std::vector<FailedFile> ExportPdf(bool openAfter, bool fit, bool orientation, const QString& path);
 
     // Places one image on the document's current page (see AddImagePage):
-    // 1 done, 0 when the image could not be read.
-    static int AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orientation);
+    // 1 done, 0 when the image could not be read, `why` then saying why.
+    static int AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orientation,
+                            FailureCause* why = nullptr);
 
     void PaintBoxGlowneZdjeciePaint();
     void SpeedButtonNextClick();
@@ -73,3 +74,7 @@ protected:
 };
 
 extern TFormDrukuj* FormDrukuj;
+
+// Tells the user which images an export to PDF could not place, and why;
+// their pages are blank. Nothing when every image was placed.
+void ReportUnplacedImages(const std::vector<FailedFile>& unplaced);

@@ -164,13 +164,17 @@ void TFormSkanuj::Button3Click() {
         case ScanAcquireDialog::Result::Done:
             break;
     }
-    // The scanner's file becomes a JPEG; when that fails it stays where it is.
+    // The scanner's file becomes a JPEG; whether or not that works, it goes.
     const QString target = NewTempJpegPath();
-    if (!RotateImageToJpeg(RawScanPath, 0, target)) {
-        ShowScanMessage(kScanErrorKey, QString());
+    FailureCause why;
+    const bool encoded = RotateImageToJpeg(RawScanPath, 0, target, &why);
+    QFile::remove(RawScanPath);
+    if (!encoded) {
+        QString reason = FailureCauseText(why);
+        if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
+        ShowScanMessage(kScanErrorKey, reason);
         return;
     }
-    QFile::remove(RawScanPath);
     ImagePath = target;
     PaintBoxGlowneZdjecie->update();
     AdvGroupBoxObrot->show();

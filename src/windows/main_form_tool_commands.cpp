@@ -11,6 +11,7 @@
 #include "data/program_settings.h"
 #include "lang/lang_admin.h"
 #include "output/document_pdf.h"
+#include "platform/database_error.h"
 #include "platform/dates.h"
 #include "platform/desktop_open.h"
 #include "platform/ui.h"
@@ -77,8 +78,11 @@ void TFormMainForm::SpeedButton1Click() {
     // The scan is the new document's main photo, so its picture shows at once.
     document.SetPhoto(document.Photos.Item(0)->StoredName);
     bool stored = false;
+    QString reason;
     try {
         stored = BazaDM->SaveDocument(&document);
+    } catch (const DatabaseError& error) {
+        reason = error.Reason();  // told as the editor tells a refused save
     } catch (...) {
         document.DeleteStoredFiles();
         throw;
@@ -86,7 +90,7 @@ void TFormMainForm::SpeedButton1Click() {
     if (!stored) {
         // Nothing lists the copied scan: it goes, and the user is told.
         document.DeleteStoredFiles();
-        ui().ShowMessage(SaveFailureMessage(QString()));
+        ui().ShowMessage(SaveFailureMessage(reason));
         return;
     }
     document.BuildDisplayTexts();
@@ -107,7 +111,7 @@ void TFormMainForm::SpeedButton3Click() {
     const _DA_Item* document = SelectedDocumentOrSay();
     if (!document) return;
     FormDrukuj->Files = document->Photos;
-    FormDrukuj->ExportPdf(true, true, true, ExportPdfPath(document->Name));
+    ReportUnplacedImages(FormDrukuj->ExportPdf(true, true, true, ExportPdfPath(document->Name)));
 }
 
 void TFormMainForm::Wylijemail1Click() {

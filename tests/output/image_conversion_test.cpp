@@ -1,7 +1,12 @@
 #include "output/image_conversion.h"
 
 #include "data/program_settings.h"
+#include "output/image_drawing.h"
+#include "output/image_file_reader.h"
 #include "support/test_images.h"
+
+#include <QPainter>
+#include <QTransform>
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -112,6 +118,103 @@ TEST_F(ImageConversion, RotateWorksOnTheUprightPhoto) {
     copy = ReadBack(turned);
     EXPECT_EQ(copy.size(), QSize(64, 48));
     ExpectQuadrants(copy, {Y, B, G, R});
+}
+
+// Every camera orientation combined with every mode: the picture written is
+// the upright photo, as Qt shows it, turned as the mode says.
+TEST_F(ImageConversion, EveryModeTurnsThePhotoUprightInEveryCameraOrientation) {
+    const auto turnedByMode = [](const QImage& image, int mode) {
+        switch (mode) {
+            case 1:
+                return image.transformed(QTransform().rotate(90));
+            case 2:
+                return image.transformed(QTransform().rotate(270));
+            case 3:
+                return image.transformed(QTransform().rotate(180));
+            case 4:
+                return image.mirrored(true, false);
+            case 5:
+                return image.mirrored(false, true);
+            default:
+                return image;
+        }
+    };
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const QString source = Path(QStringLiteral("camera-%1.jpg").arg(orientation));
+        ASSERT_TRUE(WriteJpegWithOrientation(QuadrantImage(64, 48), source, orientation));
+        QImageReader upright(source);
+        upright.setAutoTransform(true);
+        const QImage shown = upright.read();
+        for (int mode = 0; mode <= 5; ++mode) {
+            SCOPED_TRACE(QStringLiteral("orientation %1, mode %2").arg(orientation).arg(mode).toStdString());
+            const QImage expected = turnedByMode(shown, mode);
+            const QString target = Path(QStringLiteral("turned.jpeg"));
+            ASSERT_EQ(RotateImageToJpeg(source, mode, target), 1);
+            const QImage turned = ReadBack(target);
+            EXPECT_EQ(turned.size(), expected.size());
+            ExpectQuadrants(turned, QuadrantColours(expected));
+        }
+    }
+}
+
+// A photo of a 48-megapixel camera is beyond what Qt decodes by itself.
+TEST_F(ImageConversion, APhotoOf48MegapixelsTurns) {
+    const QString source = Path(QStringLiteral("photo48.jpg"));
+    ASSERT_TRUE(WriteQuadrantJpeg(source, kPhoto48Width, kPhoto48Height));
+    const QString target = Path(QStringLiteral("turned.jpeg"));
+    FailureCause why;
+    ASSERT_EQ(RotateImageToJpeg(source, 1, target, &why), 1) << FailureCauseText(why).toStdString();
+    QImageReader reader(target);
+    EXPECT_EQ(reader.size(), QSize(kPhoto48Height, kPhoto48Width));
+    reader.setScaledSize(QSize(kPhoto48Height / 8, kPhoto48Width / 8));
+    ExpectQuadrants(reader.read(), {B, R, Y, G});
+}
+
+// Each reason an image cannot be read, from a real file of that kind.
+TEST_F(ImageConversion, FailuresSayWhyTheImageCannotBeRead) {
+    gSettingsFolder = dir.path() + QStringLiteral("/");
+    ASSERT_TRUE(WriteNotAnImage(Path(QStringLiteral("tekst.jpg"))));
+    ASSERT_TRUE(WriteDamagedPng(Path(QStringLiteral("uszkodzony.png"))));
+    ASSERT_TRUE(WritePngHeaderOnly(Path(QStringLiteral("ogromny.png")), 30000, 30000));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.jpg")));
+    const std::pair<const char*, FailureReason> cases[] = {
+        {"brak.jpg", FailureReason::NotFound},           {"tekst.jpg", FailureReason::NotAnImage},
+        {"uszkodzony.png", FailureReason::DamagedImage}, {"ogromny.png", FailureReason::ImageTooLarge},
+        {"folder.jpg", FailureReason::IsAFolder},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        const QString source = Path(QString::fromLatin1(name));
+        FailureCause why;
+        EXPECT_EQ(RotateImageToJpeg(source, 1, Path(QStringLiteral("a.jpeg")), &why), 0);
+        EXPECT_EQ(why.reason, reason);
+        why = {};
+        double width = 0, height = 0;
+        EXPECT_EQ(MakeScaledJpeg(source, 9999999, width, height, &why), QString());
+        EXPECT_EQ(why.reason, reason);
+    }
+}
+
+// A page too large to decode is refused from its header, before anything of
+// it is decoded: the preview shows it unreadable at once.
+TEST_F(ImageConversion, AnImageOverTheBoundIsRefusedFromItsHeader) {
+    const QString path = Path(QStringLiteral("ogromny.png"));
+    ASSERT_TRUE(WritePngHeaderOnly(path, 30000, 30000));
+    const ImageFileReader reader(path);
+    EXPECT_TRUE(reader.size().isEmpty());
+    EXPECT_EQ(reader.failure().reason, FailureReason::ImageTooLarge);
+
+    // Just within the bound, the size is read.
+    const int side = static_cast<int>(std::sqrt(double(kMaxImagePixels)));
+    ASSERT_TRUE(WritePngHeaderOnly(path, side, side));
+    EXPECT_EQ(ImageFileReader(path).size(), QSize(side, side));
+
+    QImage cell(200, 200, QImage::Format_RGB32);
+    QPainter canvas(&cell);
+    ASSERT_TRUE(WritePngHeaderOnly(path, 30000, 30000));
+    PixelRect size{1, 1, 1, 1};
+    EXPECT_FALSE(DrawImageInCell(canvas, PixelRect{0, 0, 200, 200}, 5, path, kCellBackground, false, &size));
+    EXPECT_EQ(size.width(), 0);
 }
 
 TEST_F(ImageConversion, RotateFailuresGiveZero) {

@@ -5,6 +5,7 @@
 #include "output/pdf_document.h"
 #include "support/pdf_reading.h"
 #include "support/private_home.h"
+#include "support/test_images.h"
 
 #include <QImage>
 
@@ -141,25 +142,87 @@ TEST_F(ImagePdfExport, TheScaledJpegIsEmbeddedByteForByte) {
     EXPECT_EQ(streams[0], written);
 }
 
-TEST_F(ImagePdfExport, AnUnreadableImageLeavesItsPageBlankAndTheExportGoesOn) {
+TEST_F(ImagePdfExport, AnUnreadableImageLeavesItsPageBlankAndIsReturnedWithItsReason) {
     AddPhoto(200, 100);
     // A JPEG cut off inside its header, text under a .jpg name, a file that
-    // is not there.
+    // is not there, a PNG with a damaged byte in its pixels, a PNG too large
+    // to decode (its header alone).
     QByteArray jpeg = ReadFileBytes(filesFolder_ + Files.Item(0)->StoredName);
     ASSERT_TRUE(WriteFileBytes(filesFolder_ + QStringLiteral("{obciety}.jpg"), jpeg.left(120)));
     AddStored(QStringLiteral("{obciety}.jpg"));
     ASSERT_TRUE(WriteFileBytes(filesFolder_ + QStringLiteral("{tekst}.jpg"), "Lista zakupów\n"));
     AddStored(QStringLiteral("{tekst}.jpg"));
     AddStored(QStringLiteral("{brak}.jpg"));
+    ASSERT_TRUE(WriteDamagedPng(filesFolder_ + QStringLiteral("{uszkodzony}.png")));
+    AddStored(QStringLiteral("{uszkodzony}.png"));
+    ASSERT_TRUE(WritePngHeaderOnly(filesFolder_ + QStringLiteral("{ogromny}.png"), 30000, 30000));
+    AddStored(QStringLiteral("{ogromny}.png"));
     AddPhoto(100, 200);
 
-    const QString path = Export(true, true);
-    EXPECT_EQ(PdfPageSizes(path).size(), 5u);
+    const QString path = root_.path() + QStringLiteral("/eksport.pdf");
+    const std::vector<FailedFile> unplaced = ExportImagesToPdf(Files, true, true, path);
+    const std::vector<std::pair<QString, FailureReason>> expected = {
+        {QStringLiteral("{obciety}.jpg"), FailureReason::DamagedImage},
+        {QStringLiteral("{tekst}.jpg"), FailureReason::NotAnImage},
+        {QStringLiteral("{brak}.jpg"), FailureReason::NotFound},
+        {QStringLiteral("{uszkodzony}.png"), FailureReason::DamagedImage},
+        {QStringLiteral("{ogromny}.png"), FailureReason::ImageTooLarge},
+    };
+    ASSERT_EQ(unplaced.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(unplaced[i].path, filesFolder_ + expected[i].first);
+        EXPECT_EQ(unplaced[i].cause.reason, expected[i].second) << expected[i].first.toStdString();
+    }
+
+    EXPECT_EQ(PdfPageSizes(path).size(), 7u);
     const std::vector<PdfImageEntry> images = PdfImages(path);
     ASSERT_EQ(images.size(), 2u);
     EXPECT_EQ(images[0].Page, 1);
-    EXPECT_EQ(images[1].Page, 5);
-    for (int page = 2; page <= 4; ++page) EXPECT_TRUE(InkBounds(RenderPdfPage(path, page)).isEmpty()) << page;
+    EXPECT_EQ(images[1].Page, 7);
+    for (int page = 2; page <= 6; ++page) EXPECT_TRUE(InkBounds(RenderPdfPage(path, page)).isEmpty()) << page;
+}
+
+// A 48-megapixel photo is placed whole, in both layouts.
+TEST_F(ImagePdfExport, APhotoOf48MegapixelsIsPlacedWhole) {
+    const QString stored = QStringLiteral("{48mpx}.jpg");
+    ASSERT_TRUE(WriteQuadrantJpeg(filesFolder_ + stored, kPhoto48Width, kPhoto48Height));
+    AddStored(stored);
+    AddStored(stored);
+    const QString path = root_.path() + QStringLiteral("/eksport.pdf");
+    PdfDocument pdf;
+    pdf.BeginDoc();
+    FailureCause why;
+    EXPECT_EQ(AddImagePage(pdf, Files.Item(0)->FullPath(), true, true, &why), 1) << FailureCauseText(why).toStdString();
+    pdf.AddPage();
+    EXPECT_EQ(AddImagePage(pdf, Files.Item(1)->FullPath(), false, false, &why), 1);
+    pdf.EndDoc(path);
+
+    EXPECT_EQ(PdfPageSizes(path), (std::vector<QSizeF>{{842, 595}, {kPhoto48Width + 10, kPhoto48Height + 10}}));
+    const std::vector<PdfImageEntry> images = PdfImages(path);
+    ASSERT_EQ(images.size(), 2u);
+    for (const PdfImageEntry& image : images) {
+        EXPECT_EQ(image.Width, kPhoto48Width + 10);
+        EXPECT_EQ(image.Height, kPhoto48Height + 10);
+        EXPECT_EQ(image.Encoding, QStringLiteral("jpeg"));
+    }
+}
+
+// A page side over the largest a PDF may have (14 400 points) makes the
+// page that large with the image scaled down to it; the pages after it are
+// as they would be.
+TEST_F(ImagePdfExport, APanoramaInRealSizeGetsTheLargestPageAndTheRestGoesOn) {
+    AddPhoto(20000, 600);
+    AddPhoto(300, 200);
+    const QString path = Export(false, false);
+    const std::vector<QSizeF> pages = PdfPageSizes(path);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NEAR(pages[0].width(), 14400, 0.5);
+    EXPECT_NEAR(pages[0].height(), 610 * 14400.0 / 20010, 0.5);
+    EXPECT_EQ(pages[1], QSizeF(310, 210));
+    const std::vector<PdfImageEntry> images = PdfImages(path);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].Width, 20010);
+    EXPECT_EQ(images[1].Page, 2);
 }
 
 TEST_F(ImagePdfExport, AnExportThatCannotBeWrittenThrows) {

@@ -21,3 +21,21 @@ bool WriteJpegWithOrientation(const QImage& image, const QString& path, int orie
 
 // True when every channel of the two colours differs by at most `tolerance`.
 bool ColoursNear(QRgb a, QRgb b, int tolerance);
+
+// The size of a photo of a 48-megapixel phone camera.
+inline constexpr int kPhoto48Width = 8064;
+inline constexpr int kPhoto48Height = 6048;
+
+// Writes a quadrant image of `width` x `height` as a JPEG file (quality 90).
+bool WriteQuadrantJpeg(const QString& path, int width, int height);
+
+// Writes a PNG file whose header declares `width` x `height` pixels and that
+// holds no pixels: an image too large to decode, cheap to make.
+bool WritePngHeaderOnly(const QString& path, int width, int height);
+
+// Writes a small PNG with one byte of its pixel data changed: its header reads,
+// its pixels do not decode.
+bool WriteDamagedPng(const QString& path);
+
+// Writes a text file, which no image format recognises.
+bool WriteNotAnImage(const QString& path);

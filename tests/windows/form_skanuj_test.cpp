@@ -400,6 +400,81 @@ TEST_F(FailingScanner, ShowsTheErrorLeavesNoFileAndTheWindowStaysUsable) {
     EXPECT_EQ(TempFiles(), QStringList());
 }
 
+// An A4 page (210 x 297 mm) on a scanner bed of up to 400 mm each way.
+class A4Scanner : public ScanWindowTest {
+protected:
+    std::map<QByteArray, QByteArray> ScannerSettings() const override {
+        return {{"test-picture", "\"Color pattern\""}, {"geometry_max", "400"}, {"br_x", "210"}, {"br_y", "297"}};
+    }
+
+    // One page in `mode` at `resolution` dots per inch; the JPEG shown.
+    QString ScanPage(const QString& mode, int resolution) {
+        QueueScan([=](Acquire& dialog) {
+            dialog.ComboMode->setCurrentIndex(dialog.ComboMode->findText(mode));
+            dialog.ComboResolution->setCurrentIndex(dialog.ComboResolution->findData(resolution));
+            ASSERT_EQ(dialog.ComboResolution->currentData().toInt(), resolution);
+        });
+        QString image;
+        RunScanWindow([&](Form& form) {
+            image = Scan(form);
+            EXPECT_FALSE(QFileInfo::exists(form.RawScanPath));
+            form.Button1->click();
+        });
+        return image;
+    }
+};
+
+// Pages of 35 and 139 megapixels, beyond what Qt decodes by itself, arrive
+// as JPEGs of the scanner's size; the scanner's file is gone.
+TEST_F(A4Scanner, AColourPageAt600DpiArrivesWhole) {
+    const QString image = ScanPage(QStringLiteral("Kolor"), 600);
+    EXPECT_EQ(Scripted->Messages(), QStringList());
+    QImageReader reader(image);
+    EXPECT_EQ(reader.format(), "jpeg");
+    EXPECT_EQ(reader.size(), QSize(4960, 7015));
+    reader.setScaledSize(QSize(620, 877));
+    EXPECT_NE(reader.read().format(), QImage::Format_Grayscale8);
+    EXPECT_EQ(TempFiles(), QStringList({QFileInfo(image).fileName()}));
+}
+
+TEST_F(A4Scanner, AGrayPageAt1200DpiArrivesWhole) {
+    const QString image = ScanPage(QStringLiteral("Odcienie szarości"), 1200);
+    EXPECT_EQ(Scripted->Messages(), QStringList());
+    QImageReader reader(image);
+    EXPECT_EQ(reader.size(), QSize(9921, 14031));
+    reader.setScaledSize(QSize(1240, 1753));
+    EXPECT_EQ(reader.read().format(), QImage::Format_Grayscale8);
+    EXPECT_EQ(TempFiles(), QStringList({QFileInfo(image).fileName()}));
+}
+
+// 300 x 400 mm at 1200 dpi (268 megapixels) is over the bound: the page is
+// refused before it is read, with the reason, and no file is left.
+class OversizeScanner : public ScanWindowTest {
+protected:
+    std::map<QByteArray, QByteArray> ScannerSettings() const override {
+        return {{"geometry_max", "400"}, {"br_x", "300"}, {"br_y", "400"}};
+    }
+};
+
+TEST_F(OversizeScanner, APageOverTheBoundIsRefusedAtOnceWithTheReason) {
+    QueueScan([](Acquire& dialog) {
+        dialog.ComboMode->setCurrentIndex(dialog.ComboMode->findText(QStringLiteral("Odcienie szarości")));
+        dialog.ComboResolution->setCurrentIndex(dialog.ComboResolution->findData(1200));
+    });
+    RunScanWindow([](Form& form) {
+        form.Button3->click();
+        EXPECT_FALSE(form.AdvGroupBoxObrot->isVisible());
+        EXPECT_TRUE(form.ImagePath.isEmpty());
+        form.Button1->click();
+    });
+    ASSERT_EQ(Scripted->Messages().size(), 1);
+    EXPECT_EQ(Scripted->Messages()[0],
+              kScanError + QStringLiteral("\n\nStrona w tej rozdzielczości miałaby 14173 × 18897 pikseli, a obraz "
+                                          "może mieć najwyżej 250 megapikseli. Wybierz mniejszą rozdzielczość."))
+        << Scripted->Messages()[0].toStdString();
+    EXPECT_EQ(TempFiles(), QStringList());
+}
+
 class NoScanner : public ScanWindowTest {
 protected:
     bool ScannerPresent() const override { return false; }

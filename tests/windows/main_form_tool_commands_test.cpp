@@ -7,23 +7,23 @@
 #include "support/pdf_reading.h"
 #include "support/stand_in_opener.h"
 #include "support/test_images.h"
+#include "windows/dokarium_item_form.h"
 #include "windows/form_backup.h"
 #include "windows/form_o_programie.h"
-#include "windows/dokarium_item_form.h"
 #include "windows/form_send_mail.h"
 #include "windows/form_skanuj.h"
-#include "windows/scan_acquire_dialog.h"
 #include "windows/form_slownik.h"
 #include "windows/form_ustawienia_programu.h"
+#include "windows/scan_acquire_dialog.h"
 
 #include <QDir>
-#include <functional>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -113,7 +113,8 @@ TEST_F(MainFormToolCommandsTest, AnAcceptedScanIsStoredAndListedBeforeTheEditorO
     // The document stays after the editor closed unsaved, with its scan.
     EXPECT_EQ(StoredDocuments(), 3);
     EXPECT_TRUE(ListedNames().contains("Nowy dokument"));
-    const auto rows = QueryFile(gModel->DatabasePath, "select ZDJECIE_DOM from DOK_ITEMS where Nazwa = 'Nowy dokument'");
+    const auto rows =
+        QueryFile(gModel->DatabasePath, "select ZDJECIE_DOM from DOK_ITEMS where Nazwa = 'Nowy dokument'");
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][0].toString(), photo);
     EXPECT_TRUE(StoredFiles().contains(photo));
@@ -148,6 +149,53 @@ TEST_F(MainFormToolCommandsTest, ZdjeciaWritesThePhotosAloneUnderASafeName) {
     EXPECT_EQ(PdfImages(pdf).size(), 2u);
     EXPECT_EQ(PdfPageSizes(pdf).size(), 2u);
     ASSERT_TRUE(Opener.WaitForCalls(1));
+}
+
+// Both PDFs of a document whose first photo comes from a 48-megapixel camera
+// and whose second does not decode: the photo is placed whole, and the user
+// is told which image was left out and why.
+class PhotosInPdfTest : public MainFormToolCommandsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PhotosInPdfTest, AHugePhotoIsPlacedAndAnImageLeftOutIsNamedWithItsReason) {
+    const bool description = GetParam();
+    ASSERT_TRUE(WriteQuadrantJpeg(gModel->FilesFolder + "{P1}.jpg", kPhoto48Width, kPhoto48Height));
+    ASSERT_TRUE(WriteDamagedPng(gModel->FilesFolder + "{P2}.jpg"));
+    Select("Faktura/03: prąd");
+    if (description)
+        Form->EksportDoPDF();
+    else
+        Form->SpeedButton3Click();
+
+    const QString pdf = gExportFolder + "Faktura_03_ prąd.pdf";
+    const std::vector<PdfImageEntry> images = PdfImages(pdf);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].Page, description ? 2 : 1);
+    EXPECT_EQ(images[0].Width, kPhoto48Width + 10);
+    EXPECT_EQ(images[0].Height, kPhoto48Height + 10);
+    EXPECT_EQ(PdfPageSizes(pdf).size(), description ? 3u : 2u);  // the damaged image's page stays blank
+    EXPECT_EQ(Scripted->Messages(),
+              QStringList{"Nie udało się umieścić w pliku PDF tych zdjęć (ich strony są puste):\n\n" +
+                          gModel->FilesFolder + "{P2}.jpg (obraz jest uszkodzony)"});
+    ASSERT_TRUE(Opener.WaitForCalls(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pdfs, PhotosInPdfTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Opis" : "Zdjecia"); });
+
+// The database refusing the scan's new document is told as the editor tells a
+// refused save, with the database's reason, and nothing of it stays.
+TEST_F(MainFormToolCommandsTest, AScanTheDatabaseRefusesIsToldAsARefusedSave) {
+    ExecuteInFile(gModel->DatabasePath,
+                  "create trigger odmowa before insert on DOK_ITEMS"
+                  " begin select raise(abort, 'nie'); end;");
+    const QStringList before = StoredFiles();
+    QueueAcceptedScan();
+    Form->SpeedButton1Click();
+    EXPECT_EQ(Scripted->Messages(), QStringList{"Wystąpił błąd podczas zapisu do bazy danych\nnie"});
+    EXPECT_EQ(StoredDocuments(), 2);
+    EXPECT_FALSE(ListedNames().contains("Nowy dokument"));
+    EXPECT_EQ(StoredFiles(), before);
+    EXPECT_EQ(Scripted->unexpected, 0);
 }
 
 TEST_F(MainFormToolCommandsTest, EachDictionaryCommandBrowsesItsKind) {
