@@ -61,6 +61,22 @@ QString TransliteratePolish(const QString& text) {
     return result;
 }
 
+QStringList PdfTextBlockLines(const PdfDocument& pdf, const QString& text, int width) {
+    QStringList lines;
+    QString building;
+    QString ready;
+    for (const TextItem& item : SplitTextItems(text)) {
+        if (!item.LineBreak) building += item.Word + QLatin1Char(' ');
+        if (item.LineBreak || MeasuredWidth(pdf, building) >= width) {
+            lines << ready;
+            building = item.LineBreak ? QString() : item.Word + QLatin1Char(' ');
+        }
+        ready = building;
+    }
+    if (!building.isEmpty()) lines << TrimBlanks(building);
+    return lines;
+}
+
 int PdfWriteTextBlock(PdfDocument& pdf, const PdfBox& box, quint32 color, double fontSize, const QString& text,
                       int alignment, const QString& fontName, bool italic, bool bold, bool pageBreak, int topMargin,
                       int bottomMargin) {
@@ -68,8 +84,7 @@ int PdfWriteTextBlock(PdfDocument& pdf, const PdfBox& box, quint32 color, double
     pdf.SetFont(fontName, fontSize, bold, italic);
     const int width = box.Width();
     int y = box.Top;
-
-    auto writeLine = [&](const QString& line) {
+    for (const QString& line : PdfTextBlockLines(pdf, text, width)) {
         if (!line.isEmpty())
             pdf.TextOut(box.Left + AlignmentOffset(alignment, width, MeasuredWidth(pdf, line)), y, line);
         y += kPdfLineHeight;
@@ -77,18 +92,6 @@ int PdfWriteTextBlock(PdfDocument& pdf, const PdfBox& box, quint32 color, double
             pdf.AddPage();
             y = topMargin;
         }
-    };
-
-    QString building;
-    QString ready;
-    for (const TextItem& item : SplitTextItems(text)) {
-        if (!item.LineBreak) building += item.Word + QLatin1Char(' ');
-        if (item.LineBreak || MeasuredWidth(pdf, building) >= width) {
-            writeLine(ready);
-            building = item.LineBreak ? QString() : item.Word + QLatin1Char(' ');
-        }
-        ready = building;
     }
-    if (!building.isEmpty()) writeLine(TrimBlanks(building));
     return y;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class PdfDocument;
@@ -26,6 +27,13 @@ inline constexpr int kPdfLineHeight = 13;
 // The text with each Polish letter replaced by its plain one (ą by a, Ł by L,
 // ...); every other character unchanged.
 QString TransliteratePolish(const QString& text);
+
+// The lines `text` is wrapped into in a box `width` points wide, in the
+// current font of the document, as PdfWriteTextBlock writes them: each but
+// the last keeps the blank after its last word, the last is trimmed, and an
+// empty line (a word wider than the box, a line feed after a line feed)
+// takes a line's height without printing.
+QStringList PdfTextBlockLines(const PdfDocument& pdf, const QString& text, int width);
 
 // Writes `text` word-wrapped into the box, starting at the box's top, in the
 // font, size and colour (0x00BBGGRR) given, and returns the y below the last
