@@ -9,6 +9,7 @@ FailureCause CauseOfDatabaseError(const DatabaseError& error) {
     if (code == SQLITE_IOERR_NOMEM) return {FailureReason::OutOfMemory, {}};
     switch (code & 0xFF) {
         case SQLITE_OK:
+        case SQLITE_ERROR:  // the statement's own fault; SQLite's text quotes it
             return {};
         case SQLITE_FULL:
             return {FailureReason::DiskFull, {}};

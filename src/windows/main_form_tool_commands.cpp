@@ -76,17 +76,19 @@ void TFormMainForm::SpeedButton1Click() {
     document.Category1 = SelectedCategoryId();
     // The scan is the new document's main photo, so its picture shows at once.
     document.SetPhoto(document.Photos.Item(0)->StoredName);
+    FailureCause cause;
     bool stored = false;
     try {
-        stored = BazaDM->SaveDocument(&document);
+        stored = StoreDocument(document, cause);
     } catch (...) {
         document.DeleteStoredFiles();
         throw;
     }
     if (!stored) {
-        // Nothing lists the copied scan: it goes, and the user is told.
+        // Nothing lists the copied scan: it goes, and the user is told as
+        // the editor tells of a refused save.
         document.DeleteStoredFiles();
-        ui().ShowMessage(SaveFailureMessage(QString()));
+        ui().ShowMessage(SaveFailureMessage(cause));
         return;
     }
     document.BuildDisplayTexts();
