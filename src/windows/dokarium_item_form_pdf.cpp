@@ -5,10 +5,10 @@
 
 #include "data/archive_model.h"
 #include "output/document_pdf.h"
-#include "output/pdf_opening.h"
+#include "windows/file_opening.h"
 
 void TDokariumItemForm::ExportDocumentToPdf(const _DA_Item& document) {
     const QString path = ExportPdfPath(document.Name);
     WriteDocumentPdf(document, gModel->Persons, gModel->Objects, path);
-    OpenPdfFile(path);
+    OpenPdfForUser(path);
 }

@@ -12,9 +12,9 @@
 #include "lang/lang_admin.h"
 #include "output/document_pdf.h"
 #include "platform/dates.h"
-#include "platform/desktop_open.h"
 #include "platform/ui.h"
 #include "windows/dokarium_item_form.h"
+#include "windows/file_opening.h"
 #include "windows/form_backup.h"
 #include "windows/form_drukuj.h"
 #include "windows/form_o_programie.h"
@@ -33,14 +33,14 @@ QString kom(const char* text) {
 }
 
 // The help file `name` beside the program, opened by the desktop; a missing
-// one is reported with its path.
+// one, or one no program can be started for, is reported with its path.
 void OpenHelpFile(const QString& name) {
     const QString path = gProgramFolder + name;
     if (!QFileInfo(path).isFile()) {
         ui().ShowMessage(kom("Brak pliku na dysku:\n\n") + path);
         return;
     }
-    OpenWithDesktop(path);
+    OpenFileForUser(path);
 }
 
 // The dictionary window in browse mode on persons (1), objects (2) or
