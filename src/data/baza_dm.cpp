@@ -1,6 +1,8 @@
 #include "data/baza_dm.h"
 
+#include "lang/database_failure.h"
 #include "lang/lang_admin.h"
+#include "platform/database_error.h"
 #include "platform/sorted_string_list.h"
 #include "platform/ui.h"
 
@@ -13,8 +15,13 @@ bool TBazaDM::RunQuery(const QString& statement, bool open, const QVariantList& 
             ADOQuery.Open(statement, params);
         else
             ADOQuery.ExecSQL(statement, params);
+        lastFailure_ = {};
         return true;
+    } catch (const DatabaseError& error) {
+        lastFailure_ = CauseOfDatabaseError(error);
+        return false;
     } catch (...) {
+        lastFailure_ = {};
         return false;
     }
 }
@@ -24,8 +31,8 @@ bool TBazaDM::Connect(const QString& path, PageCheck check) {
     try {
         DatabasePath = path;
         ADOQuery.Close();
-        const auto pages = check == PageCheck::Now ? SqliteConnection::PageCheck::Now
-                                                   : SqliteConnection::PageCheck::ByCaller;
+        const auto pages =
+            check == PageCheck::Now ? SqliteConnection::PageCheck::Now : SqliteConnection::PageCheck::ByCaller;
         if (!ADOConnection.Open(path, nullptr, pages)) return false;
         if (!HoldsArchiveTables()) {
             // Another program's database: refused as a damaged file would be,
@@ -115,8 +122,19 @@ void TBazaDM::LoadDistinctValues(SortedStringList& list, const QString& statemen
     for (; !ADOQuery.Eof(); ADOQuery.Next()) list.Add(value.AsString());
 }
 
-QString SaveFailureMessage(const QString& reason) {
-    const QString message =
+bool StoreDocument(_DA_Item& document, FailureCause& cause) {
+    try {
+        if (BazaDM->SaveDocument(&document)) return true;
+        cause = BazaDM->LastFailure();
+    } catch (const DatabaseError& error) {
+        cause = CauseOfDatabaseError(error);
+    }
+    return false;
+}
+
+QString SaveFailureMessage(const FailureCause& cause, const QString& path) {
+    const QString frame =
         gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Wystąpił błąd podczas zapisu do bazy danych"));
-    return reason.isEmpty() ? message : message + QLatin1Char('\n') + reason;
+    if (path.isEmpty()) return WithFailureCause(frame, cause);
+    return frame + QStringLiteral(":\n\n") + WithFailureCause(path, cause);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/document_id_split.h"
+#include "lang/failure_reason.h"
 #include "platform/database_page_check.h"
 #include "platform/dataset.h"
 #include "platform/sqlite_connection.h"
@@ -31,8 +32,11 @@ public:
     // "?" parameters in order: a select when open is true (its rows can then
     // be read from ADOQuery, the cursor on the first row), any other statement
     // when false (ADOQuery.RowsAffected() then counts the rows it changed).
-    // False when the statement fails for any reason; nothing is shown.
+    // False when the statement fails for any reason; nothing is shown, and
+    // LastFailure() says why.
     bool RunQuery(const QString& statement, bool open, const QVariantList& params = {});
+    // Why the last RunQuery that failed did (lang/database_failure.h).
+    const FailureCause& LastFailure() const { return lastFailure_; }
 
     // When Connect checks every page of the file.
     enum class PageCheck {
@@ -137,8 +141,9 @@ private:
     // "delete from <table> where ID=?"; true when a row went.
     bool DeleteRow(const QString& table, const QString& id);
 
-    QString DatabasePath;  // the path given to the last Connect
+    QString DatabasePath;                           // the path given to the last Connect
     std::unique_ptr<DatabasePageCheck> pageCheck_;  // pending after Connect
+    FailureCause lastFailure_;
 
     // The document list's parallel reading (document_loading.cpp): read-only
     // connections of their own to the open database, one per thread, opened
@@ -161,7 +166,13 @@ private:
 // The one data module, created by the program's bootstrap before any window.
 extern TBazaDM* BazaDM;
 
+// Stores the document through BazaDM->SaveDocument. False when the database
+// refused it (nothing of it is stored), `cause` then saying why as far as
+// it is known.
+bool StoreDocument(_DA_Item& document, FailureCause& cause);
+
 // The message of a save the database refused: "Wystąpił błąd podczas zapisu
-// do bazy danych", with the reason (DatabaseError::Reason, never the
-// statement) on a second line when there is one.
-QString SaveFailureMessage(const QString& reason);
+// do bazy danych" with the cause in Polish in brackets (never SQLite's
+// statement). With a path, the file it concerns follows on a line of its
+// own, the cause after it.
+QString SaveFailureMessage(const FailureCause& cause, const QString& path = {});

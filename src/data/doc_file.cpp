@@ -14,13 +14,17 @@ void P_DocFile::Clear() {
     Selected = false;
 }
 
-bool P_DocFile::SetFromPath(const QString& path, bool copy, QString* failure) {
+bool P_DocFile::SetFromPath(const QString& path, bool copy, FailureCause* failure) {
     if (!copy) {
         StoredName = path;
         return true;
     }
     const QString storedName = NewGuidString() + FileExtension(path);
-    if (!CopyToNewFile(path, AttachmentFolder() + storedName, failure)) return false;
+    int error = 0;
+    if (!CopyToNewFile(path, AttachmentFolder() + storedName, &error)) {
+        if (failure != nullptr) *failure = CauseOfSystemError(error);
+        return false;
+    }
     StoredName = storedName;
     return true;
 }
@@ -31,7 +35,7 @@ QString P_DocFile::FullPath() const {
 
 std::optional<P_DocFile> NewAttachedFile(const QString& path, FailedCopies& failures) {
     P_DocFile file;
-    QString failure;
+    FailureCause failure;
     if (!file.SetFromPath(path, true, &failure)) {
         failures.Add(path, failure);
         return std::nullopt;

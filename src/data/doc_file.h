@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/failure_reason.h"
+
 #include "data/record_base.h"
 #include "platform/pixel_rect.h"
 
@@ -30,7 +32,7 @@ public:
     // existing file, readable by the user alone (0600). True and StoredName
     // set when the copy succeeded; false with StoredName unchanged when it
     // failed, and *failure (when given) says why. DisplayName is the caller's.
-    bool SetFromPath(const QString& path, bool copy, QString* failure = nullptr);
+    bool SetFromPath(const QString& path, bool copy, FailureCause* failure = nullptr);
 
     QString FileName() const { return StoredName; }
 

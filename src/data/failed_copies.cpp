@@ -3,13 +3,13 @@
 #include "lang/lang_admin.h"
 #include "platform/ui.h"
 
-void FailedCopies::Add(const QString& path, const QString& reason) {
-    Lines_ << (reason.isEmpty() ? path : path + QStringLiteral(" (") + reason + QLatin1Char(')'));
+void FailedCopies::Add(const QString& path, const FailureCause& cause) {
+    Files_.push_back({path, cause});
 }
 
 QString FailedCopies::Message() const {
     return gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można skopiować pliku do archiwum:")) +
-           QStringLiteral("\n\n") + Lines_.join(QLatin1Char('\n'));
+           QStringLiteral("\n\n") + FailedFilesText(Files_);
 }
 
 void FailedCopies::Report() const {

@@ -29,6 +29,8 @@ FailureReason ReasonOfSystemError(int error) {
             return FailureReason::ReadOnlyFileSystem;
         case ENOENT:
             return FailureReason::NotFound;
+        case EEXIST:
+            return FailureReason::AlreadyExists;
         case ENOTDIR:
             return FailureReason::NotAFolder;
         case EISDIR:
@@ -72,6 +74,8 @@ QString FailureReasonText(FailureReason reason) {
             return kom("dysk jest tylko do odczytu");
         case FailureReason::NotFound:
             return kom("plik lub folder nie istnieje");
+        case FailureReason::AlreadyExists:
+            return kom("plik lub folder o tej nazwie już istnieje");
         case FailureReason::NotAFolder:
             return kom("ścieżka nie prowadzi do folderu");
         case FailureReason::IsAFolder:

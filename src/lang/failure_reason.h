@@ -18,6 +18,7 @@ enum class FailureReason {
     NoPermission,        // EACCES, EPERM
     ReadOnlyFileSystem,  // EROFS
     NotFound,            // ENOENT: the file or folder does not exist
+    AlreadyExists,       // EEXIST: a file or folder of that name is there
     NotAFolder,          // ENOTDIR
     IsAFolder,           // EISDIR
     DiskError,           // EIO

@@ -56,8 +56,15 @@ public:
     // the same y; the next row starts below the longer of the two (an empty
     // value writes no line, and the next row would cover the label). The
     // label never turns the page itself: the value beside it would land on
-    // the next page.
+    // the next page. A label whose lines would run on past the break line
+    // (or off the page) starts the next page instead, its value beside it.
     void Row(const QString& label, const QString& value) {
+        Pdf.SetFont(kFontName, kTextSize);
+        const auto labelLines = PdfWrapText(Pdf, label, kLabelRight - kLeft).size();
+        if (labelLines > 1 && Y + int(labelLines - 1) * kPdfLineHeight >= Pdf.PageHeight() - kPageBottom) {
+            Pdf.AddPage();
+            Y = kPageTop;
+        }
         const int labelEnd = PdfWriteTextBlock(Pdf, {kLeft, Y, kLabelRight, kBoxBottom}, kBlack, kTextSize, label,
                                                kPdfAlignRight, kFontName, false, false, false, kPageTop, kPageBottom);
         const int pages = Pdf.PageCount();

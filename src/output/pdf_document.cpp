@@ -1,5 +1,8 @@
 #include "output/pdf_document.h"
 
+#include "lang/file_failure.h"
+#include "lang/lang_admin.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -7,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 #ifndef DOKARIUM_PDF_FONT_FOLDER
 #define DOKARIUM_PDF_FONT_FOLDER "/usr/share/fonts/truetype/dejavu/"
@@ -45,7 +49,40 @@ HPDF_Font AsFont(void* handle) {
     return static_cast<HPDF_Font>(handle);
 }
 
+QString kom(const char* text) {
+    return gLangAdmin.Text(QStringLiteral("KOM"), QString::fromUtf8(text));
+}
+
+// The reason for one of libharu's error codes. The library has no words of
+// its own for them: a code no reason fits is named by its number and the
+// call that failed, for the last resort.
+FailureCause CauseOfLibraryError(HPDF_STATUS error, int systemError, const char* what) {
+    switch (error) {
+        case HPDF_FAILD_TO_ALLOC_MEM:
+            return {FailureReason::OutOfMemory, {}};
+        case HPDF_PAGE_INVALID_SIZE:
+        case HPDF_REAL_OUT_OF_RANGE:  // a coordinate beyond what a page may have
+            return {FailureReason::PageTooLarge, {}};
+        case HPDF_INVALID_JPEG_DATA:
+        case HPDF_UNSUPPORTED_JPEG_FORMAT:
+        case HPDF_INVALID_IMAGE:
+            return {FailureReason::DamagedImage, {}};
+        case HPDF_FILE_OPEN_ERROR:
+        case HPDF_FILE_IO_ERROR: {
+            const FailureCause cause = CauseOfSystemError(systemError);
+            return cause.Known() ? cause : FailureCause{FailureReason::DiskError, {}};
+        }
+        default:
+            return {FailureReason::Other, QStringLiteral("libharu 0x%1, %2")
+                                              .arg(qulonglong(error), 4, 16, QLatin1Char('0'))
+                                              .arg(QString::fromUtf8(what))};
+    }
+}
+
 }  // namespace
+
+PdfError::PdfError(const QString& frame, FailureCause cause)
+    : std::runtime_error(WithFailureCause(frame, cause).toStdString()), Cause_(std::move(cause)) {}
 
 // The library's document and the error its handler last reported. libharu
 // reports errors through a C callback; the callback only records them, and
@@ -57,18 +94,21 @@ struct PdfDocument::Handles {
     std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, Free> Doc;
     HPDF_STATUS Error = HPDF_OK;
     HPDF_STATUS Detail = 0;
+    int SystemError = 0;  // errno when the library reported its error
 
     static void OnError(HPDF_STATUS error, HPDF_STATUS detail, void* data) {
+        const int systemError = errno;
         auto* self = static_cast<Handles*>(data);
         if (self->Error != HPDF_OK) return;  // the first error is the cause
         self->Error = error;
         self->Detail = detail;
+        self->SystemError = systemError;
     }
 };
 
 PdfDocument::PdfDocument() : Library(std::make_unique<Handles>()) {
     Library->Doc.reset(HPDF_New(&Handles::OnError, Library.get()));
-    if (!Library->Doc) throw PdfError("Nie można utworzyć dokumentu PDF (brak pamięci).");
+    if (!Library->Doc) throw PdfError(kom("Nie można utworzyć dokumentu PDF"), {FailureReason::OutOfMemory, {}});
     HPDF_Doc doc = Library->Doc.get();
     HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
     HPDF_UseUTFEncodings(doc);
@@ -78,16 +118,14 @@ PdfDocument::PdfDocument() : Library(std::make_unique<Handles>()) {
 
 PdfDocument::~PdfDocument() = default;
 
-void PdfDocument::Check(const char* what) const {
+void PdfDocument::Check(const char* what, const QString& frame) const {
     if (Library->Error == HPDF_OK) return;
-    const QString message = QStringLiteral("Błąd zapisu PDF (%1): kod 0x%2, szczegół %3.")
-                                .arg(QString::fromUtf8(what))
-                                .arg(qulonglong(Library->Error), 4, 16, QLatin1Char('0'))
-                                .arg(qulonglong(Library->Detail));
+    const FailureCause cause = CauseOfLibraryError(Library->Error, Library->SystemError, what);
     HPDF_ResetError(Library->Doc.get());
     Library->Error = HPDF_OK;
     Library->Detail = 0;
-    throw PdfError(message.toStdString());
+    Library->SystemError = 0;
+    throw PdfError(frame.isEmpty() ? kom("Nie można utworzyć dokumentu PDF") : frame, cause);
 }
 
 void PdfDocument::SetAuthor(const QString& text) {
@@ -173,9 +211,9 @@ void* PdfDocument::Font(bool bold, bool italic) {
     const auto key = std::make_pair(bold, italic);
     if (auto found = Fonts.find(key); found != Fonts.end()) return found->second;
     HPDF_Doc doc = Library->Doc.get();
-    const QByteArray file = QFile::encodeName(FontFile(bold, italic));
-    const char* name = HPDF_LoadTTFontFromFile(doc, file.constData(), HPDF_TRUE);
-    Check("wczytanie czcionki");
+    const QString path = FontFile(bold, italic);
+    const char* name = HPDF_LoadTTFontFromFile(doc, QFile::encodeName(path).constData(), HPDF_TRUE);
+    Check("wczytanie czcionki", kom("Nie można wczytać czcionki:") + QLatin1Char(' ') + path);
     HPDF_Font font = HPDF_GetFont(doc, name, kEncoding);
     Check("czcionka");
     Fonts.emplace(key, font);
@@ -316,26 +354,25 @@ void PdfDocument::EndDoc(const QString& path) {
     HPDF_SaveToStream(doc);
     Check("zapis dokumentu");
 
+    const QString frame = kom("Nie można zapisać pliku PDF:") + QStringLiteral("\n\n") + path;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PdfError(
-            QStringLiteral("Nie można zapisać pliku PDF %1: %2").arg(path, file.errorString()).toStdString());
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) throw PdfError(frame, CauseOfFileError(file, errno));
     HPDF_ResetStream(doc);
     QByteArray chunk(kCopyChunk, Qt::Uninitialized);
     for (;;) {
         HPDF_UINT32 size = kCopyChunk;
         const HPDF_STATUS status = HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(chunk.data()), &size);
         if (status != HPDF_OK && status != HPDF_STREAM_EOF) {
-            Check("zapis dokumentu");
-            throw PdfError("Błąd zapisu PDF: nie można odczytać zapisanego dokumentu.");
+            Check("zapis dokumentu", frame);
+            throw PdfError(frame, {});
         }
+        errno = 0;
         if (size > 0 && file.write(chunk.constData(), size) != qint64(size)) {
-            // A short write (a full disk) sets no error of the file itself.
-            const QString reason = file.errorString();
+            // Qt may word a full disk as "Unknown error"; errno still says.
+            const FailureCause cause = CauseOfFileError(file, errno);
             file.cancelWriting();
-            throw PdfError(QStringLiteral("Nie można zapisać pliku PDF %1: %2")
-                               .arg(path, reason.isEmpty() ? QStringLiteral("zapis przerwany") : reason)
-                               .toStdString());
+            throw PdfError(frame, cause);
         }
         if (status == HPDF_STREAM_EOF) {
             // The end of the stream is reported as an error too; it is none.
@@ -344,7 +381,6 @@ void PdfDocument::EndDoc(const QString& path) {
             break;
         }
     }
-    if (!file.commit())
-        throw PdfError(
-            QStringLiteral("Nie można zapisać pliku PDF %1: %2").arg(path, file.errorString()).toStdString());
+    errno = 0;
+    if (!file.commit()) throw PdfError(frame, CauseOfFileError(file, errno));
 }

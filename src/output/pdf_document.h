@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/failure_reason.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -17,13 +19,23 @@
 // for ("Tahoma"). JPEG images are embedded as their files are: the stream is
 // copied, never decoded and encoded again.
 //
-// Every failure of the library throws PdfError; the document stays usable
-// for what follows when the failing call was an image that could not be
-// taken in.
+// Every failure of the library throws PdfError, with its reason where one is
+// known (a full disk, a page too large, ...); the document stays usable for
+// what follows when the failing call was an image that could not be taken
+// in.
 
 class PdfError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // The message is `frame` with the cause's text in brackets
+    // (WithFailureCause).
+    PdfError(const QString& frame, FailureCause cause);
+
+    // Why it failed; None when only the message says.
+    const FailureCause& Cause() const { return Cause_; }
+
+private:
+    FailureCause Cause_;
 };
 
 enum class PdfOrientation { Portrait, Landscape };
@@ -130,7 +142,11 @@ private:
     PdfImage AddImageFile(const QString& path, bool png);
     void* CurrentPage() const;
     double Top(double y) const;
-    void Check(const char* what) const;
+    // Throws PdfError when the library reported an error since the last
+    // check: `frame` (by default "the PDF could not be made") says what
+    // failed, the library's code why; `what` names the call for an error no
+    // reason fits.
+    void Check(const char* what, const QString& frame = {}) const;
     void PrepareTextOnPage();
 
     std::unique_ptr<Handles> Library;

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -83,10 +82,10 @@ constexpr const char* kTemporarySuffix = ".XXXXXX";
 
 // Writes the whole file anew: a private temporary file beside it, synced to
 // the disk, then a rename over the old one. False, with the old file as it
-// was and *failure saying why, when any step fails.
-bool writeLines(const QString& path, const QStringList& lines, QString* failure = nullptr) {
-    const auto fail = [failure](int error) {
-        if (failure != nullptr) *failure = QString::fromLocal8Bit(std::strerror(error));
+// was and *systemError saying why (errno), when any step fails.
+bool writeLines(const QString& path, const QStringList& lines, int* systemError = nullptr) {
+    const auto fail = [systemError](int error) {
+        if (systemError != nullptr) *systemError = error;
         return false;
     };
     if (path.isEmpty()) return fail(ENOENT);
@@ -218,11 +217,11 @@ void IniFileUpdate::WriteBool(const QString& section, const QString& key, bool v
     WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool IniFileUpdate::Commit(QString* failure) {
+bool IniFileUpdate::Commit(int* systemError) {
     if (!Readable_) {
         // Writing would replace a file whose other lines were never read.
-        if (failure != nullptr) *failure = QString::fromLocal8Bit(std::strerror(EACCES));
+        if (systemError != nullptr) *systemError = EACCES;
         return false;
     }
-    return writeLines(Path_, Lines_, failure);
+    return writeLines(Path_, Lines_, systemError);
 }

@@ -61,10 +61,10 @@ public:
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
 
-    // Writes the file. False, with the old file intact and *failure (when
-    // given) saying why, when it cannot be written or the file on disk could
-    // not be read to begin with.
-    bool Commit(QString* failure = nullptr);
+    // Writes the file. False, with the old file intact and *systemError
+    // (when given) saying why (errno; EACCES for a file on disk that could
+    // not be read to begin with), when it cannot be written.
+    bool Commit(int* systemError = nullptr);
 
 private:
     QString Path_;

@@ -9,13 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
-
-QString SystemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // A file descriptor closed when it goes out of scope.
 class Descriptor {
@@ -54,9 +49,9 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-bool CopyToNewFile(const QString& source, const QString& target, QString* failure) {
+bool CopyToNewFile(const QString& source, const QString& target, int* systemError) {
     const auto fail = [&](int error) {
-        if (failure != nullptr) *failure = SystemReason(error);
+        if (systemError != nullptr) *systemError = error;
         return false;
     };
     const Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));

@@ -7,9 +7,9 @@
 // Copies the file at source to target, which must not exist yet: an existing
 // file is never replaced (the copy then fails). The copy is made with mode
 // 0600 whatever the source's mode, and reaches the disk (fsync) before this
-// returns. On failure nothing is left at target and *failure (when given)
-// says why, in the system's words ("No space left on device").
-bool CopyToNewFile(const QString& source, const QString& target, QString* failure = nullptr);
+// returns. On failure nothing is left at target and *systemError (when
+// given) says why: the system's error number (errno).
+bool CopyToNewFile(const QString& source, const QString& target, int* systemError = nullptr);
 
 // Creates the folder and its missing parents, each made with mode 0700;
 // folders that exist keep their mode. True when the folder exists afterwards.

@@ -41,7 +41,7 @@ SqliteStatement::~SqliteStatement() {
 void SqliteStatement::Fail(const QString& what) const {
     const QString reason = QString::fromUtf8(sqlite3_errmsg(db_));
     throw DatabaseError(what + QStringLiteral(": ") + reason + QStringLiteral(" [") + sql_ + QStringLiteral("]"),
-                        reason);
+                        reason, {}, sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
 }
 
 void SqliteStatement::Bind(const QVariantList& values) {

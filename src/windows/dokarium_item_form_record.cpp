@@ -7,7 +7,6 @@
 #include "data/baza_dm.h"
 #include "data/document.h"
 #include "lang/lang_admin.h"
-#include "platform/database_error.h"
 #include "platform/dates.h"
 #include "platform/ui.h"
 #include "windows/controls/html_image_label.h"
@@ -155,19 +154,13 @@ bool TDokariumItemForm::SaveDocument() {
     for (int number = 1; number <= 5; ++number) document.CustomLabels[number - 1] = CustomLabelEdit(number)->text();
     for (int number = 1; number <= 5; ++number) document.CustomValues[number - 1] = CustomValueEdit(number)->text();
 
-    bool stored = false;
-    QString reason;
-    try {
-        stored = BazaDM->SaveDocument(&document);
-    } catch (const DatabaseError& error) {
-        reason = error.Reason();
-    }
-    if (!stored) {
+    FailureCause cause;
+    if (!StoreDocument(document, cause)) {
         // The window stays open with the user's input as it is.
         FilesOfFailedSave = document.Photos;
         FilesOfFailedSave.Items.insert(FilesOfFailedSave.Items.end(), document.Files.Items.begin(),
                                        document.Files.Items.end());
-        ui().ShowMessage(SaveFailureMessage(reason));
+        ui().ShowMessage(SaveFailureMessage(cause));
         return false;
     }
     *Document = std::move(document);

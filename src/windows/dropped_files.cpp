@@ -4,22 +4,12 @@
 #include "data/baza_dm.h"
 #include "data/document.h"
 #include "data/file_helpers.h"
-#include "platform/database_error.h"
 
 namespace {
 
-bool store(_DA_Item& document, QString& reason) {
-    try {
-        return BazaDM->SaveDocument(&document);
-    } catch (const DatabaseError& error) {
-        reason = error.Reason();
-        return false;
-    }
-}
-
 // Stores the document and lists a copy; a refused one leaves nothing behind.
 void storeAndList(_DA_Item& document, DroppedFilesOutcome& outcome) {
-    if (store(document, outcome.FailureReason)) {
+    if (StoreDocument(document, outcome.Failure)) {
         outcome.LastStoredId = gModel->Documents.Add(document);
     } else {
         document.DeleteStoredFiles();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/failed_copies.h"
+#include "lang/failure_reason.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +10,7 @@
 struct DroppedFilesOutcome {
     QString LastStoredId;    // ID of the last document stored, "" when none was
     int Failed = 0;          // documents the database refused (not listed)
-    QString FailureReason;   // why the database refused the last of them
+    FailureCause Failure;    // why the database refused the last of them
     FailedCopies NotCopied;  // files that could not be copied (in no document)
 };
 

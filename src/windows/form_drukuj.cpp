@@ -4,11 +4,11 @@
 #include "output/document_pdf.h"
 #include "output/image_drawing.h"
 #include "output/image_pdf_export.h"
-#include "output/pdf_opening.h"
 #include "platform/ui.h"
 #include "windows/controls/flat_button.h"
 #include "windows/controls/paint_box.h"
 #include "windows/controls/preview_frame.h"
+#include "windows/file_opening.h"
 #include "windows/form_image_tools.h"
 #include "windows/handler_guard.h"
 
@@ -169,7 +169,7 @@ void TFormDrukuj::Button1Click() {
 
 std::vector<FailedFile> TFormDrukuj::ExportPdf(bool openAfter, bool fit, bool orientation, const QString& path) {
     std::vector<FailedFile> unplaced = ExportImagesToPdf(Files, fit, orientation, path);
-    if (openAfter) OpenPdfFile(path);
+    if (openAfter) OpenPdfForUser(path);
     return unplaced;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
+#include "lang/failure_reason.h"
 #include "lang/lang_admin.h"
 #include "platform/private_files.h"
 #include "platform/ui.h"
@@ -133,9 +134,9 @@ bool TFormZmianaBazyDanych::MakeNewArchive(const QString& path) {
                          QLatin1Char('[') + folder + QStringLiteral("]!"));
         return false;
     }
-    QString failure;
-    if (!CopyToNewFile(gTemplateDatabasePath, path, &failure)) {
-        ui().ShowMessage(SaveFailureMessage(path + QLatin1Char('\n') + failure));
+    int error = 0;
+    if (!CopyToNewFile(gTemplateDatabasePath, path, &error)) {
+        ui().ShowMessage(SaveFailureMessage(CauseOfSystemError(error), path));
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/database_error.h"
+
 #include <QObject>
 #include <QString>
 
@@ -27,11 +29,19 @@
 // nothing when no Ui service is installed or the box itself fails.
 void ShowUncaughtException(const QString& message);
 
+// Shows a database failure that a handler let out: "Wystąpił błąd bazy
+// danych" with its reason in Polish (lang/database_failure.h), never SQLite's
+// statement; a failure the program found itself (no SQLite code) with its
+// own message.
+void ShowUncaughtDatabaseError(const DatabaseError& error);
+
 // Runs the handler; an exception it lets out is shown, never passed on.
 template <typename Handler>
 void RunHandler(Handler&& handler) noexcept {
     try {
         std::forward<Handler>(handler)();
+    } catch (const DatabaseError& error) {
+        ShowUncaughtDatabaseError(error);
     } catch (const std::exception& error) {
         ShowUncaughtException(QString::fromUtf8(error.what()));
     } catch (...) {

@@ -87,7 +87,7 @@ void TFormMainForm::ApplicationEvents1Message(const QStringList& droppedFiles, Q
     }
     const DroppedFilesOutcome outcome = MakeDocumentsFromFiles(droppedFiles, oneDocument, SelectedCategoryId());
     outcome.NotCopied.Report();
-    if (outcome.Failed > 0) ui().ShowMessage(SaveFailureMessage(outcome.FailureReason));
+    if (outcome.Failed > 0) ui().ShowMessage(SaveFailureMessage(outcome.Failure));
     if (outcome.LastStoredId.isEmpty()) return;
     gModel->Documents.Sort();
     RefreshDocumentList(outcome.LastStoredId);

@@ -11,11 +11,10 @@
 #include "data/program_settings.h"
 #include "lang/lang_admin.h"
 #include "output/document_pdf.h"
-#include "platform/database_error.h"
 #include "platform/dates.h"
-#include "platform/desktop_open.h"
 #include "platform/ui.h"
 #include "windows/dokarium_item_form.h"
+#include "windows/file_opening.h"
 #include "windows/form_backup.h"
 #include "windows/form_drukuj.h"
 #include "windows/form_o_programie.h"
@@ -34,14 +33,14 @@ QString kom(const char* text) {
 }
 
 // The help file `name` beside the program, opened by the desktop; a missing
-// one is reported with its path.
+// one, or one no program can be started for, is reported with its path.
 void OpenHelpFile(const QString& name) {
     const QString path = gProgramFolder + name;
     if (!QFileInfo(path).isFile()) {
         ui().ShowMessage(kom("Brak pliku na dysku:\n\n") + path);
         return;
     }
-    OpenWithDesktop(path);
+    OpenFileForUser(path);
 }
 
 // The dictionary window in browse mode on persons (1), objects (2) or
@@ -77,20 +76,19 @@ void TFormMainForm::SpeedButton1Click() {
     document.Category1 = SelectedCategoryId();
     // The scan is the new document's main photo, so its picture shows at once.
     document.SetPhoto(document.Photos.Item(0)->StoredName);
+    FailureCause cause;
     bool stored = false;
-    QString reason;
     try {
-        stored = BazaDM->SaveDocument(&document);
-    } catch (const DatabaseError& error) {
-        reason = error.Reason();  // told as the editor tells a refused save
+        stored = StoreDocument(document, cause);
     } catch (...) {
         document.DeleteStoredFiles();
         throw;
     }
     if (!stored) {
-        // Nothing lists the copied scan: it goes, and the user is told.
+        // Nothing lists the copied scan: it goes, and the user is told as
+        // the editor tells of a refused save.
         document.DeleteStoredFiles();
-        ui().ShowMessage(SaveFailureMessage(reason));
+        ui().ShowMessage(SaveFailureMessage(cause));
         return;
     }
     document.BuildDisplayTexts();

@@ -1,6 +1,7 @@
 #include "windows/settings_file.h"
 
 #include "data/program_settings.h"
+#include "lang/failure_reason.h"
 #include "lang/lang_admin.h"
 #include "platform/ini_file.h"
 #include "platform/keyring.h"
@@ -77,10 +78,10 @@ void saveSettings() {
     ini.WriteString(kPoczta, QStringLiteral("SMTPKopiaDo"), gSmtpCopyTo);
     ini.WriteString(kPoczta, QStringLiteral("MailTemat"), EncodeMailLineBreaks(gEmailSubject));
     ini.WriteString(kPoczta, QStringLiteral("MailTresc"), EncodeMailLineBreaks(gEmailBody));
-    QString failure;
-    if (!ini.Commit(&failure))
+    int error = 0;
+    if (!ini.Commit(&error))
         ui().ShowMessage(gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można zapisać ustawień")) +
-                         QStringLiteral(":\n\n") + gSettingsFile + QLatin1Char('\n') + failure);
+                         QStringLiteral(":\n\n") + WithFailureCause(gSettingsFile, CauseOfSystemError(error)));
 
     if (gSmtpSavePassword && !gSmtpPassword.isEmpty())
         KeyringStore(gSettingsFile, secretName(), QStringLiteral("Dokarium: hasło serwera SMTP"), gSmtpPassword);

@@ -311,8 +311,8 @@ TEST_F(DocumentFilesTest, AFileThatCannotBeCopiedIsNotAddedAndItsReasonIsKept) {
     EXPECT_EQ(item.AddFile(missing, failed), 0);
     EXPECT_EQ(item.Photos.Count() + item.Files.Count(), 0);
     ASSERT_FALSE(failed.IsEmpty());
-    EXPECT_TRUE(failed.Message().startsWith("Nie można skopiować pliku do archiwum:\n\n" + missing + " ("));
-    EXPECT_TRUE(failed.Message().endsWith(")"));  // the system's reason, in its language
+    EXPECT_EQ(failed.Message(),
+              "Nie można skopiować pliku do archiwum:\n\n" + missing + " (plik lub folder nie istnieje)");
 }
 
 TEST_F(DocumentFilesTest, DeleteStoredFilesRemovesEveryStoredFileAndKeepsTheLists) {

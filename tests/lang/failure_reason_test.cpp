@@ -24,6 +24,7 @@ INSTANTIATE_TEST_SUITE_P(Errno, SystemErrorTexts,
                                            SystemErrorCase{EACCES, "brak uprawnień"},
                                            SystemErrorCase{EROFS, "dysk jest tylko do odczytu"},
                                            SystemErrorCase{ENOENT, "plik lub folder nie istnieje"},
+                                           SystemErrorCase{EEXIST, "plik lub folder o tej nazwie już istnieje"},
                                            SystemErrorCase{0, ""}));
 
 TEST(FailureCause, KeepsTheLibrarysWordsOnlyWhenNoReasonFits) {

@@ -232,6 +232,42 @@ TEST_F(DocumentPdf, ARowAtThePageBottomStaysTogether) {
     EXPECT_EQ(PdfPageSizes(path).size(), 2u);
 }
 
+// A label that wraps over three lines, starting at y 817 (below the break
+// line, where a gap left it): its lines would run past the page's edge, so
+// the label and its value start the next page together.
+TEST_F(DocumentPdf, AWrappedLabelThatDoesNotFitMovesToTheNextPageWithItsValue) {
+    _DA_Item document = NameOnly(QStringLiteral("Polisa"));
+    document.Category1 = QStringLiteral("{K1}");
+    document.Tags = QStringLiteral("dom");
+    QStringList remarks;
+    for (int i = 1; i <= 49; ++i) remarks << QStringLiteral("uwaga%1").arg(i);
+    // 50 +13 +15 +10, priority, category 1, gap, validity, gap, keywords, gap:
+    // the remarks start at 170 and end at 170 + 49 * 13 = 807; a gap, 817.
+    document.Remarks = remarks.join(QLatin1Char('\n'));
+    const QString label = QStringLiteral("Numer polisy ubezpieczeniowej mieszkania");
+    document.CustomLabels[0] = label;
+    document.CustomValues[0] = QStringLiteral("PL-2024-77");
+    const QString path = Write(document);
+
+    const std::vector<PdfWord> words = PdfWords(path);
+    const std::vector<QSizeF> pages = PdfPageSizes(path);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(FindPdfWord(words, QStringLiteral("uwaga49")).Page, 1);
+    double top = 1e9, bottom = 0;
+    for (const QString& word : (label + QLatin1Char(':')).split(QLatin1Char(' '))) {
+        const PdfWord found = FindPdfWord(words, word);
+        ASSERT_EQ(found.Page, 2) << word.toStdString();
+        EXPECT_LE(found.YMax, pages[1].height() - 30) << word.toStdString();
+        top = std::min(top, found.YMin);
+        bottom = std::max(bottom, found.YMax);
+    }
+    EXPECT_NEAR(top, 30, 1);
+    EXPECT_GT(bottom, 30 + 2 * 13);  // the label did wrap
+    const PdfWord value = FindPdfWord(words, QStringLiteral("PL-2024-77"));
+    EXPECT_EQ(value.Page, 2);
+    EXPECT_NEAR(value.YMin, 30, 1);
+}
+
 TEST_F(DocumentPdf, EachPhotoGetsAPageOfItsOwnFittedToA4) {
     _DA_Item document = NameOnly(QStringLiteral("Zdjęcia"));
     AddPhoto(document, 400, 300);

@@ -1,7 +1,9 @@
 #include "output/pdf_document.h"
 
+#include "support/full_filesystem.h"
 #include "support/pdf_reading.h"
 #include "support/private_home.h"
+#include "support/tiny_disk.h"
 
 #include <QDir>
 #include <QImage>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 #include <csignal>
 
 namespace {
@@ -212,6 +215,57 @@ TEST_F(PdfDocumentTest, AFailedWriteKeepsTheOlderFileWhole) {
     EXPECT_EQ(ReadFileBytes(path), older);
     QStringList left = QDir(dir.path()).entryList({QStringLiteral("*.pdf*"), QStringLiteral("stary*")}, QDir::Files);
     EXPECT_EQ(left, QStringList{QStringLiteral("stary.pdf")});
+}
+
+// Why a PDF could not be written, as the user reads it: the path and a
+// Polish reason, caused for real (a folder that is not there, a full disk, a
+// read-only disk).
+enum class WriteFailure { MissingFolder, FullDisk, ReadOnlyDisk };
+
+class PdfWriteFailure : public ::testing::TestWithParam<std::pair<WriteFailure, const char*>> {};
+
+TEST_P(PdfWriteFailure, NamesThePathAndThePolishReason) {
+    // Real failures need a disk of the test's own: as root here, elsewhere in
+    // a private user and mount namespace.
+    if (::geteuid() != 0 && !OnTinyDisk()) return RunThisTestOnTinyDisk();
+    FullFilesystem disk;
+    ASSERT_TRUE(disk.Mounted());
+    const auto [failure, reason] = GetParam();
+    const QString path = disk.Path() + (failure == WriteFailure::MissingFolder ? "brak/opis.pdf" : "opis.pdf");
+    if (failure == WriteFailure::FullDisk) disk.Fill();
+    if (failure == WriteFailure::ReadOnlyDisk) disk.MakeReadOnly();
+    PdfDocument pdf;
+    pdf.BeginDoc();
+    pdf.SetFont(QStringLiteral("Tahoma"), 10);
+    pdf.TextOut(50, 50, QStringLiteral("Zażółć gęślą jaźń"));
+    try {
+        pdf.EndDoc(path);
+        FAIL() << "written";
+    } catch (const PdfError& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  "Nie można zapisać pliku PDF:\n\n" + path + " (" + QString::fromUtf8(reason) + ")");
+    }
+    disk.Release();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, PdfWriteFailure,
+                         ::testing::Values(std::pair{WriteFailure::MissingFolder, "plik lub folder nie istnieje"},
+                                           std::pair{WriteFailure::FullDisk, "brak miejsca na dysku"},
+                                           std::pair{WriteFailure::ReadOnlyDisk, "dysk jest tylko do odczytu"}));
+
+// A page beyond the largest the PDF format has is named so, not by the
+// library's error number.
+TEST_F(PdfDocumentTest, APageTooLargeIsNamedSo) {
+    PdfDocument pdf;
+    pdf.BeginDoc();
+    try {
+        pdf.SetPageSize(20000, 20000);
+        FAIL() << "a page of 20000 points was taken";
+    } catch (const PdfError& error) {
+        EXPECT_EQ(error.Cause().reason, FailureReason::PageTooLarge);
+        EXPECT_EQ(QString::fromUtf8(error.what()), "Nie można utworzyć dokumentu PDF (strona jest za duża)");
+    }
 }
 
 }  // namespace

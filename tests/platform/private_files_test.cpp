@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace {
 
 class PrivateFilesTest : public ::testing::Test {
@@ -38,25 +40,25 @@ TEST_F(PrivateFilesTest, ACopyIsTheUsersAloneWhateverTheSourcesMode) {
 TEST_F(PrivateFilesTest, AnExistingTargetIsNeverReplaced) {
     const QString source = Source("nowy.pdf", "nowy", QFile::ReadOwner | QFile::WriteOwner);
     const QString target = Source("stary.pdf", "stary", QFile::ReadOwner | QFile::WriteOwner);
-    QString failure;
+    int failure = 0;
     EXPECT_FALSE(CopyToNewFile(source, target, &failure));
-    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_EQ(failure, EEXIST);
     EXPECT_EQ(ReadFileBytes(target), "stary");
 }
 
 TEST_F(PrivateFilesTest, AFailedCopyLeavesNothingAndSaysWhy) {
-    QString failure;
+    int failure = 0;
     EXPECT_FALSE(CopyToNewFile(Folder.filePath("brak.pdf"), Folder.filePath("kopia.pdf"), &failure));
-    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_EQ(failure, ENOENT);
     EXPECT_FALSE(QFile::exists(Folder.filePath("kopia.pdf")));
 
     const QString source = Source("duzy.bin", QByteArray(256 * 1024, 'x'), QFile::ReadOwner | QFile::WriteOwner);
     FullFilesystem disk;
     disk.Fill();
-    failure.clear();
+    failure = 0;
     EXPECT_FALSE(CopyToNewFile(source, disk.Path() + "kopia.bin", &failure));
     disk.Release();
-    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_EQ(failure, disk.Mounted() ? ENOSPC : EFBIG);  // a real full disk, or the injected failure
     EXPECT_TRUE(QDir(disk.Path()).entryList(QDir::Files).isEmpty());
 }
 

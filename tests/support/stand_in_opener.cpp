@@ -6,7 +6,7 @@
 
 #include <vector>
 
-StandInOpener::StandInOpener() : SavedPath(qgetenv("PATH")) {
+StandInOpener::StandInOpener(int exitStatus) : SavedPath(qgetenv("PATH")) {
     const QString script = Folder.filePath(QStringLiteral("xdg-open"));
     QFile file(script);
     if (file.open(QIODevice::WriteOnly)) {
@@ -17,7 +17,8 @@ StandInOpener::StandInOpener() : SavedPath(qgetenv("PATH")) {
             "#!/bin/sh\n"
             "record=\"$#\"\n"
             "for argument in \"$@\"; do record=\"$record\n$argument\"; done\n"
-            "printf '%s\\n--end--\\n' \"$record\" >> \"$(dirname \"$0\")/calls\"\n");
+            "printf '%s\\n--end--\\n' \"$record\" >> \"$(dirname \"$0\")/calls\"\n" +
+            QByteArray("exit ") + QByteArray::number(exitStatus) + "\n");
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }

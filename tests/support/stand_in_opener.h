@@ -8,10 +8,11 @@
 
 // A stand-in for the desktop's opener: an executable "xdg-open" script put
 // first on PATH for the object's lifetime, which records the arguments of
-// each call instead of starting a browser.
+// each call instead of starting a browser, then ends with `exitStatus` (3
+// is xdg-open's "no program for it").
 class StandInOpener {
 public:
-    StandInOpener();
+    explicit StandInOpener(int exitStatus = 0);
     ~StandInOpener();
     StandInOpener(const StandInOpener&) = delete;
     StandInOpener& operator=(const StandInOpener&) = delete;

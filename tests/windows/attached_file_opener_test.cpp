@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,43 @@ TEST_F(AttachedFileOpener, PdfGoesToTheViewerAndEverythingElseToTheDesktop) {
     }
     EXPECT_TRUE(scripted->Messages().isEmpty());
     EXPECT_EQ(viewer.WaitForCalls(viewerCalls + 1, 300), std::nullopt);
+}
+
+// When no program can be started for the file the user is told so, with the
+// file's full path: the desktop's opener finds none (it ends with 3), is not
+// there at all, or the configured viewer is not there.
+TEST_F(AttachedFileOpener, AFileNoProgramCanBeStartedForIsReportedWithItsPath) {
+    StandInOpener noProgram(3);
+    QTemporaryDir emptyFolder;
+    const QString missingViewer = folder.filePath(QStringLiteral("brak-przeglądarki"));
+    const QString notFound = QStringLiteral("Nie znaleziono programu, który może go otworzyć.");
+    struct Case {
+        const char* name;
+        QString viewer;
+        bool withoutOpener;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"zdjęcie.png", {}, false, notFound},
+        {"umowa.pdf", {}, true, notFound},
+        {"polisa.pdf", missingViewer, false,
+         QStringLiteral("Nie można uruchomić programu: ") + missingViewer +
+             QStringLiteral(" (plik lub folder nie istnieje)")},
+    };
+    const QByteArray path = qgetenv("PATH");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scripted->shown.clear();
+        gPdfViewerPath = c.viewer;
+        if (c.withoutOpener) qputenv("PATH", emptyFolder.path().toUtf8());
+        const QString file = File(QString::fromUtf8(c.name));
+        OpenAttachedFile(file);
+        qputenv("PATH", path);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !scripted->Messages().isEmpty(); }, 10000));
+        EXPECT_EQ(scripted->Messages(), QStringList{QStringLiteral("Nie można otworzyć pliku:\n\n") + file +
+                                                    QStringLiteral("\n\n") + c.reason});
+    }
+    EXPECT_TRUE(noProgram.WaitForCalls(1));
 }
 
 }  // namespace

@@ -48,6 +48,18 @@ protected:
 
     QStringList StoredFiles() const { return QDir(Files).entryList(QDir::Files); }
 
+    // Why the archive refuses a save: a real full or read-only disk, or the
+    // failure injected where no disk of the test's own can be mounted.
+    QString ExpectedReason() const {
+        if (!Disk.Mounted()) return "plik jest za duży";
+        return GetParam() == Failure::FullDisk ? "brak miejsca na dysku" : "baza danych jest tylko do odczytu";
+    }
+    // Why a file cannot be copied into the archive's folder.
+    QString ExpectedCopyReason() const {
+        if (!Disk.Mounted()) return "plik jest za duży";
+        return GetParam() == Failure::FullDisk ? "brak miejsca na dysku" : "dysk jest tylko do odczytu";
+    }
+
     FullFilesystem Disk;
     QString Archive;
     QString Files;
@@ -78,12 +90,9 @@ TEST_P(FailedWritesTest, ARefusedSaveChangesNothingListedAndKeepsTheInput) {
     });
     Form->SpeedButtonEdytuj->click();
 
-    ASSERT_EQ(Scripted->Messages().size(), 1);
-    const QStringList lines = Scripted->Messages()[0].split('\n');
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], "Wystąpił błąd podczas zapisu do bazy danych");
-    EXPECT_FALSE(lines[1].isEmpty());                                   // the reason
-    EXPECT_FALSE(lines[1].contains("DOK_ITEMS", Qt::CaseInsensitive));  // never the statement
+    // The reason in Polish, never SQLite's words or its statement.
+    EXPECT_EQ(Scripted->Messages(),
+              QStringList{"Wystąpił błąd podczas zapisu do bazy danych (" + ExpectedReason() + ")"});
     const QString stored = GetParam() == Failure::FullDisk ? "Umowa najmu lokalu" : "Umowa najmu";
     EXPECT_EQ(QueryFile(Archive, "select Nazwa from DOK_ITEMS"), QList<QVariantList>({{stored}}));
     EXPECT_EQ(Names(), QStringList{stored});
@@ -94,7 +103,8 @@ TEST_P(FailedWritesTest, AFileThatCannotBeCopiedIsNotAddedAndTheUserIsToldWhichA
     const QString png = SourceFile("skan.png");
     const auto toldAbout = [this](const QString& path) {
         return Scripted->Messages().size() == 1 &&
-               Scripted->Messages()[0].startsWith("Nie można skopiować pliku do archiwum:\n\n" + path + " (");
+               Scripted->Messages()[0] ==
+                   "Nie można skopiować pliku do archiwum:\n\n" + path + " (" + ExpectedCopyReason() + ")";
     };
     Select({"Umowa najmu"});
     Scripted->OnModal<TDokariumItemForm>([&](TDokariumItemForm& editor) {

@@ -121,8 +121,8 @@ TEST_F(FormZmianaBazyDanychTest, ANewArchiveThatCannotBeMadeIsReportedAndTheType
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(form.AdvEditBazaDanych->text(), aFolder);
         ASSERT_EQ(Scripted->Messages().size(), 2);
-        EXPECT_TRUE(Scripted->Messages().last().startsWith("Wystąpił błąd podczas zapisu do bazy danych\n" + aFolder))
-            << Scripted->Messages().last().toStdString();
+        EXPECT_EQ(Scripted->Messages().last(), "Wystąpił błąd podczas zapisu do bazy danych:\n\n" + aFolder +
+                                                   " (plik lub folder o tej nazwie już istnieje)");
 
         form.AdvEditBazaDanych->setText(fresh);
         form.Button4->click();

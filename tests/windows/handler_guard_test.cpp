@@ -3,11 +3,14 @@
 // delivery, and the program goes on.
 #include "windows/handler_guard.h"
 
+#include "platform/sqlite_connection.h"
 #include "support/scripted_ui.h"
+#include "support/sqlite_file.h"
 #include "windows/dokarium_application.h"
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -56,6 +59,23 @@ TEST_F(HandlerGuardTest, AFailingClickHandlerShowsItsMessageAndTheWindowGoesOn) 
     EXPECT_EQ(window.Clicks, 3);
     EXPECT_EQ(Scripted->Messages(), (QStringList{"Wystąpił błąd podczas zapisu do bazy danych", ""}));
     EXPECT_EQ(DokariumApplication::EscapedExceptions(), 0);
+}
+
+// A write SQLite refuses (the database opened for reading) that no window
+// caught: its reason in Polish, never SQLite's words or its statement.
+TEST_F(HandlerGuardTest, ADatabaseFailureShowsItsReasonInPolishNeverTheStatement) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("archiwum.dkf"));
+    CreateDatabaseFile(path, QStringLiteral("create table DOK_ITEMS (ID text);"));
+    SqliteConnection connection;
+    ASSERT_TRUE(connection.OpenForReading(path));
+    QPushButton button;
+    ConnectHandler(&button, &QPushButton::clicked, &button, [&connection] {
+        connection.Prepare(QStringLiteral("insert into DOK_ITEMS (ID) values ('{D1}')"))->Step();
+    });
+    button.click();
+    EXPECT_EQ(Scripted->Messages(),
+              QStringList{QStringLiteral("Wystąpił błąd bazy danych (baza danych jest tylko do odczytu)")});
 }
 
 TEST_F(HandlerGuardTest, AHandlerGetsTheLeadingArgumentsItTakes) {

@@ -218,8 +218,9 @@ TEST_F(MainFormDocumentCommandsTest, ADroppedFileTheDatabaseRefusesIsNotListedAn
                   " begin select raise(abort, 'nie'); end;");
     Scripted->answers.push_back(2);
     DropFiles(Form->ListViewItems->viewport(), {SourceFile("zly.pdf"), SourceFile("dobry.pdf"), SourceFile("x.pdf")});
-    // Once, with the reason the database gave on its second line.
-    EXPECT_EQ(Scripted->Messages(), QStringList{"Wystąpił błąd podczas zapisu do bazy danych\nnie"});
+    // Once, with the reason the database gave (its own words: no reason of
+    // the program's fits a trigger's refusal).
+    EXPECT_EQ(Scripted->Messages(), QStringList{"Wystąpił błąd podczas zapisu do bazy danych (nie)"});
     EXPECT_EQ(Names(), QStringList({"dobry", "Faktura", "Polisa", "Umowa najmu"}));
     EXPECT_EQ(SelectedNames(), QStringList{"dobry"});
     EXPECT_EQ(StoredFiles().size(), 4);  // the refused documents' copies are gone

@@ -4,9 +4,11 @@
 #include "data/document.h"
 #include "data/program_settings.h"
 #include "main_form_fixture.h"
+#include "support/full_filesystem.h"
 #include "support/pdf_reading.h"
 #include "support/stand_in_opener.h"
 #include "support/test_images.h"
+#include "support/tiny_disk.h"
 #include "windows/dokarium_item_form.h"
 #include "windows/form_backup.h"
 #include "windows/form_o_programie.h"
@@ -18,6 +20,7 @@
 
 #include <QDir>
 #include <QItemSelectionModel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -27,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 // One document whose name holds characters a file name cannot, with two
@@ -35,6 +40,20 @@ const QString kRows = QStringLiteral(
     "INSERT INTO DOK_ITEMS (ID, Nazwa, Data, Priorytet, Kat1, Ulubione, WAZNOSC_TYP, DOKUMENTY) VALUES "
     "('{D1}', 'Faktura/03: prąd', '05-01-2020', '1', '', 0, 0, '#ZDJ#$#skan1$#$#{P1}.jpg$#ZDJ#$#skan2$#$#{P2}.jpg'),"
     "('{D2}', 'Umowa', '01-07-2019', '0', '', 0, 0, '');");
+
+// The scan window's part of "Skanuj": a page from SANE's test scanner,
+// handed over with "Dołącz do dokumentu".
+void QueueAcceptedScan(ScriptedUi& scripted) {
+    scripted.OnModal<TFormSkanuj>([](TFormSkanuj& window) {
+        window.Button3->click();
+        window.SpeedButtonZatwierdz->click();
+    });
+    scripted.OnModal<ScanAcquireDialog>([](ScanAcquireDialog& dialog) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.ButtonScan->isEnabled(); }, 60000));
+        dialog.ButtonScan->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 60000));
+    });
+}
 
 class MainFormToolCommandsTest : public MainFormFixture {
 protected:
@@ -63,19 +82,7 @@ protected:
     QStringList StoredFiles() const { return QDir(gModel->FilesFolder).entryList(QDir::Files, QDir::Name); }
     int StoredDocuments() { return QueryFile(gModel->DatabasePath, "select count(*) from DOK_ITEMS")[0][0].toInt(); }
 
-    // The scan window's part of "Skanuj": a page from SANE's test scanner,
-    // handed over with "Dołącz do dokumentu".
-    void QueueAcceptedScan() {
-        Scripted->OnModal<TFormSkanuj>([](TFormSkanuj& window) {
-            window.Button3->click();
-            window.SpeedButtonZatwierdz->click();
-        });
-        Scripted->OnModal<ScanAcquireDialog>([](ScanAcquireDialog& dialog) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.ButtonScan->isEnabled(); }, 60000));
-            dialog.ButtonScan->click();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 60000));
-        });
-    }
+    void QueueAcceptedScan() { ::QueueAcceptedScan(*Scripted); }
 
     StandInOpener Opener;
 };
@@ -191,7 +198,7 @@ TEST_F(MainFormToolCommandsTest, AScanTheDatabaseRefusesIsToldAsARefusedSave) {
     const QStringList before = StoredFiles();
     QueueAcceptedScan();
     Form->SpeedButton1Click();
-    EXPECT_EQ(Scripted->Messages(), QStringList{"Wystąpił błąd podczas zapisu do bazy danych\nnie"});
+    EXPECT_EQ(Scripted->Messages(), QStringList{"Wystąpił błąd podczas zapisu do bazy danych (nie)"});
     EXPECT_EQ(StoredDocuments(), 2);
     EXPECT_FALSE(ListedNames().contains("Nowy dokument"));
     EXPECT_EQ(StoredFiles(), before);
@@ -301,6 +308,68 @@ TEST_F(MainFormToolCommandsTest, AMissingGuideIsReportedWithItsPath) {
     Form->Pomocdoprogramu1Click();
     EXPECT_EQ(Scripted->Messages(), QStringList({"Brak pliku na dysku:\n\n" + gProgramFolder + "dk.pdf",
                                                  "Brak pliku na dysku:\n\n" + gProgramFolder + "dk.pdf"}));
+}
+
+// A file the program made or keeps, with no program to open it (the
+// desktop's opener finds none): the user is told so, with its full path.
+TEST_F(MainFormToolCommandsTest, AFileNoProgramCanOpenIsNamedWithItsPath) {
+    QTemporaryDir program;
+    gProgramFolder = program.path() + "/";
+    ASSERT_TRUE(WriteFileBytes(gProgramFolder + "dk.pdf", "%PDF"));
+    const QString pdf = gExportFolder + "Faktura_03_ prąd.pdf";
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"Opis", [this] { Form->EksportDoPDF(); }},
+        {"Zdjęcia", [this] { Form->SpeedButton3Click(); }},
+        {"Pomoc [format PDF]", [this] { Form->PomocformatPDF1Click(); }},
+    };
+    const QString files[] = {pdf, pdf, gProgramFolder + "dk.pdf"};
+    StandInOpener noProgram(3);
+    Select("Faktura/03: prąd");
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(commands[i].first);
+        Scripted->shown.clear();
+        commands[i].second();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Scripted->Messages().isEmpty(); }, 10000));
+        EXPECT_EQ(Scripted->Messages(), QStringList{"Nie można otworzyć pliku:\n\n" + files[i] +
+                                                    "\n\nNie znaleziono programu, który może go otworzyć."});
+    }
+    EXPECT_TRUE(noProgram.WaitForCalls(3));
+}
+
+// "Skanuj" on an archive whose disk refuses writes (read-only, its
+// attachment folder elsewhere): nothing is kept, and the user reads what the
+// editor says of a refused save, with a Polish reason and no SQL.
+class RefusedScanTest : public MainFormFixture {};
+
+TEST_F(RefusedScanTest, SaysWhatTheEditorSaysOfARefusedSave) {
+    // A read-only disk needs a mount: as root here, elsewhere in a private
+    // user and mount namespace.
+    if (::geteuid() != 0 && !OnTinyDisk()) return RunThisTestOnTinyDisk();
+    FullFilesystem disk;
+    ASSERT_TRUE(disk.Mounted());
+    const QString archive = MakeArchive("archiwum.dkf", kRows, disk.Path());
+    const QString files = Home.Path() + "pliki";
+    ASSERT_TRUE(QDir().mkpath(files));
+    ASSERT_TRUE(QFile::link(files, disk.Path() + "DK_Files"));
+    disk.MakeReadOnly();
+    StartWith(archive);
+
+    QueueAcceptedScan(*Scripted);
+    Form->SpeedButton1Click();
+    const QString refused = "Wystąpił błąd podczas zapisu do bazy danych (baza danych jest tylko do odczytu)";
+    EXPECT_EQ(Scripted->Messages(), QStringList{refused});
+    EXPECT_FALSE(Names().contains("Nowy dokument"));
+    EXPECT_TRUE(QDir(files).entryList(QDir::Files).isEmpty());  // the copied scan went again
+
+    Select({"Umowa"});
+    Scripted->OnModal<TDokariumItemForm>([this](TDokariumItemForm& editor) {
+        editor.AdvEditNazwa->setPlainText("Umowa najmu");
+        QTest::mouseClick(editor.ButtonZapisz, Qt::LeftButton);
+        Scripted->answers.push_back(2);  // leave without saving
+        editor.ButtonZamknij->click();
+    });
+    Form->SpeedButtonEdytuj->click();
+    EXPECT_EQ(Scripted->Messages(), QStringList({refused, refused}));
 }
 
 }  // namespace

@@ -206,7 +206,8 @@ TEST_F(SettingsFileTest, AnUnwritableSettingsFolderIsReportedOnce) {
     LoadSaveSettingsFile(false);  // no exception, nothing written
     EXPECT_FALSE(QFileInfo::exists(gSettingsFile));
     ASSERT_EQ(scripted.Messages().size(), 1);
-    EXPECT_TRUE(scripted.Messages()[0].startsWith("Nie można zapisać ustawień:\n\n" + gSettingsFile + "\n"));
+    EXPECT_EQ(scripted.Messages()[0],
+              "Nie można zapisać ustawień:\n\n" + gSettingsFile + " (plik lub folder nie istnieje)");
     LoadSaveSettingsFile(true);
     EXPECT_EQ(gSmtpServer, "");
     TakeUi();
@@ -269,7 +270,9 @@ TEST_F(SettingsFileTest, ASaveOnAFullDiskIsReportedOnceAndKeepsTheOldFile) {
     EXPECT_EQ(ReadFileBytes(gSettingsFile), old);
     EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files), QStringList{"dk.ini"});  // no temporary file left
     ASSERT_EQ(scripted.Messages().size(), 1);
-    EXPECT_TRUE(scripted.Messages()[0].startsWith("Nie można zapisać ustawień:\n\n" + gSettingsFile + "\n"));
+    // A real full disk, or the injected failure where no disk can be mounted.
+    const QString reason = disk.Mounted() ? "brak miejsca na dysku" : "plik jest za duży";
+    EXPECT_EQ(scripted.Messages()[0], "Nie można zapisać ustawień:\n\n" + gSettingsFile + " (" + reason + ")");
     TakeUi();
 }
 
