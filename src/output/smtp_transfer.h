@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/failure_reason.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -48,7 +50,15 @@ SmtpEnvelope EnvelopeOf(const MailMessage& message);
 struct SmtpOutcome {
     bool Sent = false;
     bool Cancelled = false;
-    QString Error;  // why it was not sent, for the user; "" when sent
+    // Why the server or the connection failed: a reason (the server's
+    // answer to the command it refused included), or libcurl's own words.
+    // None when the message was refused before connecting (see Error).
+    FailureCause Cause;
+    QString ServerReply;  // the server's refusal in its own words ("550 5.1.1 ..."); "" when none
+    // Why it was not sent, in sentences for the user: the cause's text (for
+    // a refused recipient with the address), then the server's refusal on a
+    // line of its own. "" when sent.
+    QString Error;
 };
 
 // Ends a transfer from another thread. The transfer's callbacks see the
@@ -79,7 +89,8 @@ using SmtpProgress = std::function<void(qint64 sent, qint64 total)>;
 // `progress` is called on the calling thread as bytes go out.
 // `cancel->Cancel()` from any thread ends the transfer: the outcome is then
 // Cancelled. Any failure (no server, refused connection, TLS or certificate
-// failure, refused login or recipient, a connection dropped on the way, an
-// attachment that cannot be read) gives Sent false and the error's text.
+// failure, refused login, sender, recipient or message, a connection dropped
+// on the way, an attachment that cannot be read) gives Sent false, its cause
+// and the text for the user.
 SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& envelope, MailMessageStream& message,
                             const SmtpProgress& progress = {}, SmtpCancel* cancel = nullptr);

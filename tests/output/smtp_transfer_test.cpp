@@ -183,6 +183,7 @@ struct FailureCase {
     const char* name;
     LocalSmtpServer::Options server;
     std::function<void(SmtpAccount&, const LocalSmtpServer&)> change;
+    FailureReason reason;   // None: refused before connecting
     const char* errorPart;  // a part of the error text the user sees
 };
 
@@ -206,8 +207,8 @@ TEST_P(SmtpFailure, IsReportedAndNothingArrives) {
     const SmtpOutcome outcome = Send(account, message);
     EXPECT_FALSE(outcome.Sent);
     EXPECT_FALSE(outcome.Cancelled);
-    EXPECT_TRUE(outcome.Error.contains(QString::fromUtf8(GetParam().errorPart), Qt::CaseInsensitive))
-        << outcome.Error.toStdString();
+    EXPECT_EQ(outcome.Cause.reason, GetParam().reason) << outcome.Cause.libraryText.toStdString();
+    EXPECT_TRUE(outcome.Error.contains(QString::fromUtf8(GetParam().errorPart))) << outcome.Error.toStdString();
     EXPECT_EQ(server.MessageCount(), 0);
 }
 
@@ -232,29 +233,43 @@ LocalSmtpServer::Options PlainServer() {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SmtpFailure,
-    ::testing::Values(
-        FailureCase{"WrongPassword", {}, [](SmtpAccount& a, const LocalSmtpServer&) { a.Password = "złe"; }, "535"},
-        FailureCase{"UnknownCertificateAuthority",
-                    {},
-                    [](SmtpAccount& a, const LocalSmtpServer&) { a.CaFile.clear(); },
-                    "certificate"},
-        FailureCase{"RefusedRecipient", RefusingServer(), [](SmtpAccount&, const LocalSmtpServer&) {}, "550"},
-        FailureCase{"DroppedInData", DroppingServer(),
-                    [](SmtpAccount& a, const LocalSmtpServer&) {
-                        a.Security = SmtpSecurity::StartTlsIfOffered;
-                        a.User.clear();
-                    },
-                    "peer"},
-        FailureCase{"SslRequiredButNotOffered", PlainServer(),
-                    [](SmtpAccount& a, const LocalSmtpServer&) { a.User.clear(); }, "SSL"},
-        FailureCase{"NoServerListening",
-                    {},
-                    [](SmtpAccount& a, const LocalSmtpServer&) { a.Port = UnusedLocalPort(); },
-                    "connect"},
-        FailureCase{"ServerNameNotAHost",
-                    {},
-                    [](SmtpAccount& a, const LocalSmtpServer&) { a.Host = "127.0.0.1/x@evil"; },
-                    "serwera"}),
+    ::testing::Values(FailureCase{"WrongPassword",
+                                  {},
+                                  [](SmtpAccount& a, const LocalSmtpServer&) { a.Password = "złe"; },
+                                  FailureReason::LoginRefused,
+                                  "Serwer odrzucił login lub hasło.\nOdpowiedź serwera: 535 "},
+                      FailureCase{"UnknownCertificateAuthority",
+                                  {},
+                                  [](SmtpAccount& a, const LocalSmtpServer&) { a.CaFile.clear(); },
+                                  FailureReason::CertificateNotTrusted,
+                                  "Certyfikat serwera nie jest zaufany."},
+                      FailureCase{"RefusedRecipient", RefusingServer(), [](SmtpAccount&, const LocalSmtpServer&) {},
+                                  FailureReason::RecipientRefused,
+                                  "Serwer odrzucił adres odbiorcy: kopia@example.org.\nOdpowiedź serwera: 550 "},
+                      FailureCase{"DroppedInData", DroppingServer(),
+                                  [](SmtpAccount& a, const LocalSmtpServer&) {
+                                      a.Security = SmtpSecurity::StartTlsIfOffered;
+                                      a.User.clear();
+                                  },
+                                  FailureReason::ConnectionLost, "Połączenie zostało przerwane."},
+                      FailureCase{"SslRequiredButNotOffered", PlainServer(),
+                                  [](SmtpAccount& a, const LocalSmtpServer&) { a.User.clear(); },
+                                  FailureReason::EncryptionFailed, "Nie udało się nawiązać szyfrowanego połączenia."},
+                      FailureCase{"NoServerListening",
+                                  {},
+                                  [](SmtpAccount& a, const LocalSmtpServer&) { a.Port = UnusedLocalPort(); },
+                                  FailureReason::ConnectionRefused,
+                                  "Serwer odmówił połączenia."},
+                      FailureCase{"UnknownHost",
+                                  {},
+                                  [](SmtpAccount& a, const LocalSmtpServer&) { a.Host = "poczta.dokarium.invalid"; },
+                                  FailureReason::ServerNotFound,
+                                  "Nie znaleziono serwera."},
+                      FailureCase{"ServerNameNotAHost",
+                                  {},
+                                  [](SmtpAccount& a, const LocalSmtpServer&) { a.Host = "127.0.0.1/x@evil"; },
+                                  FailureReason::None,
+                                  "Nieprawidłowa nazwa serwera SMTP"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SmtpTransferTest, AnAttachmentGoneBeforeSendingIsTheErrorShown) {

@@ -353,8 +353,9 @@ TEST_F(FormSendMailTest, AWrongPasswordIsShownAndARetryWorks) {
 struct FailureCase {
     const char* name;
     LocalSmtpServer::Options server;
-    bool trustServerCa;
-    const char* errorPart;
+    // Changes the settings (or the trusted CA) from those that work.
+    std::function<void(TFormSendMail&, const LocalSmtpServer&)> change;
+    const char* reason;  // what the user is told after "Wiadomość nie została wysłana."
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) {
@@ -363,12 +364,14 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
 
 class FormSendMailFailure : public FormSendMailTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(FormSendMailFailure, ShowsTheErrorAndLeavesNoCopies) {
+// Each failure is named in Polish, whatever libcurl says, and nothing is left
+// behind.
+TEST_P(FormSendMailFailure, ShowsTheReasonAndLeavesNoCopies) {
     LocalSmtpServer server(GetParam().server);
     UseServer(server);
-    if (!GetParam().trustServerCa) form->TrustedCaFile.clear();
     if (!GetParam().server.Login) gSmtpUser.clear();
     if (!GetParam().server.Tls) gSmtpUseSsl = false;
+    GetParam().change(*form, server);
     FillFakturaLists();
     form->Photos.Add(StoredFile(QStringLiteral("{duzy}.jpg"), QString(), QByteArray(3 * 1024 * 1024, 'j')));
     form->Prepare(QStringLiteral("Faktura/03"), false);
@@ -377,8 +380,9 @@ TEST_P(FormSendMailFailure, ShowsTheErrorAndLeavesNoCopies) {
         SendAndWait(f);
     });
     ASSERT_EQ(Scripted->Messages().size(), 1);
-    EXPECT_TRUE(Scripted->Messages()[0].contains(QString::fromUtf8(GetParam().errorPart), Qt::CaseInsensitive))
-        << Scripted->Messages()[0].toStdString();
+    const QString expected =
+        QStringLiteral("Wiadomość nie została wysłana.\n\n") + QString::fromUtf8(GetParam().reason);
+    EXPECT_TRUE(Scripted->Messages()[0].startsWith(expected)) << Scripted->Messages()[0].toStdString();
     EXPECT_EQ(server.MessageCount(), 0);
     EXPECT_EQ(TempFiles(), QStringList());
 }
@@ -391,10 +395,38 @@ LocalSmtpServer::Options DroppingServer() {
     return options;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormSendMailFailure,
-                         ::testing::Values(FailureCase{"UnknownCertificateAuthority", {}, false, "certificate"},
-                                           FailureCase{"ClosedInTheMiddleOfData", DroppingServer(), true, "peer"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+LocalSmtpServer::Options RefusingServer() {
+    LocalSmtpServer::Options options;
+    options.Refused = {QStringLiteral("jan@example.org")};
+    return options;
+}
+
+void AsItIs(TFormSendMail&, const LocalSmtpServer&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormSendMailFailure,
+    ::testing::Values(
+        FailureCase{"RefusedConnection",
+                    {},
+                    [](TFormSendMail&, const LocalSmtpServer&) { gSmtpPort = UnusedLocalPort(); },
+                    "Serwer odmówił połączenia."},
+        FailureCase{
+            "UnknownHost",
+            {},
+            [](TFormSendMail&, const LocalSmtpServer&) { gSmtpServer = QStringLiteral("poczta.dokarium.invalid"); },
+            "Nie znaleziono serwera."},
+        FailureCase{"UntrustedCertificate",
+                    {},
+                    [](TFormSendMail& f, const LocalSmtpServer&) { f.TrustedCaFile.clear(); },
+                    "Certyfikat serwera nie jest zaufany."},
+        FailureCase{"RefusedLogin",
+                    {},
+                    [](TFormSendMail&, const LocalSmtpServer&) { gSmtpPassword = QStringLiteral("złe hasło"); },
+                    "Serwer odrzucił login lub hasło.\nOdpowiedź serwera: 535"},
+        FailureCase{"RefusedRecipient", RefusingServer(), AsItIs,
+                    "Serwer odrzucił adres odbiorcy: jan@example.org.\nOdpowiedź serwera: 550"},
+        FailureCase{"ClosedInTheMiddleOfData", DroppingServer(), AsItIs, "Połączenie zostało przerwane."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormSendMailTest, RecipientCopyOrSubjectWithALineBreakIsRefusedBeforeCopying) {
     LocalSmtpServer server;
