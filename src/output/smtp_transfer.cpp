@@ -256,9 +256,9 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(account.StallTimeoutSeconds));
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
     if (!implicitTls) {
+        const bool required = account.Security == SmtpSecurity::StartTlsRequired || !user.isEmpty();
         curl_easy_setopt(handle, CURLOPT_USE_SSL,
-                         account.Security == SmtpSecurity::StartTlsRequired ? static_cast<long>(CURLUSESSL_ALL)
-                                                                            : static_cast<long>(CURLUSESSL_TRY));
+                         required ? static_cast<long>(CURLUSESSL_ALL) : static_cast<long>(CURLUSESSL_TRY));
     }
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -17,7 +17,7 @@ struct MailMessage;
 enum class SmtpSecurity {
     ImplicitTls,        // TLS from the first byte ("smtps")
     StartTlsRequired,   // STARTTLS, and no sending when the server refuses it
-    StartTlsIfOffered,  // STARTTLS when the server offers it, plain otherwise
+    StartTlsIfOffered,  // STARTTLS when the server offers it, plain otherwise (only without a login)
 };
 
 // "Użyj SSL" on: implicit TLS on port 465, STARTTLS required on any other
@@ -27,7 +27,11 @@ SmtpSecurity SmtpSecurityFor(bool useSsl, int port);
 struct SmtpAccount {
     QString Host;
     int Port = 587;
-    QString User;  // no login when empty
+    // No login when empty. A login is sent over an encrypted connection
+    // only: with one, StartTlsIfOffered requires STARTTLS, and a server that
+    // does not offer it (or whose offer was cut from its reply on the way)
+    // gets nothing (EncryptionNotOffered).
+    QString User;
     QString Password;
     SmtpSecurity Security = SmtpSecurity::StartTlsIfOffered;
     // Certificates are always verified, against the system's trust store, or

@@ -272,6 +272,40 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Nieprawidłowa nazwa serwera SMTP"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A server that takes a login in the clear and offers no STARTTLS (or one
+// whose offer was cut from its reply on the way): the login is not sent.
+TEST_F(SmtpTransferTest, ALoginIsNeverSentOverAPlainConnection) {
+    LocalSmtpServer::Options options;
+    options.Tls = false;
+    LocalSmtpServer server(options);
+    ASSERT_TRUE(server.Started());
+    SmtpAccount account = AccountFor(server, SmtpSecurity::StartTlsIfOffered);
+    const SmtpOutcome outcome = Send(account, PolishMessage());
+    EXPECT_FALSE(outcome.Sent);
+    EXPECT_EQ(outcome.Cause.reason, FailureReason::EncryptionNotOffered);
+    EXPECT_EQ(outcome.Error, QStringLiteral("Serwer nie oferuje szyfrowanego połączenia, a bez niego nie można "
+                                            "wysłać loginu i hasła."));
+    EXPECT_FALSE(server.Commands().contains(QStringLiteral("AUTH"))) << server.Commands().join(' ').toStdString();
+    EXPECT_FALSE(server.Commands().contains(QStringLiteral("MAIL")));
+    EXPECT_EQ(server.MessageCount(), 0);
+}
+
+// Without a login a plain connection is allowed: a relay in the local
+// network that speaks no TLS.
+TEST_F(SmtpTransferTest, WithoutALoginAPlainRelayTakesTheMessage) {
+    LocalSmtpServer::Options options;
+    options.Tls = false;
+    options.Login = false;
+    LocalSmtpServer server(options);
+    ASSERT_TRUE(server.Started());
+    SmtpAccount account = AccountFor(server, SmtpSecurity::StartTlsIfOffered);
+    account.User.clear();
+    const SmtpOutcome outcome = Send(account, PolishMessage());
+    ASSERT_TRUE(outcome.Sent) << outcome.Error.toStdString();
+    EXPECT_EQ(server.MessageCount(), 1);
+    EXPECT_FALSE(server.Commands().contains(QStringLiteral("STARTTLS")));
+}
+
 TEST_F(SmtpTransferTest, AnAttachmentGoneBeforeSendingIsTheErrorShown) {
     LocalSmtpServer server;
     ASSERT_TRUE(server.Started());

@@ -428,6 +428,28 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ClosedInTheMiddleOfData", DroppingServer(), AsItIs, "Połączenie zostało przerwane."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// "Użyj SSL" off (as it starts) and a login set, against a server that
+// takes a login in the clear and offers no STARTTLS: nothing goes out.
+TEST_F(FormSendMailTest, ALoginIsNotSentWithoutEncryption) {
+    LocalSmtpServer::Options options;
+    options.Tls = false;
+    LocalSmtpServer server(options);
+    UseServer(server);
+    gSmtpUseSsl = false;
+    form->Documents.Clear();
+    form->Photos.Clear();
+    form->Prepare(QString(), true);
+    Run([&](TFormSendMail& f) {
+        f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
+        SendAndWait(f);
+    });
+    EXPECT_EQ(Scripted->Messages(),
+              QStringList{QStringLiteral("Wiadomość nie została wysłana.\n\nSerwer nie oferuje szyfrowanego "
+                                         "połączenia, a bez niego nie można wysłać loginu i hasła.")});
+    EXPECT_FALSE(server.Commands().contains(QStringLiteral("AUTH"))) << server.Commands().join(' ').toStdString();
+    EXPECT_EQ(server.MessageCount(), 0);
+}
+
 TEST_F(FormSendMailTest, RecipientCopyOrSubjectWithALineBreakIsRefusedBeforeCopying) {
     LocalSmtpServer server;
     UseServer(server);
