@@ -208,6 +208,10 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
         outcome.Error = Kom("Brak adresu odbiorcy wiadomości.");
         return outcome;
     }
+    if (!IsMailAddress(envelope.From)) {
+        outcome.Error = Kom("Adres nadawcy wiadomości nie jest adresem e-mail: \"%1\"").arg(envelope.From);
+        return outcome;
+    }
     const QStringList addresses = QStringList(envelope.Recipients) << envelope.From;
     for (const QString& address : addresses) {
         if (HasLineBreak(address)) {

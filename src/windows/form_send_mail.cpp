@@ -212,6 +212,18 @@ void TFormSendMail::Button2Click() {
         }
     }
 
+    const QString sender = gSmtpSenderAddress.trimmed();
+    if (!IsMailAddress(sender)) {
+        ui().ShowMessage((sender.isEmpty() ? Kom(QStringLiteral("Brak adresu e-mail nadawcy."))
+                                           : Kom(QStringLiteral("Adres e-mail nadawcy „%1” nie jest poprawnym adresem "
+                                                                "e-mail."))
+                                                 .arg(sender)) +
+                         QLatin1Char('\n') +
+                         Kom(QStringLiteral("Wpisz go w polu „Adres e-mail nadawcy” w ustawieniach poczty (przycisk "
+                                            "„Ustawienia poczty e-mail ...”).")));
+        return;
+    }
+
     ProgressBar1->setRange(0, 0);
     ProgressBar1->setValue(0);
     ProgressBar1->show();
@@ -222,7 +234,7 @@ void TFormSendMail::Button2Click() {
     TemporaryCopies = CopyAttachmentsToTemp();
     message.Attachments = TemporaryCopies;
     message.SenderName = gSmtpSenderName;
-    message.SenderAddress = gSmtpSenderAddress;
+    message.SenderAddress = sender;
     message.To = AdvEditSendto->text();
     message.Cc = AdvEditKopia->text();
 

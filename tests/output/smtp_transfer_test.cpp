@@ -359,6 +359,20 @@ TEST_F(SmtpTransferTest, ABlankRecipientIsRefusedBeforeConnecting) {
     EXPECT_EQ(outcome.Error, QStringLiteral("Brak adresu odbiorcy wiadomości."));
 }
 
+TEST_F(SmtpTransferTest, ASenderThatIsNotAnAddressIsRefusedBeforeConnecting) {
+    LocalSmtpServer server;
+    ASSERT_TRUE(server.Started());
+    for (const char* sender : {"", "zwrotny adres e-mail"}) {
+        MailMessage message = PolishMessage();
+        message.SenderAddress = QString::fromUtf8(sender);
+        const SmtpOutcome outcome = Send(AccountFor(server), message);
+        EXPECT_FALSE(outcome.Sent);
+        EXPECT_TRUE(outcome.Error.startsWith(QStringLiteral("Adres nadawcy wiadomości nie jest adresem e-mail")))
+            << outcome.Error.toStdString();
+    }
+    EXPECT_EQ(server.Commands(), QStringList());
+}
+
 TEST_F(SmtpTransferTest, CancelEndsTheTransfer) {
     LocalSmtpServer server;
     ASSERT_TRUE(server.Started());

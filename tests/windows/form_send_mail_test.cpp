@@ -450,6 +450,48 @@ TEST_F(FormSendMailTest, ALoginIsNotSentWithoutEncryption) {
     EXPECT_EQ(server.MessageCount(), 0);
 }
 
+// The settings start with "zwrotny adres e-mail" as the sender's address;
+// that, an empty one or a whole "name <address>" text never reaches a server.
+TEST_F(FormSendMailTest, ASenderAddressThatIsNotOneSendsNothingAndPointsToTheSettings) {
+    LocalSmtpServer server;
+    UseServer(server);
+    FillFakturaLists();
+    form->Prepare(QStringLiteral("Faktura/03"), false);
+    const QString pointer = QStringLiteral(
+        "\nWpisz go w polu „Adres e-mail nadawcy” w ustawieniach poczty (przycisk „Ustawienia poczty e-mail ...”).");
+    const std::pair<const char*, QString> cases[] = {
+        {"zwrotny adres e-mail",
+         QStringLiteral("Adres e-mail nadawcy „zwrotny adres e-mail” nie jest poprawnym adresem e-mail.") + pointer},
+        {"", QStringLiteral("Brak adresu e-mail nadawcy.") + pointer},
+        {"Biuro <biuro@example.org>",
+         QStringLiteral("Adres e-mail nadawcy „Biuro <biuro@example.org>” nie jest poprawnym adresem e-mail.") +
+             pointer},
+    };
+    Run([&](TFormSendMail& f) {
+        f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
+        for (const auto& [sender, message] : cases) {
+            SCOPED_TRACE(sender);
+            gSmtpSenderAddress = QString::fromUtf8(sender);
+            Scripted->shown.clear();
+            QTest::mouseClick(f.Button2, Qt::LeftButton);
+            EXPECT_FALSE(f.Sending());
+            EXPECT_EQ(Scripted->Messages(), QStringList{message});
+            EXPECT_EQ(TempFiles(), QStringList());
+            EXPECT_TRUE(f.ProgressBar1->isHidden());
+        }
+        // Blanks around a good address are no reason to refuse it.
+        gSmtpSenderAddress = QStringLiteral(" kancelaria@example.org ");
+        Scripted->shown.clear();
+        SendAndWait(f);
+        EXPECT_EQ(Scripted->Messages(), QStringList{QStringLiteral("Wiadomość została wysłana pomyślnie!")});
+    });
+    ASSERT_EQ(server.MessageCount(), 1);
+    EXPECT_EQ(server.Envelope(0).value(QStringLiteral("mail_from")).toString(),
+              QStringLiteral("kancelaria@example.org"));
+    EXPECT_EQ(Text(server.Parse(0), "from_address"), QStringLiteral("kancelaria@example.org"));
+    EXPECT_EQ(server.Commands().count(QStringLiteral("STARTTLS")), 1);  // one connection only
+}
+
 TEST_F(FormSendMailTest, RecipientCopyOrSubjectWithALineBreakIsRefusedBeforeCopying) {
     LocalSmtpServer server;
     UseServer(server);
