@@ -54,9 +54,10 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-bool CopyToNewFile(const QString& source, const QString& target, QString* failure) {
+bool CopyToNewFile(const QString& source, const QString& target, QString* failure, int* systemError) {
     const auto fail = [&](int error) {
         if (failure != nullptr) *failure = SystemReason(error);
+        if (systemError != nullptr) *systemError = error;
         return false;
     };
     const Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));

@@ -228,10 +228,20 @@ void TFormSendMail::Button2Click() {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
 
+    // A message is not sent without a file the user meant to attach.
+    std::vector<FailedFile> failed;
+    TemporaryCopies = CopyAttachmentsToTemp(failed);
+    if (!failed.empty()) {
+        DeleteTemporaryCopies();
+        ProgressBar1->hide();
+        ui().ShowMessage(Kom(QStringLiteral("Wiadomość nie została wysłana, bo nie udało się dołączyć tych plików:")) +
+                         QStringLiteral("\n\n") + FailedFilesText(failed));
+        return;
+    }
+
     MailMessage message;
     message.Subject = AdvEditTemat->text();
     message.Body = MemoBody->toPlainText();
-    TemporaryCopies = CopyAttachmentsToTemp();
     message.Attachments = TemporaryCopies;
     message.SenderName = gSmtpSenderName;
     message.SenderAddress = sender;

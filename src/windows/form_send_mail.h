@@ -1,12 +1,14 @@
 #pragma once
 
 #include "data/doc_files.h"
+#include "lang/failure_reason.h"
 #include "windows/controls/modal_dialog.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class LabelledEdit;
 class MailSendJob;
@@ -88,8 +90,10 @@ protected:
 private:
     void BuildMessageTab();
     // Copies the attachments into the temporary folder under readable names
-    // (the photos converted to PDF when asked) and returns the copies' paths.
-    QStringList CopyAttachmentsToTemp();
+    // (the photos converted to PDF when asked) and returns the paths of the
+    // files made. Each file that could not be copied, PDF that could not be
+    // written and image that could not be placed in one goes into `failed`.
+    QStringList CopyAttachmentsToTemp(std::vector<FailedFile>& failed);
     void DeleteTemporaryCopies();
     void SendProgress(qint64 sent, qint64 total);
     void SendFinished(bool sent, const QString& error);

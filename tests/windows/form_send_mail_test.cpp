@@ -7,6 +7,7 @@
 #include "data/archive_model.h"
 #include "data/document.h"
 #include "data/program_settings.h"
+#include "support/full_filesystem.h"
 #include "support/gui/archive_program_fixture.h"
 #include "support/local_smtp_server.h"
 #include "support/pdf_reading.h"
@@ -303,7 +304,11 @@ TEST_F(FormSendMailTest, AttachmentsAreNamedAfterTheDocumentAndNumberedInOneRun)
     }
 }
 
-// A stored name that is not one the program made never reaches a file.
+const QString kNotAttached =
+    QStringLiteral("Wiadomość nie została wysłana, bo nie udało się dołączyć tych plików:\n\n");
+
+// A stored name that is not one the program made never reaches a file: it
+// counts as a missing file, and the message does not go without it.
 TEST_F(FormSendMailTest, OnlyStoredNamesAreCopied) {
     LocalSmtpServer server;
     UseServer(server);
@@ -317,12 +322,106 @@ TEST_F(FormSendMailTest, OnlyStoredNamesAreCopied) {
     form->Prepare(QStringLiteral("Faktura/03"), false);
     Run([&](TFormSendMail& f) {
         f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
-        SendAndWait(f);
+        QTest::mouseClick(f.Button2, Qt::LeftButton);
+        EXPECT_FALSE(f.Sending());
     });
-    ASSERT_EQ(server.MessageCount(), 1);
-    EXPECT_EQ(AttachmentNames(server.Parse(0)),
-              QStringList(
-                  {QStringLiteral("umowa_1.pdf"), QStringLiteral("skan_2.docx"), QStringLiteral("Faktura_03_3.jpg")}));
+    EXPECT_EQ(Scripted->Messages(), QStringList{kNotAttached + QStringLiteral("poza (plik lub folder nie istnieje)")});
+    EXPECT_EQ(server.Commands(), QStringList());
+    EXPECT_EQ(TempFiles(), QStringList());
+}
+
+// Clicks "Wyślij" and waits for the outcome of a transfer, if one started.
+void ClickSend(TFormSendMail& f) {
+    QSignalSpy done(&f, &TFormSendMail::SendingDone);
+    QTest::mouseClick(f.Button2, Qt::LeftButton);
+    if (f.Sending()) EXPECT_TRUE(done.wait(kSendWaitMs));
+}
+
+enum class TempFolderFailure { Full, ReadOnly };
+
+class FormSendMailTempFolder : public FormSendMailTest, public ::testing::WithParamInterface<TempFolderFailure> {};
+
+// The temporary folder takes no copy and no PDF: nothing is sent, and the
+// user learns which files were left out and why.
+TEST_P(FormSendMailTempFolder, SendsNothingAndNamesEveryFileLeftOut) {
+    LocalSmtpServer server;
+    UseServer(server);
+    FullFilesystem disk;
+    gTempFolder = disk.Path();
+    FillFakturaLists(2);
+    form->Prepare(QStringLiteral("Faktura/03"), false);
+    QString reason;
+    if (GetParam() == TempFolderFailure::Full) {
+        disk.Fill();
+        reason = QStringLiteral("brak miejsca na dysku");
+    } else {
+        disk.MakeReadOnly();
+        reason = QStringLiteral("dysk jest tylko do odczytu");
+    }
+    // Not run as root, the failure is injected: every write fails as too large.
+    if (!disk.Mounted()) reason = QStringLiteral("plik jest za duży");
+    Run([&](TFormSendMail& f) {
+        f.AdvOfficeCheckBoxDoPlikuPDF->setChecked(true);
+        f.AdvOfficeCheckBoxDoPlikuPDFClick();
+        f.AdvOfficeCheckBoxJedenPDF->setChecked(true);
+        f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
+        ClickSend(f);
+        EXPECT_TRUE(f.ProgressBar1->isHidden());
+    });
+    disk.Release();
+    EXPECT_EQ(Scripted->Messages(),
+              QStringList{kNotAttached + QStringLiteral("umowa (%1)\nskan (%1)\nFaktura_03.pdf (%1)").arg(reason)});
+    EXPECT_EQ(server.Commands(), QStringList());
+    EXPECT_EQ(TempFiles(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FormSendMailTempFolder,
+                         ::testing::Values(TempFolderFailure::Full, TempFolderFailure::ReadOnly), [](const auto& info) {
+                             return std::string(info.param == TempFolderFailure::Full ? "Full" : "ReadOnly");
+                         });
+
+// A photo gone from the archive cannot be copied, a damaged one cannot be put
+// into a PDF: either way nothing is sent and the photo is named.
+TEST_F(FormSendMailTest, APhotoThatCannotBeReadSendsNothingAndIsNamed) {
+    LocalSmtpServer server;
+    UseServer(server);
+    P_DocFile gone = StoredPicture(QStringLiteral("{P8}.jpg"), qRgb(1, 2, 3));
+    gone.DisplayName = QStringLiteral("paragon");
+    ASSERT_TRUE(QFile::remove(FilesFolder + gone.StoredName));
+    P_DocFile damaged = StoredFile(QStringLiteral("{P9}.jpg"), QStringLiteral("rachunek"), "to nie jest obraz");
+
+    struct Case {
+        const char* name;
+        bool toPdf;
+        bool onePdf;
+        P_DocFile photo;
+        QString listed;  // its line, or its start when the reason is the image reader's
+    };
+    const Case cases[] = {
+        {"copied as it is", false, false, gone, QStringLiteral("paragon (plik lub folder nie istnieje)")},
+        {"a PDF a photo", true, false, damaged, QStringLiteral("rachunek")},
+        {"one PDF", true, true, damaged, QStringLiteral("rachunek")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillFakturaLists(1);
+        form->Photos.Add(c.photo);
+        form->Prepare(QStringLiteral("Faktura/03"), false);
+        Scripted->shown.clear();
+        Run([&](TFormSendMail& f) {
+            f.AdvOfficeCheckBoxDoPlikuPDF->setChecked(c.toPdf);
+            f.AdvOfficeCheckBoxDoPlikuPDFClick();
+            f.AdvOfficeCheckBoxJedenPDF->setChecked(c.onePdf);
+            f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
+            ClickSend(f);
+        });
+        ASSERT_EQ(Scripted->Messages().size(), 1);
+        EXPECT_TRUE(Scripted->Messages()[0].startsWith(kNotAttached + c.listed))
+            << Scripted->Messages()[0].toStdString();
+        EXPECT_EQ(Scripted->Messages()[0].count(QLatin1Char('\n')), 2) << "one file listed";
+        EXPECT_EQ(TempFiles(), QStringList());
+    }
+    EXPECT_EQ(server.Commands(), QStringList());
 }
 
 TEST_F(FormSendMailTest, AWrongPasswordIsShownAndARetryWorks) {
