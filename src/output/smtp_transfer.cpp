@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int kImplicitTlsPort = 465;
+// How long the reply to QUIT is waited for after a sent message.
+constexpr int kQuitWaitSeconds = 5;
 
 // What the callbacks share with the transfer. Nothing thrown may cross
 // libcurl, so every callback catches.
@@ -31,6 +33,7 @@ struct TransferState {
     QByteArray LastRecipient;   // the address of the last RCPT command
     QByteArray LastRefusal;     // the server's last 4xx/5xx reply
     QByteArray RefusedCommand;  // the command LastRefusal answered
+    std::set<int> Sockets;      // the connection's sockets while they are open
 
     bool Cancelled() const { return Cancel && Cancel->Cancelled(); }
 
@@ -71,12 +74,15 @@ int TransferProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t 
 curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
     const curl_socket_t handle = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
     auto* state = static_cast<TransferState*>(user);
-    if (handle != CURL_SOCKET_BAD && state->Cancel) state->Cancel->Attach(handle);
+    if (handle == CURL_SOCKET_BAD) return handle;
+    state->Sockets.insert(handle);
+    if (state->Cancel) state->Cancel->Attach(handle);
     return handle;
 }
 
 int CloseSocket(void* user, curl_socket_t handle) {
     auto* state = static_cast<TransferState*>(user);
+    state->Sockets.erase(handle);
     if (state->Cancel) state->Cancel->Detach(handle);
     return ::close(handle);
 }
@@ -179,6 +185,10 @@ void SmtpCancel::Detach(int socketHandle) {
     Sockets.erase(socketHandle);
 }
 
+qint64 SmtpTimeLimits::OverallMs(qint64 bytes) const {
+    return ConnectMs + qint64(AllowanceSeconds) * 1000 + bytes * 1000 / std::max<qint64>(SlowestBytesPerSecond, 1);
+}
+
 SmtpSecurity SmtpSecurityFor(bool useSsl, int port) {
     if (!useSsl) return SmtpSecurity::StartTlsIfOffered;
     return port == kImplicitTlsPort ? SmtpSecurity::ImplicitTls : SmtpSecurity::StartTlsRequired;
@@ -255,9 +265,15 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_PROXY, "");
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(account.ConnectTimeoutMs));
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(account.Limits.ConnectMs));
+    // libcurl's own wait for a reply (three minutes) knows nothing of the
+    // stall limit, and its speed check notices a silent server only several
+    // seconds late; a reply that keeps coming a line at a time is ended by
+    // the limit of the whole transfer.
+    curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(account.Limits.StallSeconds));
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(account.StallTimeoutSeconds));
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(account.Limits.StallSeconds));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(account.Limits.OverallMs(state.Total)));
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
     if (!implicitTls) {
         const bool required = account.Security == SmtpSecurity::StartTlsRequired || !user.isEmpty();
@@ -288,10 +304,17 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     curl_easy_setopt(handle, CURLOPT_DEBUGDATA, &state);
     curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
 
-    // One message a connection: it is closed (QUIT) before perform returns.
-    curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
-
     const CURLcode result = curl_easy_perform(handle);
+    // The connection is closed with the handle, which says QUIT and waits
+    // for the reply. After a failure nothing is said: a server that stopped
+    // answering, or answers a line at a time, would hold the close as long
+    // again. After a sent message the wait is short.
+    if (result == CURLE_OK) {
+        curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                         static_cast<long>(std::min(account.Limits.StallSeconds, kQuitWaitSeconds)));
+    } else {
+        for (int socketHandle : state.Sockets) ::shutdown(socketHandle, SHUT_RDWR);
+    }
     curl.reset();
     if (result == CURLE_OK) {
         state.Report(state.Total);

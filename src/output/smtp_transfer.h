@@ -24,6 +24,23 @@ enum class SmtpSecurity {
 // port; off: STARTTLS when the server offers it.
 SmtpSecurity SmtpSecurityFor(bool useSsl, int port);
 
+// How long a transfer may take before it is given up (TimedOut).
+struct SmtpTimeLimits {
+    int ConnectMs = 30000;  // to reach the server
+    // A server that leaves a command (the end of the message included)
+    // unanswered this long, or a connection that moves no byte this long.
+    int StallSeconds = 60;
+    // The whole transfer: ConnectMs, AllowanceSeconds, and a second for
+    // every SlowestBytesPerSecond bytes of the message, so that a server
+    // answering (or taking the message) a little at a time cannot hold it
+    // for ever, while a large message on a slow line still goes out.
+    int AllowanceSeconds = 120;
+    qint64 SlowestBytesPerSecond = 8 * 1024;
+
+    // The limit of the whole transfer of a message of `bytes` bytes.
+    qint64 OverallMs(qint64 bytes) const;
+};
+
 struct SmtpAccount {
     QString Host;
     int Port = 587;
@@ -37,9 +54,7 @@ struct SmtpAccount {
     // Certificates are always verified, against the system's trust store, or
     // against this file of CA certificates (PEM) when it is given.
     QString CaFile;
-    int ConnectTimeoutMs = 30000;
-    // A connection that moves no byte for this long is given up.
-    int StallTimeoutSeconds = 60;
+    SmtpTimeLimits Limits;
 };
 
 struct SmtpEnvelope {

@@ -2,6 +2,7 @@
 
 #include "data/doc_files.h"
 #include "lang/failure_reason.h"
+#include "output/smtp_transfer.h"
 #include "windows/controls/modal_dialog.h"
 
 #include <QString>
@@ -24,8 +25,10 @@ class QTabWidget;
 // photos as they are or converted to PDF). Each use: fill Documents and
 // Photos, Prepare, a modal run. Several messages can be sent in one showing.
 // The transfer runs off the window thread (MailSendJob); while it runs,
-// "Wyślij", "Wybierz", "Ustawienia poczty e-mail ..." and "Zamknij" do
-// nothing and the window cannot be closed.
+// "Wyślij", "Wybierz" and "Ustawienia poczty e-mail ..." do nothing, "Stop"
+// shows and ends it, and leaving the window ("Zamknij", Escape, the close
+// box) asks whether to stop sending: "Yes" ends the transfer at once and
+// closes the window.
 class TFormSendMail : public ModalDialog {
     Q_OBJECT
 public:
@@ -46,6 +49,8 @@ public:
     void Button2Click();
     // "Zamknij".
     void Button1Click();
+    // "Stop": ends the transfer; shown only while sending.
+    void Button5Click();
     // "Wybierz": a person's e-mail address from the persons' dictionary.
     void Button3Click();
     // "Ustawienia poczty e-mail ...": the settings dialog on its e-mail tab.
@@ -61,6 +66,8 @@ public:
 
     // A file of CA certificates trusted instead of the system's store (tests).
     QString TrustedCaFile;
+    // How long a transfer may take (tests set short ones).
+    SmtpTimeLimits TimeLimits;
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheetKopia = nullptr;
@@ -77,7 +84,7 @@ public:
     QPushButton* Button2 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button4 = nullptr;
-    QPushButton* Button5 = nullptr;  // "Stop": kept hidden
+    QPushButton* Button5 = nullptr;  // "Stop": shown while sending
 
 signals:
     // A transfer has ended and its outcome has been shown.
@@ -85,7 +92,6 @@ signals:
 
 protected:
     void FormActivate() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildMessageTab();
@@ -96,10 +102,11 @@ private:
     QStringList CopyAttachmentsToTemp(std::vector<FailedFile>& failed);
     void DeleteTemporaryCopies();
     void SendProgress(qint64 sent, qint64 total);
-    void SendFinished(bool sent, const QString& error);
+    void SendFinished(bool sent, bool cancelled, const QString& error);
 
     std::unique_ptr<MailSendJob> Job;
     bool SendingNow = false;
+    bool CloseWhenStopped = false;  // the user chose to leave while sending
     QStringList TemporaryCopies;
 };
 

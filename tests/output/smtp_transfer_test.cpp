@@ -48,7 +48,7 @@ SmtpAccount AccountFor(const LocalSmtpServer& server, SmtpSecurity security = Sm
     account.Password = server.Password();
     account.Security = security;
     account.CaFile = server.CaFile();
-    account.ConnectTimeoutMs = 20000;
+    account.Limits.ConnectMs = 20000;
     return account;
 }
 
@@ -344,6 +344,104 @@ TEST_F(SmtpTransferTest, CancelEndsTheWaitForTheServersAnswer) {
     transfer.join();
     EXPECT_TRUE(outcome.Cancelled) << outcome.Error.toStdString();
     EXPECT_FALSE(outcome.Sent);
+}
+
+// Runs the transfer on a thread of its own and waits at most `waitMs` for it
+// to end by itself; a transfer still running then is cancelled, and
+// `endedByItself` is false.
+SmtpOutcome SendWithin(const SmtpAccount& account, const MailMessage& message, int waitMs, bool& endedByItself) {
+    MailMessageStream stream(message);
+    SmtpCancel cancel;
+    std::atomic<bool> ended = false;
+    SmtpOutcome outcome;
+    std::thread transfer([&] {
+        outcome = SendMailMessage(account, EnvelopeOf(message), stream, {}, &cancel);
+        ended = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (!ended && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    endedByItself = ended;
+    cancel.Cancel();
+    transfer.join();
+    return outcome;
+}
+
+struct LimitCase {
+    const char* name;
+    LocalSmtpServer::Options server;
+    SmtpTimeLimits limits;
+    int limitSeconds;  // when the transfer is to be given up
+};
+
+void PrintTo(const LimitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SmtpTimeLimit : public ::testing::TestWithParam<LimitCase> {};
+
+// A server that takes the message and then falls silent ends at the stall
+// limit; one that answers a line a second and never finishes its reply ends
+// at the limit of the whole transfer. Both are given up with the reason, a
+// few seconds after the limit at most.
+TEST_P(SmtpTimeLimit, EndsTheTransferWithTheReason) {
+    LocalSmtpServer server(GetParam().server);
+    ASSERT_TRUE(server.Started());
+    SmtpAccount account = AccountFor(server, SmtpSecurity::StartTlsIfOffered);
+    account.User.clear();
+    account.Limits = GetParam().limits;
+    bool endedByItself = false;
+    const SmtpOutcome outcome =
+        SendWithin(account, PolishMessage(), (GetParam().limitSeconds + 5) * 1000, endedByItself);
+    EXPECT_TRUE(endedByItself) << "still waiting 5 s after the limit";
+    EXPECT_FALSE(outcome.Sent);
+    EXPECT_FALSE(outcome.Cancelled);
+    EXPECT_EQ(outcome.Cause.reason, FailureReason::TimedOut) << outcome.Error.toStdString();
+    EXPECT_EQ(outcome.Error, QStringLiteral("Serwer nie odpowiada w wyznaczonym czasie."));
+}
+
+LocalSmtpServer::Options SilentServer() {
+    LocalSmtpServer::Options options;
+    options.SilentInData = true;
+    return options;
+}
+
+LocalSmtpServer::Options TricklingServer() {
+    LocalSmtpServer::Options options;
+    options.TrickleAfterData = true;
+    return options;
+}
+
+SmtpTimeLimits StallLimit(int seconds) {
+    SmtpTimeLimits limits;
+    limits.StallSeconds = seconds;
+    return limits;
+}
+
+// The whole transfer may take a second to connect, `seconds` more and a
+// second for every megabyte of the message.
+SmtpTimeLimits OverallLimit(int seconds) {
+    SmtpTimeLimits limits;
+    limits.ConnectMs = 1000;
+    limits.AllowanceSeconds = seconds;
+    limits.SlowestBytesPerSecond = 1024 * 1024;
+    return limits;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SmtpTimeLimit,
+                         ::testing::Values(LimitCase{"SilentServerAtTheStallLimit", SilentServer(), StallLimit(2), 2},
+                                           LimitCase{"TricklingServerAtTheOverallLimit", TricklingServer(),
+                                                     OverallLimit(2), 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SmtpTimeLimits, TheWholeTransferMayTakeLongerTheLargerTheMessage) {
+    SmtpTimeLimits limits;
+    limits.ConnectMs = 30000;
+    limits.AllowanceSeconds = 120;
+    limits.SlowestBytesPerSecond = 8 * 1024;
+    EXPECT_EQ(limits.OverallMs(0), 150000);
+    EXPECT_EQ(limits.OverallMs(8 * 1024 * 60), 210000);
+    EXPECT_EQ(limits.OverallMs(qint64(25) * 1024 * 1024), 150000 + qint64(25) * 128 * 1000);
 }
 
 TEST_F(SmtpTransferTest, ABlankRecipientIsRefusedBeforeConnecting) {

@@ -646,7 +646,11 @@ LocalSmtpServer::Options SilentServer() {
     return options;
 }
 
-TEST_F(FormSendMailTest, WhileSendingTheWindowStaysAndRefusesItsCommands) {
+const QString kStopQuestion = QStringLiteral("Trwa wysyłanie wiadomości. Czy przerwać wysyłanie?");
+
+// While a message goes out, the other commands do nothing, and leaving the
+// window asks first: "No" (or a closed question) leaves it sending.
+TEST_F(FormSendMailTest, WhileSendingTheWindowRefusesItsCommandsAndAsksBeforeLeaving) {
     LocalSmtpServer server(SilentServer());
     UseServer(server);
     gSmtpUser.clear();
@@ -657,9 +661,11 @@ TEST_F(FormSendMailTest, WhileSendingTheWindowStaysAndRefusesItsCommands) {
     Run([&](TFormSendMail& f) {
         QApplication::setActiveWindow(&f);
         f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
+        EXPECT_FALSE(f.Button5->isVisible());
         QTest::mouseClick(f.Button2, Qt::LeftButton);
         ASSERT_TRUE(f.Sending());
         EXPECT_TRUE(f.ProgressBar1->isVisible());
+        EXPECT_TRUE(f.Button5->isVisible());  // "Stop"
         // The bar counts KiB of the whole message, which is larger than the
         // attachments' bytes in base64; the message is all out when the
         // server falls silent.
@@ -668,9 +674,11 @@ TEST_F(FormSendMailTest, WhileSendingTheWindowStaysAndRefusesItsCommands) {
         EXPECT_GT(f.ProgressBar1->maximum(), 2 * 1024 * 4 / 3);
         EXPECT_EQ(TempFiles().size(), 6);
 
+        Scripted->answers = {2, 2, 0};
         QTest::mouseClick(f.Button1, Qt::LeftButton);
         QTest::keyClick(&f, Qt::Key_Escape);
         f.close();
+        EXPECT_EQ(Scripted->Questions(), QStringList(3, kStopQuestion));
         QTest::mouseClick(f.Button3, Qt::LeftButton);
         QTest::mouseClick(f.Button4, Qt::LeftButton);
         QTest::mouseClick(f.Button2, Qt::LeftButton);
@@ -683,9 +691,114 @@ TEST_F(FormSendMailTest, WhileSendingTheWindowStaysAndRefusesItsCommands) {
         QSignalSpy done(&f, &TFormSendMail::SendingDone);
         ASSERT_TRUE(done.wait(kSendWaitMs));
         EXPECT_FALSE(f.Sending());
+        EXPECT_FALSE(f.Button5->isVisible());
         QTest::mouseClick(f.Button1, Qt::LeftButton);
         EXPECT_FALSE(f.isVisible());
     });
+    EXPECT_EQ(Scripted->Questions().size(), 3);  // none once the transfer had ended
+    EXPECT_EQ(TempFiles(), QStringList());
+}
+
+// A server that takes the message and then answers a line a second, never
+// finishing: it would hold the transfer until the limit of the whole.
+LocalSmtpServer::Options TricklingServer() {
+    LocalSmtpServer::Options options;
+    options.TrickleAfterData = true;
+    return options;
+}
+
+// Starts sending a message to a trickling server and waits until all of it
+// is out and the server has trickled for a while.
+void StartSendingToATricklingServer(TFormSendMail& f) {
+    QApplication::setActiveWindow(&f);
+    f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
+    QTest::mouseClick(f.Button2, Qt::LeftButton);
+    ASSERT_TRUE(f.Sending());
+    QTRY_VERIFY_WITH_TIMEOUT(f.ProgressBar1->maximum() > 0 && f.ProgressBar1->value() == f.ProgressBar1->maximum(),
+                             kSendWaitMs);
+    QTest::qWait(1500);
+    ASSERT_TRUE(f.Sending());
+}
+
+struct LeavingCase {
+    const char* name;
+    std::function<void(TFormSendMail&)> leave;
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FormSendMailLeaving : public FormSendMailTest, public ::testing::WithParamInterface<LeavingCase> {};
+
+// Leaving while the server holds the transfer: "Yes" to the question stops
+// it at once and closes the window, with nothing more to answer.
+TEST_P(FormSendMailLeaving, YesStopsTheTransferAtOnceAndCloses) {
+    LocalSmtpServer server(TricklingServer());
+    UseServer(server);
+    gSmtpUser.clear();
+    gSmtpUseSsl = false;
+    FillFakturaLists(1);
+    form->Prepare(QStringLiteral("Faktura/03"), false);
+    const int result = Run([&](TFormSendMail& f) {
+        ASSERT_NO_FATAL_FAILURE(StartSendingToATricklingServer(f));
+        Scripted->answers.push_back(1);
+        GetParam().leave(f);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 5000);
+        EXPECT_FALSE(f.Sending());
+    });
+    EXPECT_EQ(result, kModalClose);
+    EXPECT_EQ(Scripted->Questions(), QStringList{kStopQuestion});
+    EXPECT_EQ(Scripted->Messages(), QStringList());
+    EXPECT_EQ(TempFiles(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FormSendMailLeaving,
+    ::testing::Values(LeavingCase{"CloseBox", [](TFormSendMail& f) { f.close(); }},
+                      LeavingCase{"Zamknij", [](TFormSendMail& f) { QTest::mouseClick(f.Button1, Qt::LeftButton); }},
+                      LeavingCase{"Escape", [](TFormSendMail& f) { QTest::keyClick(&f, Qt::Key_Escape); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// "Stop" ends the transfer at once without a question; the window stays for
+// another try.
+TEST_F(FormSendMailTest, StopEndsTheTransferAndTheWindowStays) {
+    LocalSmtpServer server(TricklingServer());
+    UseServer(server);
+    gSmtpUser.clear();
+    gSmtpUseSsl = false;
+    FillFakturaLists(1);
+    form->Prepare(QStringLiteral("Faktura/03"), false);
+    Run([&](TFormSendMail& f) {
+        ASSERT_NO_FATAL_FAILURE(StartSendingToATricklingServer(f));
+        QTest::mouseClick(f.Button5, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.Sending(), 5000);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(f.Button5->isVisible());
+        EXPECT_TRUE(f.ProgressBar1->isHidden());
+        EXPECT_EQ(TempFiles(), QStringList());
+    });
+    EXPECT_EQ(Scripted->Questions(), QStringList());
+    EXPECT_EQ(Scripted->Messages(), QStringList());
+}
+
+// The time limits are the window's to set: a server that falls silent after
+// the message is given up at the stall limit, with the reason.
+TEST_F(FormSendMailTest, ASilentServerIsGivenUpAtTheStallLimit) {
+    LocalSmtpServer server(SilentServer());
+    UseServer(server);
+    gSmtpUser.clear();
+    gSmtpUseSsl = false;
+    form->TimeLimits.StallSeconds = 1;
+    FillFakturaLists(1);
+    form->Prepare(QStringLiteral("Faktura/03"), false);
+    Run([&](TFormSendMail& f) {
+        f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
+        SendAndWait(f);
+    });
+    EXPECT_EQ(
+        Scripted->Messages(),
+        QStringList{QStringLiteral("Wiadomość nie została wysłana.\n\nSerwer nie odpowiada w wyznaczonym czasie.")});
     EXPECT_EQ(TempFiles(), QStringList());
 }
 
@@ -702,6 +815,7 @@ TEST_F(FormSendMailTest, ClosingTheProgramWhileSendingIsSafe) {
         f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
         QTest::mouseClick(f.Button2, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(f.ProgressBar1->maximum() > 0, kSendWaitMs);
+        Scripted->answers.push_back(2);  // the window is left open while sending
     });
     ASSERT_TRUE(form->Sending());
     EXPECT_FALSE(TempFiles().isEmpty());
