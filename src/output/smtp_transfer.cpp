@@ -135,7 +135,7 @@ QString Sentence(const QString& text) {
 // Why the transfer failed. A refusal of the server's names what it refused
 // (libcurl reports most of them as a failure to send); otherwise libcurl's
 // code gives the reason, its words (with their detail) the last resort.
-FailureCause CauseOfFailure(CURLcode code, const char* detailBuffer, const TransferState& state) {
+FailureCause CauseOfFailure(CURLcode code, const QString& detail, const TransferState& state) {
     static const std::pair<const char*, FailureReason> kRefusals[] = {{"STARTTLS", FailureReason::EncryptionFailed},
                                                                       {"AUTH", FailureReason::LoginRefused},
                                                                       {"MAIL", FailureReason::SenderRefused},
@@ -147,7 +147,6 @@ FailureCause CauseOfFailure(CURLcode code, const char* detailBuffer, const Trans
         }
     }
     QString text = QString::fromUtf8(curl_easy_strerror(code));
-    const QString detail = QString::fromUtf8(detailBuffer).trimmed();
     if (!detail.isEmpty() && detail != text) text += QStringLiteral(": ") + detail;
     return CauseOfCurlError(code, text);
 }
@@ -305,6 +304,7 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
 
     const CURLcode result = curl_easy_perform(handle);
+    const QString detailText = QString::fromUtf8(detail).trimmed();
     // The connection is closed with the handle, which says QUIT and waits
     // for the reply. After a failure nothing is said: a server that stopped
     // answering, or answers a line at a time, would hold the close as long
@@ -325,7 +325,7 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     } else if (!state.ReadError.isEmpty()) {
         outcome.Error = state.ReadError;
     } else {
-        outcome.Cause = CauseOfFailure(result, detail, state);
+        outcome.Cause = CauseOfFailure(result, detailText, state);
         // That text speaks of the login; without one, encryption was asked
         // for ("Użyj SSL") and could not be had.
         if (outcome.Cause.reason == FailureReason::EncryptionNotOffered && user.isEmpty())
