@@ -2,6 +2,7 @@
 
 #include "data/archive_model.h"
 #include "data/program_settings.h"
+#include "platform/private_files.h"
 
 #include <QFile>
 
@@ -73,10 +74,12 @@ bool IsImageFileName(const QString& path) {
     return false;
 }
 
-QString CopyFileToTemp(int number, const QString& name, const QString& sourcePath) {
+QString CopyFileToTemp(int number, const QString& name, const QString& sourcePath, FailureCause* failure) {
     const QString target = gTempFolder + SanitizeFileName(name) + QLatin1Char('_') + QString::number(number) +
                            AsciiCase(FileExtension(sourcePath), false);
     if (QFile::exists(target)) QFile::remove(target);
-    QFile::copy(sourcePath, target);
+    int error = 0;
+    CopyToNewFile(sourcePath, target, &error);
+    if (failure) *failure = CauseOfSystemError(error);
     return target;
 }

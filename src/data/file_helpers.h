@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/failure_reason.h"
+
 #include <QString>
 
 // Helpers for file names and for the files the program copies. Paths use "/";
@@ -41,6 +43,8 @@ bool IsImageFileName(const QString& path);
 
 // Copies the source into gTempFolder as SanitizeFileName(name) + "_" + number
 // + the source's extension in lower case, replacing a file of that name left
-// from before. Returns the target path whether or not the copy succeeded;
-// callers test that the file exists before they use it.
-QString CopyFileToTemp(int number, const QString& name, const QString& sourcePath);
+// from before; the copy is readable by the user alone. Returns the target
+// path whether or not the copy succeeded; callers test that the file exists
+// before they use it, or look at *failure (when given): None when copied,
+// otherwise why not (nothing is then left at the target).
+QString CopyFileToTemp(int number, const QString& name, const QString& sourcePath, FailureCause* failure = nullptr);

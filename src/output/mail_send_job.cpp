@@ -41,5 +41,5 @@ void MailSendJob::Run(SmtpAccount account, MailMessage message) {
     } catch (...) {
         outcome.Error = QStringLiteral("Nieznany błąd wysyłania wiadomości.");
     }
-    emit Finished(outcome.Sent, outcome.Error);
+    emit Finished(outcome.Sent, outcome.Cancelled, outcome.Error);
 }

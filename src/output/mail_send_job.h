@@ -33,8 +33,9 @@ signals:
     // Bytes of the message sent so far, of its total; in steps of at least
     // kProgressStep bytes, and once at the end.
     void Progress(qint64 sent, qint64 total);
-    // The last signal of a start: sent, or why not (cancelled included).
-    void Finished(bool sent, const QString& error);
+    // The last signal of a start: sent; cancelled (by Cancel); or neither,
+    // and why not.
+    void Finished(bool sent, bool cancelled, const QString& error);
 
 public:
     static constexpr qint64 kProgressStep = 32 * 1024;

@@ -1,5 +1,6 @@
 #include "output/mime_encoding.h"
 
+#include <QRegularExpression>
 #include <QStringView>
 
 #include <algorithm>
@@ -150,6 +151,14 @@ QString EnvelopeAddress(const QString& text) {
     const qsizetype close = open >= 0 ? trimmed.indexOf(QLatin1Char('>'), open) : -1;
     if (close > open) return trimmed.mid(open + 1, close - open - 1).trimmed();
     return trimmed;
+}
+
+bool IsMailAddress(const QString& text) {
+    static const QRegularExpression kAddress(QRegularExpression::anchoredPattern(
+        QStringLiteral("[^\\x00-\\x20\\x7f@<>()\\[\\],;:\"\\\\.]+(?:\\.[^\\x00-\\x20\\x7f@<>()\\[\\],;:\"\\\\.]+)*"
+                       "@[\\p{L}\\p{N}](?:[\\p{L}\\p{N}-]*[\\p{L}\\p{N}])?(?:\\.[\\p{L}\\p{N}](?:[\\p{L}\\p{N}-]*[\\p{"
+                       "L}\\p{N}])?)*")));
+    return kAddress.match(text).hasMatch();
 }
 
 QByteArray FormatMailDate(const QDateTime& dateTime) {

@@ -34,6 +34,14 @@ QByteArray FormatAddressField(const QString& text);
 // last "<...>" when there is one, otherwise the text without blanks around it.
 QString EnvelopeAddress(const QString& text);
 
+// True when the text is one bare e-mail address as an envelope takes it
+// ("biuro@example.org"): a local part of dot-separated runs of characters
+// other than blanks, controls, quotes, backslashes and @<>()[],;: then an
+// "@" and a domain of dot-separated labels of letters and digits with inner
+// hyphens. A name beside it ("Biuro <biuro@example.org>"), blanks or a
+// quoted local part do not count.
+bool IsMailAddress(const QString& text);
+
 // RFC 5322 date with English day and month names and the local offset:
 // "Sat, 05 Mar 2016 14:07:09 +0100".
 QByteArray FormatMailDate(const QDateTime& dateTime);

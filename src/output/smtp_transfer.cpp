@@ -1,5 +1,7 @@
 #include "output/smtp_transfer.h"
 
+#include "lang/lang_admin.h"
+#include "output/curl_failure.h"
 #include "output/mail_message.h"
 #include "output/mime_encoding.h"
 #include "platform/curl_handles.h"
@@ -15,6 +17,8 @@
 namespace {
 
 constexpr int kImplicitTlsPort = 465;
+// How long the reply to QUIT is waited for after a sent message.
+constexpr int kQuitWaitSeconds = 5;
 
 // What the callbacks share with the transfer. Nothing thrown may cross
 // libcurl, so every callback catches.
@@ -25,7 +29,11 @@ struct TransferState {
     qint64 Total = 0;
     qint64 Reported = -1;
     QString ReadError;
-    QByteArray LastRefusal;  // the server's last 4xx/5xx reply
+    QByteArray LastCommand;     // the verb of the last command sent ("MAIL", "RCPT", ...)
+    QByteArray LastRecipient;   // the address of the last RCPT command
+    QByteArray LastRefusal;     // the server's last 4xx/5xx reply
+    QByteArray RefusedCommand;  // the command LastRefusal answered
+    std::set<int> Sockets;      // the connection's sockets while they are open
 
     bool Cancelled() const { return Cancel && Cancel->Cancelled(); }
 
@@ -66,23 +74,38 @@ int TransferProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t 
 curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
     const curl_socket_t handle = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
     auto* state = static_cast<TransferState*>(user);
-    if (handle != CURL_SOCKET_BAD && state->Cancel) state->Cancel->Attach(handle);
+    if (handle == CURL_SOCKET_BAD) return handle;
+    state->Sockets.insert(handle);
+    if (state->Cancel) state->Cancel->Attach(handle);
     return handle;
 }
 
 int CloseSocket(void* user, curl_socket_t handle) {
     auto* state = static_cast<TransferState*>(user);
+    state->Sockets.erase(handle);
     if (state->Cancel) state->Cancel->Detach(handle);
     return ::close(handle);
 }
 
-// Only the server's replies are looked at; what the program sends (the
-// login among it) is never kept.
+// The server's refusals are kept with the command they answer. Of what the
+// program sends only the command's verb is kept, and a recipient's address;
+// never the rest of a line (a login's follows AUTH).
 int WatchReplies(CURL*, curl_infotype type, char* data, size_t size, void* user) {
-    if (type != CURLINFO_HEADER_IN || size == 0) return 0;
+    if ((type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT) || size == 0) return 0;
     auto* state = static_cast<TransferState*>(user);
     const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
-    if (line.startsWith('4') || line.startsWith('5')) state->LastRefusal = line;
+    if (type == CURLINFO_HEADER_OUT) {
+        static const QByteArray kCommands[] = {"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL", "RCPT", "DATA", "QUIT"};
+        const QByteArray verb = line.left(line.indexOf(' ')).toUpper();
+        if (std::find(std::begin(kCommands), std::end(kCommands), verb) == std::end(kCommands)) return 0;
+        state->LastCommand = verb;
+        if (verb == "RCPT") state->LastRecipient = line.mid(line.indexOf(':') + 1).trimmed();
+        return 0;
+    }
+    if (line.startsWith('4') || line.startsWith('5')) {
+        state->LastRefusal = line;
+        state->RefusedCommand = state->LastCommand;
+    }
     return 0;
 }
 
@@ -99,11 +122,46 @@ QString UrlHost(const QString& text) {
     return kName.match(ascii).hasMatch() ? ascii : QString();
 }
 
-QString ErrorText(CURLcode code, const char* detailBuffer, const QByteArray& refusal) {
+QString Kom(const char* text) {
+    return gLangAdmin.Text(QStringLiteral("KOM"), QString::fromUtf8(text));
+}
+
+// A reason's text as a sentence of its own.
+QString Sentence(const QString& text) {
+    if (text.isEmpty()) return text;
+    return text.front().toUpper() + text.mid(1) + (text.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
+}
+
+// Why the transfer failed. A refusal of the server's names what it refused
+// (libcurl reports most of them as a failure to send); otherwise libcurl's
+// code gives the reason, its words (with their detail) the last resort.
+FailureCause CauseOfFailure(CURLcode code, const QString& detail, const TransferState& state) {
+    static const std::pair<const char*, FailureReason> kRefusals[] = {{"STARTTLS", FailureReason::EncryptionFailed},
+                                                                      {"AUTH", FailureReason::LoginRefused},
+                                                                      {"MAIL", FailureReason::SenderRefused},
+                                                                      {"RCPT", FailureReason::RecipientRefused},
+                                                                      {"DATA", FailureReason::MessageRefused}};
+    if (!state.LastRefusal.isEmpty() && code != CURLE_OPERATION_TIMEDOUT) {
+        for (const auto& [command, reason] : kRefusals) {
+            if (state.RefusedCommand == command) return {reason, {}};
+        }
+    }
     QString text = QString::fromUtf8(curl_easy_strerror(code));
-    const QString detail = QString::fromUtf8(detailBuffer).trimmed();
     if (!detail.isEmpty() && detail != text) text += QStringLiteral(": ") + detail;
-    if (!refusal.isEmpty()) text += QStringLiteral(" (") + QString::fromUtf8(refusal) + QLatin1Char(')');
+    return CauseOfCurlError(code, text);
+}
+
+QString FailureText(const SmtpOutcome& outcome, const QByteArray& recipient) {
+    QString text = FailureCauseText(outcome.Cause);
+    if (outcome.Cause.Known()) {
+        text = Sentence(text);
+        if (outcome.Cause.reason == FailureReason::RecipientRefused && !recipient.isEmpty()) {
+            text.chop(1);
+            text += QStringLiteral(": ") + QString::fromUtf8(recipient) + QLatin1Char('.');
+        }
+    }
+    if (!outcome.ServerReply.isEmpty())
+        text += QLatin1Char('\n') + Kom("Odpowiedź serwera: %1").arg(outcome.ServerReply);
     return text;
 }
 
@@ -126,6 +184,10 @@ void SmtpCancel::Detach(int socketHandle) {
     Sockets.erase(socketHandle);
 }
 
+qint64 SmtpTimeLimits::OverallMs(qint64 bytes) const {
+    return ConnectMs + qint64(AllowanceSeconds) * 1000 + bytes * 1000 / std::max<qint64>(SlowestBytesPerSecond, 1);
+}
+
 SmtpSecurity SmtpSecurityFor(bool useSsl, int port) {
     if (!useSsl) return SmtpSecurity::StartTlsIfOffered;
     return port == kImplicitTlsPort ? SmtpSecurity::ImplicitTls : SmtpSecurity::StartTlsRequired;
@@ -144,41 +206,47 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     SmtpOutcome outcome;
     const QString host = UrlHost(account.Host);
     if (host.isEmpty()) {
-        outcome.Error = QStringLiteral("Nieprawidłowa nazwa serwera SMTP: \"%1\"").arg(account.Host);
+        outcome.Error = Kom("Nieprawidłowa nazwa serwera SMTP: \"%1\"").arg(account.Host);
         return outcome;
     }
     if (account.Port < 1 || account.Port > 65535) {
-        outcome.Error = QStringLiteral("Nieprawidłowy numer portu serwera SMTP: %1").arg(account.Port);
+        outcome.Error = Kom("Nieprawidłowy numer portu serwera SMTP: %1").arg(account.Port);
         return outcome;
     }
     if (envelope.Recipients.isEmpty() || envelope.Recipients.contains(QString())) {
-        outcome.Error = QStringLiteral("Brak adresu odbiorcy wiadomości.");
+        outcome.Error = Kom("Brak adresu odbiorcy wiadomości.");
+        return outcome;
+    }
+    if (!IsMailAddress(envelope.From)) {
+        outcome.Error = Kom("Adres nadawcy wiadomości nie jest adresem e-mail: \"%1\"").arg(envelope.From);
         return outcome;
     }
     const QStringList addresses = QStringList(envelope.Recipients) << envelope.From;
     for (const QString& address : addresses) {
         if (HasLineBreak(address)) {
-            outcome.Error = QStringLiteral("Adres e-mail nie może zawierać znaku nowej linii.");
+            outcome.Error = Kom("Adres e-mail nie może zawierać znaku nowej linii.");
             return outcome;
         }
     }
 
-    InitialiseCurl();
-    CurlEasy curl(curl_easy_init());
-    CurlSlist recipients;
-    bool listed = true;
-    for (const QString& recipient : envelope.Recipients)
-        listed = listed && AppendToCurlList(recipients, recipient.toUtf8().constData());
-    if (!curl || !listed) {
-        outcome.Error = QStringLiteral("Brak pamięci na połączenie z serwerem SMTP.");
-        return outcome;
-    }
-
+    // What the callbacks use lives longer than the handle, whose clean-up
+    // may still call them.
     TransferState state;
     state.Message = &message;
     state.Progress = &progress;
     state.Cancel = cancel;
     state.Total = message.TotalSize();
+
+    InitialiseCurl();
+    CurlSlist recipients;
+    bool listed = true;
+    for (const QString& recipient : envelope.Recipients)
+        listed = listed && AppendToCurlList(recipients, recipient.toUtf8().constData());
+    CurlEasy curl(curl_easy_init());
+    if (!curl || !listed) {
+        outcome.Error = Kom("Brak pamięci na połączenie z serwerem SMTP.");
+        return outcome;
+    }
 
     const bool implicitTls = account.Security == SmtpSecurity::ImplicitTls;
     const QByteArray url = QStringLiteral("%1://%2:%3")
@@ -196,14 +264,20 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_PROXY, "");
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(account.ConnectTimeoutMs));
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(account.Limits.ConnectMs));
+    // libcurl's own wait for a reply (three minutes) knows nothing of the
+    // stall limit, and its speed check notices a silent server only several
+    // seconds late; a reply that keeps coming a line at a time is ended by
+    // the limit of the whole transfer.
+    curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(account.Limits.StallSeconds));
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(account.StallTimeoutSeconds));
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(account.Limits.StallSeconds));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(account.Limits.OverallMs(state.Total)));
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
     if (!implicitTls) {
+        const bool required = account.Security == SmtpSecurity::StartTlsRequired || !user.isEmpty();
         curl_easy_setopt(handle, CURLOPT_USE_SSL,
-                         account.Security == SmtpSecurity::StartTlsRequired ? static_cast<long>(CURLUSESSL_ALL)
-                                                                            : static_cast<long>(CURLUSESSL_TRY));
+                         required ? static_cast<long>(CURLUSESSL_ALL) : static_cast<long>(CURLUSESSL_TRY));
     }
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -230,16 +304,36 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
 
     const CURLcode result = curl_easy_perform(handle);
+    const QString detailText = QString::fromUtf8(detail).trimmed();
+    // The connection is closed with the handle, which says QUIT and waits
+    // for the reply. After a failure nothing is said: a server that stopped
+    // answering, or answers a line at a time, would hold the close as long
+    // again. After a sent message the wait is short.
+    if (result == CURLE_OK) {
+        curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                         static_cast<long>(std::min(account.Limits.StallSeconds, kQuitWaitSeconds)));
+    } else {
+        for (int socketHandle : state.Sockets) ::shutdown(socketHandle, SHUT_RDWR);
+    }
+    curl.reset();
     if (result == CURLE_OK) {
         state.Report(state.Total);
         outcome.Sent = true;
     } else if (state.Cancelled()) {
         outcome.Cancelled = true;
-        outcome.Error = QStringLiteral("Wysyłanie wiadomości zostało przerwane.");
+        outcome.Error = Kom("Wysyłanie wiadomości zostało przerwane.");
     } else if (!state.ReadError.isEmpty()) {
         outcome.Error = state.ReadError;
     } else {
-        outcome.Error = ErrorText(result, detail, state.LastRefusal);
+        outcome.Cause = CauseOfFailure(result, detailText, state);
+        // That text speaks of the login; without one, encryption was asked
+        // for ("Użyj SSL") and could not be had.
+        if (outcome.Cause.reason == FailureReason::EncryptionNotOffered && user.isEmpty())
+            outcome.Cause.reason = FailureReason::EncryptionFailed;
+        outcome.ServerReply = QString::fromUtf8(state.LastRefusal);
+        QByteArray recipient = state.LastRecipient;
+        if (recipient.startsWith('<') && recipient.endsWith('>')) recipient = recipient.mid(1, recipient.size() - 2);
+        outcome.Error = FailureText(outcome, recipient);
     }
     return outcome;
 }

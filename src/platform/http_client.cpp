@@ -48,6 +48,7 @@ HttpReply HttpGet(const QString& url, const HttpGetOptions& options) {
     const CURLcode result = curl_easy_perform(handle);
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
     if (result != CURLE_OK) {
+        reply.curlCode = result;
         reply.error = QString::fromUtf8(curl_easy_strerror(result));
         return reply;
     }

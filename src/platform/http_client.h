@@ -13,10 +13,11 @@ struct HttpGetOptions {
 };
 
 struct HttpReply {
-    bool ok = false;  // a reply with a 2xx status arrived
-    long status = 0;  // HTTP status, 0 when no reply arrived
-    QByteArray body;  // the reply's body (cut at kMaxBodyBytes)
-    QString error;    // why it failed, for diagnostics
+    bool ok = false;   // a reply with a 2xx status arrived
+    long status = 0;   // HTTP status, 0 when no reply arrived
+    QByteArray body;   // the reply's body (cut at kMaxBodyBytes)
+    int curlCode = 0;  // libcurl's result (a CURLcode) when no reply arrived; 0 otherwise
+    QString error;     // why it failed, in libcurl's words or "HTTP status N"
 };
 
 inline constexpr qsizetype kMaxHttpBodyBytes = 1024 * 1024;

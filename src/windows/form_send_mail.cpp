@@ -14,7 +14,6 @@
 #include "windows/handler_guard.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -71,6 +70,7 @@ TFormSendMail::TFormSendMail(QWidget* parent) : ModalDialog(parent), Job(std::ma
     buttons->setContentsMargins(8, 6, 8, 8);
     buttons->addWidget(Button4);
     buttons->addStretch();
+    buttons->addWidget(Button5);
     buttons->addWidget(Button2);
     buttons->addWidget(Button1);
 
@@ -91,6 +91,7 @@ TFormSendMail::TFormSendMail(QWidget* parent) : ModalDialog(parent), Job(std::ma
                         AdvOfficeCheckBoxJedenPDF,
                         AdvOfficeCheckBoxA4,
                         Button4,
+                        Button5,
                         Button2,
                         Button1};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
@@ -99,6 +100,7 @@ TFormSendMail::TFormSendMail(QWidget* parent) : ModalDialog(parent), Job(std::ma
     ConnectHandler(Button1, &QPushButton::clicked, this, &TFormSendMail::Button1Click);
     ConnectHandler(Button3, &QPushButton::clicked, this, &TFormSendMail::Button3Click);
     ConnectHandler(Button4, &QPushButton::clicked, this, &TFormSendMail::Button4Click);
+    ConnectHandler(Button5, &QPushButton::clicked, this, &TFormSendMail::Button5Click);
     ConnectHandler(AdvOfficeCheckBoxDoPlikuPDF, &QCheckBox::clicked, this,
                    &TFormSendMail::AdvOfficeCheckBoxDoPlikuPDFClick);
     // The job reports from its own thread; these arrive queued.
@@ -212,17 +214,39 @@ void TFormSendMail::Button2Click() {
         }
     }
 
+    const QString sender = gSmtpSenderAddress.trimmed();
+    if (!IsMailAddress(sender)) {
+        ui().ShowMessage((sender.isEmpty() ? Kom(QStringLiteral("Brak adresu e-mail nadawcy."))
+                                           : Kom(QStringLiteral("Adres e-mail nadawcy „%1” nie jest poprawnym adresem "
+                                                                "e-mail."))
+                                                 .arg(sender)) +
+                         QLatin1Char('\n') +
+                         Kom(QStringLiteral("Wpisz go w polu „Adres e-mail nadawcy” w ustawieniach poczty (przycisk "
+                                            "„Ustawienia poczty e-mail ...”).")));
+        return;
+    }
+
     ProgressBar1->setRange(0, 0);
     ProgressBar1->setValue(0);
     ProgressBar1->show();
 
+    // A message is not sent without a file the user meant to attach.
+    std::vector<FailedFile> failed;
+    TemporaryCopies = CopyAttachmentsToTemp(failed);
+    if (!failed.empty()) {
+        DeleteTemporaryCopies();
+        ProgressBar1->hide();
+        ui().ShowMessage(Kom(QStringLiteral("Wiadomość nie została wysłana, bo nie udało się dołączyć tych plików:")) +
+                         QStringLiteral("\n\n") + FailedFilesText(failed));
+        return;
+    }
+
     MailMessage message;
     message.Subject = AdvEditTemat->text();
     message.Body = MemoBody->toPlainText();
-    TemporaryCopies = CopyAttachmentsToTemp();
     message.Attachments = TemporaryCopies;
     message.SenderName = gSmtpSenderName;
-    message.SenderAddress = gSmtpSenderAddress;
+    message.SenderAddress = sender;
     message.To = AdvEditSendto->text();
     message.Cc = AdvEditKopia->text();
 
@@ -233,8 +257,10 @@ void TFormSendMail::Button2Click() {
     account.Password = gSmtpPassword;
     account.Security = SmtpSecurityFor(gSmtpUseSsl, gSmtpPort);
     account.CaFile = TrustedCaFile;
+    account.Limits = TimeLimits;
 
     SendingNow = true;
+    Button5->show();
     Job->Start(account, message);
 }
 
@@ -243,15 +269,21 @@ void TFormSendMail::SendProgress(qint64 sent, qint64 total) {
     ProgressBar1->setValue(static_cast<int>(sent / 1024));
 }
 
-void TFormSendMail::SendFinished(bool sent, const QString& error) {
+void TFormSendMail::SendFinished(bool sent, bool cancelled, const QString& error) {
     SendingNow = false;
+    const bool closing = CloseWhenStopped;
+    CloseWhenStopped = false;
     DeleteTemporaryCopies();
     ProgressBar1->hide();
+    Button5->hide();
+    // A transfer the user stopped needs no message; one that went out before
+    // the stop took hold is still reported.
     if (sent)
         ui().ShowMessage(Kom(QStringLiteral("Wiadomość została wysłana pomyślnie!")));
-    else
+    else if (!cancelled)
         ui().ShowMessage(Kom(QStringLiteral("Wiadomość nie została wysłana.")) + QStringLiteral("\n\n") + error);
     emit SendingDone();
+    if (closing) ModalDialog::reject();
 }
 
 void TFormSendMail::DeleteTemporaryCopies() {
@@ -279,13 +311,22 @@ void TFormSendMail::Button1Click() {
     reject();
 }
 
-void TFormSendMail::reject() {
-    if (!SendingNow) ModalDialog::reject();
+void TFormSendMail::Button5Click() {
+    if (SendingNow) Job->Cancel();
 }
 
-void TFormSendMail::closeEvent(QCloseEvent* event) {
-    if (SendingNow)
-        event->ignore();
-    else
-        ModalDialog::closeEvent(event);
+// "Zamknij", Escape and the close box (through QDialog's close handling)
+// all come here. While sending, the window closes only when the user
+// chooses to stop, and then once the transfer has ended (at once: a cancel
+// shuts the connection down), so that its copies are removed first.
+void TFormSendMail::reject() {
+    if (!SendingNow) return ModalDialog::reject();
+    if (CloseWhenStopped) return;  // already stopping
+    const int answer = ui().AskYesNoCancel(Kom(QStringLiteral("Trwa wysyłanie wiadomości. Czy przerwać wysyłanie?")),
+                                           Kom(QStringLiteral("Pytanie")));
+    if (answer != 1) return;
+    // The transfer may have ended while the question was shown.
+    if (!SendingNow) return ModalDialog::reject();
+    CloseWhenStopped = true;
+    Job->Cancel();
 }

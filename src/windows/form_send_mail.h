@@ -1,12 +1,15 @@
 #pragma once
 
 #include "data/doc_files.h"
+#include "lang/failure_reason.h"
+#include "output/smtp_transfer.h"
 #include "windows/controls/modal_dialog.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class LabelledEdit;
 class MailSendJob;
@@ -22,8 +25,10 @@ class QTabWidget;
 // photos as they are or converted to PDF). Each use: fill Documents and
 // Photos, Prepare, a modal run. Several messages can be sent in one showing.
 // The transfer runs off the window thread (MailSendJob); while it runs,
-// "Wyślij", "Wybierz", "Ustawienia poczty e-mail ..." and "Zamknij" do
-// nothing and the window cannot be closed.
+// "Wyślij", "Wybierz" and "Ustawienia poczty e-mail ..." do nothing, "Stop"
+// shows and ends it, and leaving the window ("Zamknij", Escape, the close
+// box) asks whether to stop sending: "Yes" ends the transfer at once and
+// closes the window.
 class TFormSendMail : public ModalDialog {
     Q_OBJECT
 public:
@@ -44,6 +49,8 @@ public:
     void Button2Click();
     // "Zamknij".
     void Button1Click();
+    // "Stop": ends the transfer; shown only while sending.
+    void Button5Click();
     // "Wybierz": a person's e-mail address from the persons' dictionary.
     void Button3Click();
     // "Ustawienia poczty e-mail ...": the settings dialog on its e-mail tab.
@@ -59,6 +66,8 @@ public:
 
     // A file of CA certificates trusted instead of the system's store (tests).
     QString TrustedCaFile;
+    // How long a transfer may take (tests set short ones).
+    SmtpTimeLimits TimeLimits;
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheetKopia = nullptr;
@@ -75,7 +84,7 @@ public:
     QPushButton* Button2 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button4 = nullptr;
-    QPushButton* Button5 = nullptr;  // "Stop": kept hidden
+    QPushButton* Button5 = nullptr;  // "Stop": shown while sending
 
 signals:
     // A transfer has ended and its outcome has been shown.
@@ -83,19 +92,21 @@ signals:
 
 protected:
     void FormActivate() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildMessageTab();
     // Copies the attachments into the temporary folder under readable names
-    // (the photos converted to PDF when asked) and returns the copies' paths.
-    QStringList CopyAttachmentsToTemp();
+    // (the photos converted to PDF when asked) and returns the paths of the
+    // files made. Each file that could not be copied, PDF that could not be
+    // written and image that could not be placed in one goes into `failed`.
+    QStringList CopyAttachmentsToTemp(std::vector<FailedFile>& failed);
     void DeleteTemporaryCopies();
     void SendProgress(qint64 sent, qint64 total);
-    void SendFinished(bool sent, const QString& error);
+    void SendFinished(bool sent, bool cancelled, const QString& error);
 
     std::unique_ptr<MailSendJob> Job;
     bool SendingNow = false;
+    bool CloseWhenStopped = false;  // the user chose to leave while sending
     QStringList TemporaryCopies;
 };
 

@@ -11,66 +11,130 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QUuid>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <exception>
 
 namespace {
 
-// Only names the program made reach a file: a name read from a database that
-// could point outside the attachment folder is left out.
-P_DocFiles StoredFilesOnly(const P_DocFiles& files) {
-    P_DocFiles stored;
-    for (const P_DocFile& file : files.Items) {
-        if (IsStoredFileName(file.StoredName)) stored.Add(file);
-    }
-    return stored;
+QString Kom(const QString& text) {
+    return gLangAdmin.Text(QStringLiteral("KOM"), text);
 }
 
-// The PDF of the images at `path`; false when it was not written.
-bool ExportImagesAsPdf(const P_DocFiles& images, bool fitA4, const QString& path) {
+// How a file is named to the user: by its display name, else by its kind
+// and place in its list ("zdjęcie 2").
+QString ShownName(const P_DocFile& file, const QString& kind, int index) {
+    return file.DisplayName.isEmpty() ? kind.arg(index + 1) : file.DisplayName;
+}
+
+// Why a new file cannot be written in the folder now: what the system
+// answers to a small file made, written and synced there (and removed).
+// A PDF that could not be written carries no error number; this names its
+// cause. None when the folder takes the file.
+FailureCause WriteCauseIn(const QString& folder) {
+    const QByteArray path =
+        QFile::encodeName(folder + QStringLiteral(".zapis-") + QUuid::createUuid().toString(QUuid::Id128));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return CauseOfSystemError(errno);
+    static const char kBlock[64 * 1024] = {};
+    int error = 0;
+    if (::write(fd, kBlock, sizeof kBlock) != static_cast<ssize_t>(sizeof kBlock) || ::fsync(fd) != 0)
+        error = errno != 0 ? errno : ENOSPC;
+    ::close(fd);
+    ::unlink(path.constData());
+    return CauseOfSystemError(error);
+}
+
+// True when the file ends as every whole PDF does ("%%EOF" in its last
+// bytes). A disk that fills while a small PDF is written can leave an empty
+// or cut file that the writer took for written (the file library reports
+// the failed write of its last buffer to no one).
+bool IsWholePdf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 32) return false;
+    file.seek(file.size() - 32);
+    return file.read(32).contains("%%EOF");
+}
+
+// Writes the images into a PDF at `path` (an older file there is removed
+// first). Returns why it was not written, None when it was; the images it
+// could not place go into `unplaced` (by their full paths), and a PDF with
+// such blank pages is still written. A PDF not written whole is removed.
+FailureCause ExportImagesAsPdf(const P_DocFiles& images, bool fitA4, const QString& path,
+                               std::vector<FailedFile>& unplaced) {
     if (QFile::exists(path)) QFile::remove(path);
     FormDrukuj->Files = images;
+    QString failure;
     try {
-        FormDrukuj->ExportPdf(false, fitA4, false, path);
-    } catch (const std::exception&) {
-        // A PDF that could not be written is left out of the message.
+        unplaced = FormDrukuj->ExportPdf(false, fitA4, false, path);
+        if (IsWholePdf(path)) return {};
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
     }
-    return QFile::exists(path);
+    QFile::remove(path);
+    const FailureCause cause = WriteCauseIn(gTempFolder);
+    return cause.Known() ? cause : FailureCause{FailureReason::Other, failure};
 }
 
 }  // namespace
 
-// Files are numbered in one run from 1, documents first; a copy or PDF that
-// failed takes no number.
-QStringList TFormSendMail::CopyAttachmentsToTemp() {
+// Files are numbered in one run from 1, documents first. Every file is tried,
+// so that the user learns of every one that fails at once; a message with a
+// file left out is not sent, so the numbers after a failure matter no more.
+QStringList TFormSendMail::CopyAttachmentsToTemp(std::vector<FailedFile>& failed) {
     QStringList paths;
     int number = 1;
-    const auto take = [&](const QString& path) {
-        if (!QFile::exists(path)) return;
+    // A stored name that is not one the program made never reaches a file;
+    // it counts as missing.
+    const FailureCause missing{FailureReason::NotFound, {}};
+    const auto copy = [&](const P_DocFile& file, const QString& name, const QString& shown) {
+        if (!IsStoredFileName(file.StoredName)) return failed.push_back({shown, missing});
+        FailureCause cause;
+        const QString path = CopyFileToTemp(number, name, file.FullPath(), &cause);
+        if (cause.reason != FailureReason::None) return failed.push_back({shown, cause});
         paths << path;
         ++number;
     };
 
-    const P_DocFiles documents = StoredFilesOnly(Documents);
-    for (const P_DocFile& file : documents.Items) take(CopyFileToTemp(number, file.DisplayName, file.FullPath()));
+    const QString documentKind = Kom(QStringLiteral("plik %1"));
+    for (int i = 0; i < Documents.Count(); ++i) {
+        const P_DocFile& file = *Documents.Item(i);
+        copy(file, file.DisplayName, ShownName(file, documentKind, i));
+    }
 
-    const P_DocFiles photos = StoredFilesOnly(Photos);
-    const QString baseName = DocumentName.isEmpty()
-                                 ? gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("załącznik"))
-                                 : SanitizeFileName(DocumentName);
+    const QString baseName = DocumentName.isEmpty() ? Kom(QStringLiteral("załącznik")) : SanitizeFileName(DocumentName);
+    const QString photoKind = Kom(QStringLiteral("zdjęcie %1"));
     const bool toPdf = AdvOfficeCheckBoxDoPlikuPDF->isChecked();
     const bool onePdf = AdvOfficeCheckBoxJedenPDF->isChecked();
     const bool fitA4 = AdvOfficeCheckBoxA4->isChecked();
-    for (const P_DocFile& photo : photos.Items) {
-        if (!toPdf) {
-            take(CopyFileToTemp(number, baseName, photo.FullPath()));
+    if (!toPdf) {
+        for (int i = 0; i < Photos.Count(); ++i)
+            copy(*Photos.Item(i), baseName, ShownName(*Photos.Item(i), photoKind, i));
+        return paths;
+    }
+
+    // The photos go into PDFs: one of every photo, or one a photo; a single
+    // PDF carries no number.
+    P_DocFiles photos;
+    std::vector<QString> shownNames;
+    for (int i = 0; i < Photos.Count(); ++i) {
+        const P_DocFile& photo = *Photos.Item(i);
+        if (!IsStoredFileName(photo.StoredName)) {
+            failed.push_back({ShownName(photo, photoKind, i), missing});
             continue;
         }
-        // One PDF of every photo, or one PDF a photo; a single PDF carries
-        // no number.
+        photos.Add(photo);
+        shownNames.push_back(ShownName(photo, photoKind, i));
+    }
+    for (int i = 0; i < photos.Count(); ++i) {
         const bool single = onePdf || photos.Count() == 1;
-        QString path = gTempFolder + baseName +
-                       (single ? QString() : QLatin1Char('_') + QString::number(number)) + QStringLiteral(".pdf");
+        QString path = gTempFolder + baseName + (single ? QString() : QLatin1Char('_') + QString::number(number)) +
+                       QStringLiteral(".pdf");
         // A name one of the document's files already took ("umowa_1.pdf" for
         // the file "umowa" beside a document named "umowa_1") gets the run's
         // number too, so that no attachment replaces another.
@@ -80,8 +144,23 @@ QStringList TFormSendMail::CopyAttachmentsToTemp() {
         if (onePdf)
             images = photos;
         else
-            images.Add(photo);
-        if (ExportImagesAsPdf(images, fitA4, path)) take(path);
+            images.Add(*photos.Item(i));
+        std::vector<FailedFile> unplaced;
+        const FailureCause written = ExportImagesAsPdf(images, fitA4, path, unplaced);
+        if (written.reason != FailureReason::None) {
+            failed.push_back({QFileInfo(path).fileName(), written});
+        } else {
+            paths << path;
+            ++number;
+        }
+        // An image left out of its PDF is named as the user knows it.
+        for (const FailedFile& image : unplaced) {
+            QString shown = image.path;
+            for (int j = 0; j < photos.Count(); ++j) {
+                if (photos.Item(j)->FullPath() == image.path) shown = shownNames[static_cast<size_t>(j)];
+            }
+            failed.push_back({shown, image.cause});
+        }
         if (onePdf) break;
     }
     return paths;

@@ -2,6 +2,7 @@
 
 #include "data/program_settings.h"
 #include "lang/lang_admin.h"
+#include "output/curl_failure.h"
 #include "platform/desktop_open.h"
 #include "platform/http_client.h"
 #include "platform/ini_file.h"
@@ -57,6 +58,8 @@ bool UpdateCheck::QueryNewVersion(int today) {
     options.timeoutMs = TimeoutMs;
     options.accept = QStringLiteral("text/html, */*");
     const HttpReply reply = HttpGet(QueryUrl(), options);
+    Failure = reply.curlCode != 0 ? CauseOfCurlError(reply.curlCode, reply.error)
+                                  : FailureCause{reply.ok ? FailureReason::None : FailureReason::Other, reply.error};
     if (!reply.ok) return false;
 
     const QString text = QString::fromUtf8(reply.body);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/failure_reason.h"
+
 #include <QString>
 
 // The check for a newer version of the program on the maker's web host.
@@ -43,7 +45,12 @@ public:
     // Hands the update page to the desktop's browser.
     void OpenUpdatePage() const;
 
+    // Why the last query got no reply (None when one came): for a look in a
+    // debugger or a test, since the check itself never shows it.
+    const FailureCause& LastFailure() const { return Failure; }
+
 private:
     QString Host;
     int TimeoutMs = 5000;
+    FailureCause Failure;
 };

@@ -61,9 +61,15 @@ TEST_F(CopyFileToTempTest, TargetIsSafeNameNumberAndLowerCaseExtension) {
 }
 
 TEST_F(CopyFileToTempTest, MissingSourceStillGivesTheTargetPath) {
-    const QString target = CopyFileToTemp(1, QStringLiteral("x"), root_.path() + QStringLiteral("/brak.doc"));
+    FailureCause cause;
+    const QString target = CopyFileToTemp(1, QStringLiteral("x"), root_.path() + QStringLiteral("/brak.doc"), &cause);
     EXPECT_EQ(target, tempFolder_ + QStringLiteral("x_1.doc"));
     EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(cause.reason, FailureReason::NotFound);
+
+    const QString source = SourceFile(QStringLiteral("jest.doc"), "treść");
+    CopyFileToTemp(2, QStringLiteral("x"), source, &cause);
+    EXPECT_EQ(cause.reason, FailureReason::None);
 }
 
 }  // namespace

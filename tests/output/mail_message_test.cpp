@@ -110,6 +110,18 @@ INSTANTIATE_TEST_SUITE_P(Texts, EnvelopeAddressCase,
                                            EnvelopeCase{"\"a <b>\" < jan@example.org >", "jan@example.org"},
                                            EnvelopeCase{"", ""}));
 
+TEST(MailAddress, OnlyABareAddressCounts) {
+    for (const char* text : {"biuro@example.org", "jan.kowalski+faktury@poczta.example.pl", "root@localhost",
+                             "o'brien@example.org", "józef@łódź.example", "a-b_c@sub-domena.example.org"})
+        EXPECT_TRUE(IsMailAddress(QString::fromUtf8(text))) << text;
+    for (const char* text :
+         {"", "zwrotny adres e-mail", "Biuro <biuro@example.org>", "biuro@", "@example.org", "biuro@@example.org",
+          "bi uro@example.org", "biuro@example..org", ".biuro@example.org", "biuro.@example.org", "bi..uro@example.org",
+          "biuro@-example.org", "biuro@example.org-", "biuro@example.org.", "biuro@example.org\r\nBcc: x@y.z",
+          "\"biuro\"@example.org", "biuro@example.org,jan@example.org", " biuro@example.org"})
+        EXPECT_FALSE(IsMailAddress(QString::fromUtf8(text))) << text;
+}
+
 TEST(MailDate, EnglishNamesAndTheOffset) {
     const QDateTime winter(QDate(2016, 3, 5), QTime(14, 7, 9), QTimeZone(3600));
     EXPECT_EQ(FormatMailDate(winter), QByteArray("Sat, 05 Mar 2016 14:07:09 +0100"));

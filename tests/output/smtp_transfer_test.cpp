@@ -48,7 +48,7 @@ SmtpAccount AccountFor(const LocalSmtpServer& server, SmtpSecurity security = Sm
     account.Password = server.Password();
     account.Security = security;
     account.CaFile = server.CaFile();
-    account.ConnectTimeoutMs = 20000;
+    account.Limits.ConnectMs = 20000;
     return account;
 }
 
@@ -183,6 +183,7 @@ struct FailureCase {
     const char* name;
     LocalSmtpServer::Options server;
     std::function<void(SmtpAccount&, const LocalSmtpServer&)> change;
+    FailureReason reason;   // None: refused before connecting
     const char* errorPart;  // a part of the error text the user sees
 };
 
@@ -206,8 +207,8 @@ TEST_P(SmtpFailure, IsReportedAndNothingArrives) {
     const SmtpOutcome outcome = Send(account, message);
     EXPECT_FALSE(outcome.Sent);
     EXPECT_FALSE(outcome.Cancelled);
-    EXPECT_TRUE(outcome.Error.contains(QString::fromUtf8(GetParam().errorPart), Qt::CaseInsensitive))
-        << outcome.Error.toStdString();
+    EXPECT_EQ(outcome.Cause.reason, GetParam().reason) << outcome.Cause.libraryText.toStdString();
+    EXPECT_TRUE(outcome.Error.contains(QString::fromUtf8(GetParam().errorPart))) << outcome.Error.toStdString();
     EXPECT_EQ(server.MessageCount(), 0);
 }
 
@@ -232,30 +233,78 @@ LocalSmtpServer::Options PlainServer() {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SmtpFailure,
-    ::testing::Values(
-        FailureCase{"WrongPassword", {}, [](SmtpAccount& a, const LocalSmtpServer&) { a.Password = "złe"; }, "535"},
-        FailureCase{"UnknownCertificateAuthority",
-                    {},
-                    [](SmtpAccount& a, const LocalSmtpServer&) { a.CaFile.clear(); },
-                    "certificate"},
-        FailureCase{"RefusedRecipient", RefusingServer(), [](SmtpAccount&, const LocalSmtpServer&) {}, "550"},
-        FailureCase{"DroppedInData", DroppingServer(),
-                    [](SmtpAccount& a, const LocalSmtpServer&) {
-                        a.Security = SmtpSecurity::StartTlsIfOffered;
-                        a.User.clear();
-                    },
-                    "peer"},
-        FailureCase{"SslRequiredButNotOffered", PlainServer(),
-                    [](SmtpAccount& a, const LocalSmtpServer&) { a.User.clear(); }, "SSL"},
-        FailureCase{"NoServerListening",
-                    {},
-                    [](SmtpAccount& a, const LocalSmtpServer&) { a.Port = UnusedLocalPort(); },
-                    "connect"},
-        FailureCase{"ServerNameNotAHost",
-                    {},
-                    [](SmtpAccount& a, const LocalSmtpServer&) { a.Host = "127.0.0.1/x@evil"; },
-                    "serwera"}),
+    ::testing::Values(FailureCase{"WrongPassword",
+                                  {},
+                                  [](SmtpAccount& a, const LocalSmtpServer&) { a.Password = "złe"; },
+                                  FailureReason::LoginRefused,
+                                  "Serwer odrzucił login lub hasło.\nOdpowiedź serwera: 535 "},
+                      FailureCase{"UnknownCertificateAuthority",
+                                  {},
+                                  [](SmtpAccount& a, const LocalSmtpServer&) { a.CaFile.clear(); },
+                                  FailureReason::CertificateNotTrusted,
+                                  "Certyfikat serwera nie jest zaufany."},
+                      FailureCase{"RefusedRecipient", RefusingServer(), [](SmtpAccount&, const LocalSmtpServer&) {},
+                                  FailureReason::RecipientRefused,
+                                  "Serwer odrzucił adres odbiorcy: kopia@example.org.\nOdpowiedź serwera: 550 "},
+                      FailureCase{"DroppedInData", DroppingServer(),
+                                  [](SmtpAccount& a, const LocalSmtpServer&) {
+                                      a.Security = SmtpSecurity::StartTlsIfOffered;
+                                      a.User.clear();
+                                  },
+                                  FailureReason::ConnectionLost, "Połączenie zostało przerwane."},
+                      FailureCase{"SslRequiredButNotOffered", PlainServer(),
+                                  [](SmtpAccount& a, const LocalSmtpServer&) { a.User.clear(); },
+                                  FailureReason::EncryptionFailed, "Nie udało się nawiązać szyfrowanego połączenia."},
+                      FailureCase{"NoServerListening",
+                                  {},
+                                  [](SmtpAccount& a, const LocalSmtpServer&) { a.Port = UnusedLocalPort(); },
+                                  FailureReason::ConnectionRefused,
+                                  "Serwer odmówił połączenia."},
+                      FailureCase{"UnknownHost",
+                                  {},
+                                  [](SmtpAccount& a, const LocalSmtpServer&) { a.Host = "poczta.dokarium.invalid"; },
+                                  FailureReason::ServerNotFound,
+                                  "Nie znaleziono serwera."},
+                      FailureCase{"ServerNameNotAHost",
+                                  {},
+                                  [](SmtpAccount& a, const LocalSmtpServer&) { a.Host = "127.0.0.1/x@evil"; },
+                                  FailureReason::None,
+                                  "Nieprawidłowa nazwa serwera SMTP"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A server that takes a login in the clear and offers no STARTTLS (or one
+// whose offer was cut from its reply on the way): the login is not sent.
+TEST_F(SmtpTransferTest, ALoginIsNeverSentOverAPlainConnection) {
+    LocalSmtpServer::Options options;
+    options.Tls = false;
+    LocalSmtpServer server(options);
+    ASSERT_TRUE(server.Started());
+    SmtpAccount account = AccountFor(server, SmtpSecurity::StartTlsIfOffered);
+    const SmtpOutcome outcome = Send(account, PolishMessage());
+    EXPECT_FALSE(outcome.Sent);
+    EXPECT_EQ(outcome.Cause.reason, FailureReason::EncryptionNotOffered);
+    EXPECT_EQ(outcome.Error, QStringLiteral("Serwer nie oferuje szyfrowanego połączenia, a bez niego nie można "
+                                            "wysłać loginu i hasła."));
+    EXPECT_FALSE(server.Commands().contains(QStringLiteral("AUTH"))) << server.Commands().join(' ').toStdString();
+    EXPECT_FALSE(server.Commands().contains(QStringLiteral("MAIL")));
+    EXPECT_EQ(server.MessageCount(), 0);
+}
+
+// Without a login a plain connection is allowed: a relay in the local
+// network that speaks no TLS.
+TEST_F(SmtpTransferTest, WithoutALoginAPlainRelayTakesTheMessage) {
+    LocalSmtpServer::Options options;
+    options.Tls = false;
+    options.Login = false;
+    LocalSmtpServer server(options);
+    ASSERT_TRUE(server.Started());
+    SmtpAccount account = AccountFor(server, SmtpSecurity::StartTlsIfOffered);
+    account.User.clear();
+    const SmtpOutcome outcome = Send(account, PolishMessage());
+    ASSERT_TRUE(outcome.Sent) << outcome.Error.toStdString();
+    EXPECT_EQ(server.MessageCount(), 1);
+    EXPECT_FALSE(server.Commands().contains(QStringLiteral("STARTTLS")));
+}
 
 TEST_F(SmtpTransferTest, AnAttachmentGoneBeforeSendingIsTheErrorShown) {
     LocalSmtpServer server;
@@ -297,6 +346,104 @@ TEST_F(SmtpTransferTest, CancelEndsTheWaitForTheServersAnswer) {
     EXPECT_FALSE(outcome.Sent);
 }
 
+// Runs the transfer on a thread of its own and waits at most `waitMs` for it
+// to end by itself; a transfer still running then is cancelled, and
+// `endedByItself` is false.
+SmtpOutcome SendWithin(const SmtpAccount& account, const MailMessage& message, int waitMs, bool& endedByItself) {
+    MailMessageStream stream(message);
+    SmtpCancel cancel;
+    std::atomic<bool> ended = false;
+    SmtpOutcome outcome;
+    std::thread transfer([&] {
+        outcome = SendMailMessage(account, EnvelopeOf(message), stream, {}, &cancel);
+        ended = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (!ended && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    endedByItself = ended;
+    cancel.Cancel();
+    transfer.join();
+    return outcome;
+}
+
+struct LimitCase {
+    const char* name;
+    LocalSmtpServer::Options server;
+    SmtpTimeLimits limits;
+    int limitSeconds;  // when the transfer is to be given up
+};
+
+void PrintTo(const LimitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SmtpTimeLimit : public ::testing::TestWithParam<LimitCase> {};
+
+// A server that takes the message and then falls silent ends at the stall
+// limit; one that answers a line a second and never finishes its reply ends
+// at the limit of the whole transfer. Both are given up with the reason, a
+// few seconds after the limit at most.
+TEST_P(SmtpTimeLimit, EndsTheTransferWithTheReason) {
+    LocalSmtpServer server(GetParam().server);
+    ASSERT_TRUE(server.Started());
+    SmtpAccount account = AccountFor(server, SmtpSecurity::StartTlsIfOffered);
+    account.User.clear();
+    account.Limits = GetParam().limits;
+    bool endedByItself = false;
+    const SmtpOutcome outcome =
+        SendWithin(account, PolishMessage(), (GetParam().limitSeconds + 5) * 1000, endedByItself);
+    EXPECT_TRUE(endedByItself) << "still waiting 5 s after the limit";
+    EXPECT_FALSE(outcome.Sent);
+    EXPECT_FALSE(outcome.Cancelled);
+    EXPECT_EQ(outcome.Cause.reason, FailureReason::TimedOut) << outcome.Error.toStdString();
+    EXPECT_EQ(outcome.Error, QStringLiteral("Serwer nie odpowiada w wyznaczonym czasie."));
+}
+
+LocalSmtpServer::Options SilentServer() {
+    LocalSmtpServer::Options options;
+    options.SilentInData = true;
+    return options;
+}
+
+LocalSmtpServer::Options TricklingServer() {
+    LocalSmtpServer::Options options;
+    options.TrickleAfterData = true;
+    return options;
+}
+
+SmtpTimeLimits StallLimit(int seconds) {
+    SmtpTimeLimits limits;
+    limits.StallSeconds = seconds;
+    return limits;
+}
+
+// The whole transfer may take a second to connect, `seconds` more and a
+// second for every megabyte of the message.
+SmtpTimeLimits OverallLimit(int seconds) {
+    SmtpTimeLimits limits;
+    limits.ConnectMs = 1000;
+    limits.AllowanceSeconds = seconds;
+    limits.SlowestBytesPerSecond = 1024 * 1024;
+    return limits;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SmtpTimeLimit,
+                         ::testing::Values(LimitCase{"SilentServerAtTheStallLimit", SilentServer(), StallLimit(2), 2},
+                                           LimitCase{"TricklingServerAtTheOverallLimit", TricklingServer(),
+                                                     OverallLimit(2), 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SmtpTimeLimits, TheWholeTransferMayTakeLongerTheLargerTheMessage) {
+    SmtpTimeLimits limits;
+    limits.ConnectMs = 30000;
+    limits.AllowanceSeconds = 120;
+    limits.SlowestBytesPerSecond = 8 * 1024;
+    EXPECT_EQ(limits.OverallMs(0), 150000);
+    EXPECT_EQ(limits.OverallMs(8 * 1024 * 60), 210000);
+    EXPECT_EQ(limits.OverallMs(qint64(25) * 1024 * 1024), 150000 + qint64(25) * 128 * 1000);
+}
+
 TEST_F(SmtpTransferTest, ABlankRecipientIsRefusedBeforeConnecting) {
     MailMessage message = PolishMessage();
     message.To = QStringLiteral("   ");
@@ -308,6 +455,20 @@ TEST_F(SmtpTransferTest, ABlankRecipientIsRefusedBeforeConnecting) {
     const SmtpOutcome outcome = SendMailMessage(account, EnvelopeOf(message), stream);
     EXPECT_FALSE(outcome.Sent);
     EXPECT_EQ(outcome.Error, QStringLiteral("Brak adresu odbiorcy wiadomości."));
+}
+
+TEST_F(SmtpTransferTest, ASenderThatIsNotAnAddressIsRefusedBeforeConnecting) {
+    LocalSmtpServer server;
+    ASSERT_TRUE(server.Started());
+    for (const char* sender : {"", "zwrotny adres e-mail"}) {
+        MailMessage message = PolishMessage();
+        message.SenderAddress = QString::fromUtf8(sender);
+        const SmtpOutcome outcome = Send(AccountFor(server), message);
+        EXPECT_FALSE(outcome.Sent);
+        EXPECT_TRUE(outcome.Error.startsWith(QStringLiteral("Adres nadawcy wiadomości nie jest adresem e-mail")))
+            << outcome.Error.toStdString();
+    }
+    EXPECT_EQ(server.Commands(), QStringList());
 }
 
 TEST_F(SmtpTransferTest, CancelEndsTheTransfer) {

@@ -39,6 +39,8 @@ LocalSmtpServer::LocalSmtpServer(const Options& options) {
         arguments << QStringLiteral("--drop-in-data");
     } else if (options.SilentInData) {
         arguments << QStringLiteral("--silent-in-data");
+    } else if (options.TrickleAfterData) {
+        arguments << QStringLiteral("--trickle-after-data");
     } else {
         if (options.Tls || options.ImplicitTls) {
             if (!MakeCertificates()) return;
@@ -106,6 +108,11 @@ QByteArray LocalSmtpServer::RawMessage(int index) const {
 
 QJsonObject LocalSmtpServer::Envelope(int index) const {
     return QJsonDocument::fromJson(ReadFileBytes(Folder.filePath(QStringLiteral("%1.json").arg(index + 1)))).object();
+}
+
+QStringList LocalSmtpServer::Commands() const {
+    return QString::fromLatin1(ReadFileBytes(Folder.filePath(QStringLiteral("commands.txt"))))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QJsonObject LocalSmtpServer::Parse(int index) const {

@@ -12,16 +12,20 @@
 // requires STARTTLS with a certificate for 127.0.0.1 signed by a CA of its
 // own (made with openssl; CaFile() names it) and a login with User() and
 // Password(). The test reads back what the server received. The bare
-// servers (DropInData, SilentInData) speak plain SMTP without a login.
+// servers (DropInData, SilentInData, TrickleAfterData) speak plain SMTP
+// without a login.
 class LocalSmtpServer {
 public:
     struct Options {
         bool Tls = true;            // a certificate, STARTTLS required before mail commands
         bool ImplicitTls = false;   // TLS from the first byte instead of STARTTLS
-        bool Login = true;          // a login required
+        bool Login = true;          // a login required (taken in the clear when Tls is off)
         QStringList Refused;        // recipients answered 550
         bool DropInData = false;    // a bare server that hangs up once DATA has begun
         bool SilentInData = false;  // a bare server that takes the message and never answers
+        // A bare server that takes the message and then answers one
+        // continuation line a second, never ending its reply.
+        bool TrickleAfterData = false;
     };
 
     LocalSmtpServer();
@@ -43,6 +47,10 @@ public:
     QByteArray RawMessage(int index) const;
     // Its envelope: "mail_from" and "rcpt_tos".
     QJsonObject Envelope(int index) const;
+
+    // The verbs of the commands the server received, in order ("EHLO",
+    // "STARTTLS", "AUTH", "MAIL", ...), from every connection.
+    QStringList Commands() const;
 
     // Message `index` read back by Python's email package
     // (tests/support/mail_parse.py): the decoded fields, the body and the

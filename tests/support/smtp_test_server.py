@@ -3,18 +3,22 @@
 
 Usage: smtp_test_server.py FOLDER [--cert PEM --key PEM] [--implicit-tls]
                            [--user NAME --password TEXT] [--refuse ADDRESS]...
-                           [--drop-in-data | --silent-in-data]
+                           [--drop-in-data | --silent-in-data | --trickle-after-data]
 Prints the port on its first output line. Every message received is written
 to FOLDER as N.eml (the DATA bytes, dot-unstuffed) and N.json (the envelope:
 mail_from, rcpt_tos), N counting from 1; the .eml is complete before the
-server answers the DATA command.
+server answers the DATA command. The verb of every command received is
+added to FOLDER/commands.txt, one a line, as it arrives.
 
 With --cert and --key the server offers STARTTLS and requires it before any
 mail command (or, with --implicit-tls, speaks TLS from the first byte). With
---user and --password a login is required (only over TLS). Recipients given
-with --refuse are answered 550. --drop-in-data is a bare server that accepts
-any envelope and closes the connection once part of the message has arrived;
---silent-in-data is one that reads the whole message and never answers.
+--user and --password a login is required: only over TLS when the server has
+a certificate, in the clear when it has none. Recipients given with --refuse
+are answered 550. --drop-in-data is a bare server that accepts any envelope
+and closes the connection once part of the message has arrived;
+--silent-in-data is one that reads the whole message and never answers;
+--trickle-after-data is one that reads the whole message and then answers
+with one continuation line a second, never ending its reply.
 """
 import argparse
 import asyncio
@@ -24,6 +28,7 @@ import socket
 import ssl
 import struct
 import sys
+import time
 import warnings
 
 parser = argparse.ArgumentParser()
@@ -36,10 +41,16 @@ parser.add_argument("--password")
 parser.add_argument("--refuse", action="append", default=[])
 parser.add_argument("--drop-in-data", action="store_true")
 parser.add_argument("--silent-in-data", action="store_true")
+parser.add_argument("--trickle-after-data", action="store_true")
 args = parser.parse_args()
 
 
-def bare_server(silent):
+def log_command(verb):
+    with open(os.path.join(args.folder, "commands.txt"), "a", encoding="ascii") as file:
+        file.write(verb + "\n")
+
+
+def bare_server():
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     server.bind(("127.0.0.1", 0))
     server.listen(8)
@@ -54,14 +65,24 @@ def bare_server(silent):
                 if not line:
                     break
                 command = line[:4].upper()
+                log_command(line.split(b" ")[0].strip().upper().decode("ascii", "replace"))
                 if command == b"EHLO":
                     connection.sendall(b"250-127.0.0.1\r\n250 8BITMIME\r\n")
                 elif command == b"DATA":
                     connection.sendall(b"354 go ahead\r\n")
-                    if silent:
+                    if args.silent_in_data:
                         while reader.read(65536):
                             pass
                         break
+                    if args.trickle_after_data:
+                        while reader.readline() not in (b".\r\n", b""):
+                            pass
+                        try:
+                            while True:
+                                connection.sendall(b"250-still working\r\n")
+                                time.sleep(1)
+                        except OSError:
+                            break
                     reader.read(4096)
                     # An abrupt end: the client is told at once (reset).
                     connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
@@ -74,8 +95,8 @@ def bare_server(silent):
             reader.close()
 
 
-if args.drop_in_data or args.silent_in_data:
-    bare_server(args.silent_in_data)
+if args.drop_in_data or args.silent_in_data or args.trickle_after_data:
+    bare_server()
     sys.exit(0)
 
 import logging  # noqa: E402
@@ -124,8 +145,24 @@ handler = Handler()
 login = bool(args.user)
 
 
+class LoggingSMTP(SMTP):
+    """Notes the verb of every command before it is handled."""
+
+    def __init__(self, *arguments, **keywords):
+        super().__init__(*arguments, **keywords)
+        for verb, method in list(self._smtp_methods.items()):
+            self._smtp_methods[verb] = self._logged(verb, method)
+
+    @staticmethod
+    def _logged(verb, method):
+        async def logged(arg):
+            log_command(verb)
+            return await method(arg)
+        return logged
+
+
 def factory():
-    return SMTP(handler,
+    return LoggingSMTP(handler,
                 hostname="127.0.0.1",
                 data_size_limit=64 * 1024 * 1024,
                 tls_context=None if args.implicit_tls else context,
@@ -133,8 +170,9 @@ def factory():
                 authenticator=authenticator if login else None,
                 auth_required=login,
                 # Over implicit TLS the server cannot tell that the connection
-                # is encrypted; it is.
-                auth_require_tls=not args.implicit_tls)
+                # is encrypted; it is. Without a certificate the login is
+                # taken in the clear, as a careless server does.
+                auth_require_tls=bool(context) and not args.implicit_tls)
 
 
 async def main():

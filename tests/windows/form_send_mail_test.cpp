@@ -7,6 +7,7 @@
 #include "data/archive_model.h"
 #include "data/document.h"
 #include "data/program_settings.h"
+#include "support/full_filesystem.h"
 #include "support/gui/archive_program_fixture.h"
 #include "support/local_smtp_server.h"
 #include "support/pdf_reading.h"
@@ -303,7 +304,11 @@ TEST_F(FormSendMailTest, AttachmentsAreNamedAfterTheDocumentAndNumberedInOneRun)
     }
 }
 
-// A stored name that is not one the program made never reaches a file.
+const QString kNotAttached =
+    QStringLiteral("Wiadomość nie została wysłana, bo nie udało się dołączyć tych plików:\n\n");
+
+// A stored name that is not one the program made never reaches a file: it
+// counts as a missing file, and the message does not go without it.
 TEST_F(FormSendMailTest, OnlyStoredNamesAreCopied) {
     LocalSmtpServer server;
     UseServer(server);
@@ -317,12 +322,106 @@ TEST_F(FormSendMailTest, OnlyStoredNamesAreCopied) {
     form->Prepare(QStringLiteral("Faktura/03"), false);
     Run([&](TFormSendMail& f) {
         f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
-        SendAndWait(f);
+        QTest::mouseClick(f.Button2, Qt::LeftButton);
+        EXPECT_FALSE(f.Sending());
     });
-    ASSERT_EQ(server.MessageCount(), 1);
-    EXPECT_EQ(AttachmentNames(server.Parse(0)),
-              QStringList(
-                  {QStringLiteral("umowa_1.pdf"), QStringLiteral("skan_2.docx"), QStringLiteral("Faktura_03_3.jpg")}));
+    EXPECT_EQ(Scripted->Messages(), QStringList{kNotAttached + QStringLiteral("poza (plik lub folder nie istnieje)")});
+    EXPECT_EQ(server.Commands(), QStringList());
+    EXPECT_EQ(TempFiles(), QStringList());
+}
+
+// Clicks "Wyślij" and waits for the outcome of a transfer, if one started.
+void ClickSend(TFormSendMail& f) {
+    QSignalSpy done(&f, &TFormSendMail::SendingDone);
+    QTest::mouseClick(f.Button2, Qt::LeftButton);
+    if (f.Sending()) EXPECT_TRUE(done.wait(kSendWaitMs));
+}
+
+enum class TempFolderFailure { Full, ReadOnly };
+
+class FormSendMailTempFolder : public FormSendMailTest, public ::testing::WithParamInterface<TempFolderFailure> {};
+
+// The temporary folder takes no copy and no PDF: nothing is sent, and the
+// user learns which files were left out and why.
+TEST_P(FormSendMailTempFolder, SendsNothingAndNamesEveryFileLeftOut) {
+    LocalSmtpServer server;
+    UseServer(server);
+    FullFilesystem disk;
+    gTempFolder = disk.Path();
+    FillFakturaLists(2);
+    form->Prepare(QStringLiteral("Faktura/03"), false);
+    QString reason;
+    if (GetParam() == TempFolderFailure::Full) {
+        disk.Fill();
+        reason = QStringLiteral("brak miejsca na dysku");
+    } else {
+        disk.MakeReadOnly();
+        reason = QStringLiteral("dysk jest tylko do odczytu");
+    }
+    // Not run as root, the failure is injected: every write fails as too large.
+    if (!disk.Mounted()) reason = QStringLiteral("plik jest za duży");
+    Run([&](TFormSendMail& f) {
+        f.AdvOfficeCheckBoxDoPlikuPDF->setChecked(true);
+        f.AdvOfficeCheckBoxDoPlikuPDFClick();
+        f.AdvOfficeCheckBoxJedenPDF->setChecked(true);
+        f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
+        ClickSend(f);
+        EXPECT_TRUE(f.ProgressBar1->isHidden());
+    });
+    disk.Release();
+    EXPECT_EQ(Scripted->Messages(),
+              QStringList{kNotAttached + QStringLiteral("umowa (%1)\nskan (%1)\nFaktura_03.pdf (%1)").arg(reason)});
+    EXPECT_EQ(server.Commands(), QStringList());
+    EXPECT_EQ(TempFiles(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FormSendMailTempFolder,
+                         ::testing::Values(TempFolderFailure::Full, TempFolderFailure::ReadOnly), [](const auto& info) {
+                             return std::string(info.param == TempFolderFailure::Full ? "Full" : "ReadOnly");
+                         });
+
+// A photo gone from the archive cannot be copied, a damaged one cannot be put
+// into a PDF: either way nothing is sent and the photo is named.
+TEST_F(FormSendMailTest, APhotoThatCannotBeReadSendsNothingAndIsNamed) {
+    LocalSmtpServer server;
+    UseServer(server);
+    P_DocFile gone = StoredPicture(QStringLiteral("{P8}.jpg"), qRgb(1, 2, 3));
+    gone.DisplayName = QStringLiteral("paragon");
+    ASSERT_TRUE(QFile::remove(FilesFolder + gone.StoredName));
+    P_DocFile damaged = StoredFile(QStringLiteral("{P9}.jpg"), QStringLiteral("rachunek"), "to nie jest obraz");
+
+    struct Case {
+        const char* name;
+        bool toPdf;
+        bool onePdf;
+        P_DocFile photo;
+        QString listed;  // its line, or its start when the reason is the image reader's
+    };
+    const Case cases[] = {
+        {"copied as it is", false, false, gone, QStringLiteral("paragon (plik lub folder nie istnieje)")},
+        {"a PDF a photo", true, false, damaged, QStringLiteral("rachunek")},
+        {"one PDF", true, true, damaged, QStringLiteral("rachunek")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillFakturaLists(1);
+        form->Photos.Add(c.photo);
+        form->Prepare(QStringLiteral("Faktura/03"), false);
+        Scripted->shown.clear();
+        Run([&](TFormSendMail& f) {
+            f.AdvOfficeCheckBoxDoPlikuPDF->setChecked(c.toPdf);
+            f.AdvOfficeCheckBoxDoPlikuPDFClick();
+            f.AdvOfficeCheckBoxJedenPDF->setChecked(c.onePdf);
+            f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
+            ClickSend(f);
+        });
+        ASSERT_EQ(Scripted->Messages().size(), 1);
+        EXPECT_TRUE(Scripted->Messages()[0].startsWith(kNotAttached + c.listed))
+            << Scripted->Messages()[0].toStdString();
+        EXPECT_EQ(Scripted->Messages()[0].count(QLatin1Char('\n')), 2) << "one file listed";
+        EXPECT_EQ(TempFiles(), QStringList());
+    }
+    EXPECT_EQ(server.Commands(), QStringList());
 }
 
 TEST_F(FormSendMailTest, AWrongPasswordIsShownAndARetryWorks) {
@@ -353,8 +452,9 @@ TEST_F(FormSendMailTest, AWrongPasswordIsShownAndARetryWorks) {
 struct FailureCase {
     const char* name;
     LocalSmtpServer::Options server;
-    bool trustServerCa;
-    const char* errorPart;
+    // Changes the settings (or the trusted CA) from those that work.
+    std::function<void(TFormSendMail&, const LocalSmtpServer&)> change;
+    const char* reason;  // what the user is told after "Wiadomość nie została wysłana."
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) {
@@ -363,12 +463,14 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
 
 class FormSendMailFailure : public FormSendMailTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(FormSendMailFailure, ShowsTheErrorAndLeavesNoCopies) {
+// Each failure is named in Polish, whatever libcurl says, and nothing is left
+// behind.
+TEST_P(FormSendMailFailure, ShowsTheReasonAndLeavesNoCopies) {
     LocalSmtpServer server(GetParam().server);
     UseServer(server);
-    if (!GetParam().trustServerCa) form->TrustedCaFile.clear();
     if (!GetParam().server.Login) gSmtpUser.clear();
     if (!GetParam().server.Tls) gSmtpUseSsl = false;
+    GetParam().change(*form, server);
     FillFakturaLists();
     form->Photos.Add(StoredFile(QStringLiteral("{duzy}.jpg"), QString(), QByteArray(3 * 1024 * 1024, 'j')));
     form->Prepare(QStringLiteral("Faktura/03"), false);
@@ -377,8 +479,9 @@ TEST_P(FormSendMailFailure, ShowsTheErrorAndLeavesNoCopies) {
         SendAndWait(f);
     });
     ASSERT_EQ(Scripted->Messages().size(), 1);
-    EXPECT_TRUE(Scripted->Messages()[0].contains(QString::fromUtf8(GetParam().errorPart), Qt::CaseInsensitive))
-        << Scripted->Messages()[0].toStdString();
+    const QString expected =
+        QStringLiteral("Wiadomość nie została wysłana.\n\n") + QString::fromUtf8(GetParam().reason);
+    EXPECT_TRUE(Scripted->Messages()[0].startsWith(expected)) << Scripted->Messages()[0].toStdString();
     EXPECT_EQ(server.MessageCount(), 0);
     EXPECT_EQ(TempFiles(), QStringList());
 }
@@ -391,10 +494,102 @@ LocalSmtpServer::Options DroppingServer() {
     return options;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormSendMailFailure,
-                         ::testing::Values(FailureCase{"UnknownCertificateAuthority", {}, false, "certificate"},
-                                           FailureCase{"ClosedInTheMiddleOfData", DroppingServer(), true, "peer"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+LocalSmtpServer::Options RefusingServer() {
+    LocalSmtpServer::Options options;
+    options.Refused = {QStringLiteral("jan@example.org")};
+    return options;
+}
+
+void AsItIs(TFormSendMail&, const LocalSmtpServer&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormSendMailFailure,
+    ::testing::Values(
+        FailureCase{"RefusedConnection",
+                    {},
+                    [](TFormSendMail&, const LocalSmtpServer&) { gSmtpPort = UnusedLocalPort(); },
+                    "Serwer odmówił połączenia."},
+        FailureCase{
+            "UnknownHost",
+            {},
+            [](TFormSendMail&, const LocalSmtpServer&) { gSmtpServer = QStringLiteral("poczta.dokarium.invalid"); },
+            "Nie znaleziono serwera."},
+        FailureCase{"UntrustedCertificate",
+                    {},
+                    [](TFormSendMail& f, const LocalSmtpServer&) { f.TrustedCaFile.clear(); },
+                    "Certyfikat serwera nie jest zaufany."},
+        FailureCase{"RefusedLogin",
+                    {},
+                    [](TFormSendMail&, const LocalSmtpServer&) { gSmtpPassword = QStringLiteral("złe hasło"); },
+                    "Serwer odrzucił login lub hasło.\nOdpowiedź serwera: 535"},
+        FailureCase{"RefusedRecipient", RefusingServer(), AsItIs,
+                    "Serwer odrzucił adres odbiorcy: jan@example.org.\nOdpowiedź serwera: 550"},
+        FailureCase{"ClosedInTheMiddleOfData", DroppingServer(), AsItIs, "Połączenie zostało przerwane."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// "Użyj SSL" off (as it starts) and a login set, against a server that
+// takes a login in the clear and offers no STARTTLS: nothing goes out.
+TEST_F(FormSendMailTest, ALoginIsNotSentWithoutEncryption) {
+    LocalSmtpServer::Options options;
+    options.Tls = false;
+    LocalSmtpServer server(options);
+    UseServer(server);
+    gSmtpUseSsl = false;
+    form->Documents.Clear();
+    form->Photos.Clear();
+    form->Prepare(QString(), true);
+    Run([&](TFormSendMail& f) {
+        f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
+        SendAndWait(f);
+    });
+    EXPECT_EQ(Scripted->Messages(),
+              QStringList{QStringLiteral("Wiadomość nie została wysłana.\n\nSerwer nie oferuje szyfrowanego "
+                                         "połączenia, a bez niego nie można wysłać loginu i hasła.")});
+    EXPECT_FALSE(server.Commands().contains(QStringLiteral("AUTH"))) << server.Commands().join(' ').toStdString();
+    EXPECT_EQ(server.MessageCount(), 0);
+}
+
+// The settings start with "zwrotny adres e-mail" as the sender's address;
+// that, an empty one or a whole "name <address>" text never reaches a server.
+TEST_F(FormSendMailTest, ASenderAddressThatIsNotOneSendsNothingAndPointsToTheSettings) {
+    LocalSmtpServer server;
+    UseServer(server);
+    FillFakturaLists();
+    form->Prepare(QStringLiteral("Faktura/03"), false);
+    const QString pointer = QStringLiteral(
+        "\nWpisz go w polu „Adres e-mail nadawcy” w ustawieniach poczty (przycisk „Ustawienia poczty e-mail ...”).");
+    const std::pair<const char*, QString> cases[] = {
+        {"zwrotny adres e-mail",
+         QStringLiteral("Adres e-mail nadawcy „zwrotny adres e-mail” nie jest poprawnym adresem e-mail.") + pointer},
+        {"", QStringLiteral("Brak adresu e-mail nadawcy.") + pointer},
+        {"Biuro <biuro@example.org>",
+         QStringLiteral("Adres e-mail nadawcy „Biuro <biuro@example.org>” nie jest poprawnym adresem e-mail.") +
+             pointer},
+    };
+    Run([&](TFormSendMail& f) {
+        f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
+        for (const auto& [sender, message] : cases) {
+            SCOPED_TRACE(sender);
+            gSmtpSenderAddress = QString::fromUtf8(sender);
+            Scripted->shown.clear();
+            QTest::mouseClick(f.Button2, Qt::LeftButton);
+            EXPECT_FALSE(f.Sending());
+            EXPECT_EQ(Scripted->Messages(), QStringList{message});
+            EXPECT_EQ(TempFiles(), QStringList());
+            EXPECT_TRUE(f.ProgressBar1->isHidden());
+        }
+        // Blanks around a good address are no reason to refuse it.
+        gSmtpSenderAddress = QStringLiteral(" kancelaria@example.org ");
+        Scripted->shown.clear();
+        SendAndWait(f);
+        EXPECT_EQ(Scripted->Messages(), QStringList{QStringLiteral("Wiadomość została wysłana pomyślnie!")});
+    });
+    ASSERT_EQ(server.MessageCount(), 1);
+    EXPECT_EQ(server.Envelope(0).value(QStringLiteral("mail_from")).toString(),
+              QStringLiteral("kancelaria@example.org"));
+    EXPECT_EQ(Text(server.Parse(0), "from_address"), QStringLiteral("kancelaria@example.org"));
+    EXPECT_EQ(server.Commands().count(QStringLiteral("STARTTLS")), 1);  // one connection only
+}
 
 TEST_F(FormSendMailTest, RecipientCopyOrSubjectWithALineBreakIsRefusedBeforeCopying) {
     LocalSmtpServer server;
@@ -451,7 +646,11 @@ LocalSmtpServer::Options SilentServer() {
     return options;
 }
 
-TEST_F(FormSendMailTest, WhileSendingTheWindowStaysAndRefusesItsCommands) {
+const QString kStopQuestion = QStringLiteral("Trwa wysyłanie wiadomości. Czy przerwać wysyłanie?");
+
+// While a message goes out, the other commands do nothing, and leaving the
+// window asks first: "No" (or a closed question) leaves it sending.
+TEST_F(FormSendMailTest, WhileSendingTheWindowRefusesItsCommandsAndAsksBeforeLeaving) {
     LocalSmtpServer server(SilentServer());
     UseServer(server);
     gSmtpUser.clear();
@@ -462,9 +661,11 @@ TEST_F(FormSendMailTest, WhileSendingTheWindowStaysAndRefusesItsCommands) {
     Run([&](TFormSendMail& f) {
         QApplication::setActiveWindow(&f);
         f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
+        EXPECT_FALSE(f.Button5->isVisible());
         QTest::mouseClick(f.Button2, Qt::LeftButton);
         ASSERT_TRUE(f.Sending());
         EXPECT_TRUE(f.ProgressBar1->isVisible());
+        EXPECT_TRUE(f.Button5->isVisible());  // "Stop"
         // The bar counts KiB of the whole message, which is larger than the
         // attachments' bytes in base64; the message is all out when the
         // server falls silent.
@@ -473,9 +674,11 @@ TEST_F(FormSendMailTest, WhileSendingTheWindowStaysAndRefusesItsCommands) {
         EXPECT_GT(f.ProgressBar1->maximum(), 2 * 1024 * 4 / 3);
         EXPECT_EQ(TempFiles().size(), 6);
 
+        Scripted->answers = {2, 2, 0};
         QTest::mouseClick(f.Button1, Qt::LeftButton);
         QTest::keyClick(&f, Qt::Key_Escape);
         f.close();
+        EXPECT_EQ(Scripted->Questions(), QStringList(3, kStopQuestion));
         QTest::mouseClick(f.Button3, Qt::LeftButton);
         QTest::mouseClick(f.Button4, Qt::LeftButton);
         QTest::mouseClick(f.Button2, Qt::LeftButton);
@@ -488,9 +691,114 @@ TEST_F(FormSendMailTest, WhileSendingTheWindowStaysAndRefusesItsCommands) {
         QSignalSpy done(&f, &TFormSendMail::SendingDone);
         ASSERT_TRUE(done.wait(kSendWaitMs));
         EXPECT_FALSE(f.Sending());
+        EXPECT_FALSE(f.Button5->isVisible());
         QTest::mouseClick(f.Button1, Qt::LeftButton);
         EXPECT_FALSE(f.isVisible());
     });
+    EXPECT_EQ(Scripted->Questions().size(), 3);  // none once the transfer had ended
+    EXPECT_EQ(TempFiles(), QStringList());
+}
+
+// A server that takes the message and then answers a line a second, never
+// finishing: it would hold the transfer until the limit of the whole.
+LocalSmtpServer::Options TricklingServer() {
+    LocalSmtpServer::Options options;
+    options.TrickleAfterData = true;
+    return options;
+}
+
+// Starts sending a message to a trickling server and waits until all of it
+// is out and the server has trickled for a while.
+void StartSendingToATricklingServer(TFormSendMail& f) {
+    QApplication::setActiveWindow(&f);
+    f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
+    QTest::mouseClick(f.Button2, Qt::LeftButton);
+    ASSERT_TRUE(f.Sending());
+    QTRY_VERIFY_WITH_TIMEOUT(f.ProgressBar1->maximum() > 0 && f.ProgressBar1->value() == f.ProgressBar1->maximum(),
+                             kSendWaitMs);
+    QTest::qWait(1500);
+    ASSERT_TRUE(f.Sending());
+}
+
+struct LeavingCase {
+    const char* name;
+    std::function<void(TFormSendMail&)> leave;
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FormSendMailLeaving : public FormSendMailTest, public ::testing::WithParamInterface<LeavingCase> {};
+
+// Leaving while the server holds the transfer: "Yes" to the question stops
+// it at once and closes the window, with nothing more to answer.
+TEST_P(FormSendMailLeaving, YesStopsTheTransferAtOnceAndCloses) {
+    LocalSmtpServer server(TricklingServer());
+    UseServer(server);
+    gSmtpUser.clear();
+    gSmtpUseSsl = false;
+    FillFakturaLists(1);
+    form->Prepare(QStringLiteral("Faktura/03"), false);
+    const int result = Run([&](TFormSendMail& f) {
+        ASSERT_NO_FATAL_FAILURE(StartSendingToATricklingServer(f));
+        Scripted->answers.push_back(1);
+        GetParam().leave(f);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 5000);
+        EXPECT_FALSE(f.Sending());
+    });
+    EXPECT_EQ(result, kModalClose);
+    EXPECT_EQ(Scripted->Questions(), QStringList{kStopQuestion});
+    EXPECT_EQ(Scripted->Messages(), QStringList());
+    EXPECT_EQ(TempFiles(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FormSendMailLeaving,
+    ::testing::Values(LeavingCase{"CloseBox", [](TFormSendMail& f) { f.close(); }},
+                      LeavingCase{"Zamknij", [](TFormSendMail& f) { QTest::mouseClick(f.Button1, Qt::LeftButton); }},
+                      LeavingCase{"Escape", [](TFormSendMail& f) { QTest::keyClick(&f, Qt::Key_Escape); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// "Stop" ends the transfer at once without a question; the window stays for
+// another try.
+TEST_F(FormSendMailTest, StopEndsTheTransferAndTheWindowStays) {
+    LocalSmtpServer server(TricklingServer());
+    UseServer(server);
+    gSmtpUser.clear();
+    gSmtpUseSsl = false;
+    FillFakturaLists(1);
+    form->Prepare(QStringLiteral("Faktura/03"), false);
+    Run([&](TFormSendMail& f) {
+        ASSERT_NO_FATAL_FAILURE(StartSendingToATricklingServer(f));
+        QTest::mouseClick(f.Button5, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.Sending(), 5000);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(f.Button5->isVisible());
+        EXPECT_TRUE(f.ProgressBar1->isHidden());
+        EXPECT_EQ(TempFiles(), QStringList());
+    });
+    EXPECT_EQ(Scripted->Questions(), QStringList());
+    EXPECT_EQ(Scripted->Messages(), QStringList());
+}
+
+// The time limits are the window's to set: a server that falls silent after
+// the message is given up at the stall limit, with the reason.
+TEST_F(FormSendMailTest, ASilentServerIsGivenUpAtTheStallLimit) {
+    LocalSmtpServer server(SilentServer());
+    UseServer(server);
+    gSmtpUser.clear();
+    gSmtpUseSsl = false;
+    form->TimeLimits.StallSeconds = 1;
+    FillFakturaLists(1);
+    form->Prepare(QStringLiteral("Faktura/03"), false);
+    Run([&](TFormSendMail& f) {
+        f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
+        SendAndWait(f);
+    });
+    EXPECT_EQ(
+        Scripted->Messages(),
+        QStringList{QStringLiteral("Wiadomość nie została wysłana.\n\nSerwer nie odpowiada w wyznaczonym czasie.")});
     EXPECT_EQ(TempFiles(), QStringList());
 }
 
@@ -507,6 +815,7 @@ TEST_F(FormSendMailTest, ClosingTheProgramWhileSendingIsSafe) {
         f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
         QTest::mouseClick(f.Button2, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(f.ProgressBar1->maximum() > 0, kSendWaitMs);
+        Scripted->answers.push_back(2);  // the window is left open while sending
     });
     ASSERT_TRUE(form->Sending());
     EXPECT_FALSE(TempFiles().isEmpty());

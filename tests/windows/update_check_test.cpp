@@ -100,13 +100,24 @@ TEST_F(UpdateCheckTest, NoServerOrASilentOneCountsAsNoAnswer) {
     Check.SetTimeoutMs(300);
     StoreDay(1);
     EXPECT_FALSE(Check.QueryNewVersion(kToday));
+    EXPECT_EQ(Check.LastFailure().reason, FailureReason::TimedOut);
     Server.SetHanging(false);
+
+    Server.SetReply("błąd", 500);
+    EXPECT_FALSE(Check.QueryNewVersion(kToday));
+    EXPECT_EQ(Check.LastFailure().libraryText, QStringLiteral("HTTP status 500"));
 
     Server.Stop();  // its port now refuses connections
     EXPECT_FALSE(Check.QueryNewVersion(kToday));
+    EXPECT_EQ(Check.LastFailure().reason, FailureReason::ConnectionRefused);
     Check.Run(false, kToday);
     EXPECT_EQ(StoredDay(), 1);
     EXPECT_TRUE(Scripted->Questions().isEmpty());
+
+    Check.SetHost(QStringLiteral("http://aktualizacje.dokarium.invalid/"));
+    EXPECT_FALSE(Check.QueryNewVersion(kToday));
+    EXPECT_EQ(Check.LastFailure().reason, FailureReason::ServerNotFound);
+    EXPECT_EQ(FailureCauseText(Check.LastFailure()), QStringLiteral("nie znaleziono serwera"));
 }
 
 TEST_F(UpdateCheckTest, ANewVersionIsOfferedAndYesOpensTheUpdatePage) {
