@@ -97,6 +97,41 @@ TEST_F(FormMainFormTest, AnArchiveNamedOnTheCommandLineOpensInsteadOfTheRemember
     EXPECT_EQ(Form->ListViewItems->model()->rowCount(), 1);
 }
 
+// An archive named on the command line that is not there (moved, mistyped)
+// is named to the user before the chooser comes up.
+TEST_F(FormMainFormTest, AMissingArchiveNamedOnTheCommandLineIsNamedBeforeTheChooser) {
+    struct Case {
+        const char* name;
+        bool folder;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"nie ma mnie.dkf", false, "plik lub folder nie istnieje"},
+                          Case{"folder.dkf", true, "to jest folder, a nie plik"}}) {
+        SCOPED_TRACE(c.name);
+        Scripted->shown.clear();
+        Form->FirstActivation = true;
+        const QString missing = Home.Path() + c.name;
+        if (c.folder) ASSERT_TRUE(QDir().mkpath(missing));
+        const QString created = Home.Path() + "nowa.dkf";
+        QFile::remove(created);
+        WriteSettings(MakeArchive("zapamietana.dkf"));
+        gCommandLineArchive = missing;
+        Scripted->OnModal<TFormZmianaBazyDanych>([&created](TFormZmianaBazyDanych& chooser) {
+            chooser.AdvEditBazaDanych->setText(created);
+            chooser.Button4->click();
+        });
+        Form->FormActivate();
+
+        ASSERT_EQ(Scripted->shown.size(), 2u);
+        EXPECT_EQ(Scripted->shown[0].kind, "message");
+        EXPECT_EQ(Scripted->shown[0].text,
+                  QStringLiteral("Nie można otworzyć bazy danych (%1):\n\n").arg(c.reason) + missing);
+        EXPECT_EQ(Scripted->shown[1].kind, "modal");
+        EXPECT_EQ(Scripted->shown[1].text, "FormZmianaBazyDanych");
+        EXPECT_EQ(Form->windowTitle(), "Dokarium [" + created + "]");
+    }
+}
+
 // Files the program refuses to open.
 enum class Refused {
     NotADatabase,
