@@ -459,9 +459,10 @@ void TFormMainForm::FormActivate() {
     if (FirstActivation) {
         InitPaths();
         // An archive the program was started with wins over the remembered
-        // one. When it is not there, the user hears so before the chooser.
+        // one (which stays remembered until another opens). When it is not
+        // there, the user hears so before the chooser.
+        const QString archive = gCommandLineArchive.isEmpty() ? gDatabasePath : gCommandLineArchive;
         if (!gCommandLineArchive.isEmpty()) {
-            gDatabasePath = gCommandLineArchive;
             if (const FailureCause missing = MissingArchiveCause(gCommandLineArchive); missing.Known())
                 ui().ShowMessage(MissingArchiveMessage(gCommandLineArchive, missing));
         }
@@ -472,7 +473,7 @@ void TFormMainForm::FormActivate() {
         // A failed open (-1) falls back to the chooser, as "Zmień bazę
         // danych..." does, so an error that recurs with the same file cannot
         // repeat without end.
-        int result = OpenDatabase(gDatabasePath);
+        int result = OpenDatabase(archive);
         while (result != 1 && result != 2) result = OpenDatabase(QString());
         if (result == 2) {
             TerminatingFlag = true;
@@ -524,7 +525,11 @@ int TFormMainForm::OpenDatabase(QString path) {
             if (FormZmianaBazyDanych->Outcome == -1) return 2;
             path = FormZmianaBazyDanych->DatabasePath;
         }
+        const QString remembered = gDatabasePath;
         ShowArchive(path);
+        // Another archive is remembered at once, not only when the window
+        // closes: the session may end the program in other ways.
+        if (gDatabasePath != remembered) LoadSaveSettings(false);
         return 1;
     } catch (const std::exception& error) {
         ReturnToArchive(shown);
