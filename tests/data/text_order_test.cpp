@@ -4,6 +4,7 @@
 // under Polish and in the C locale (containers, minimal installs) alike.
 
 #include "data/document_sort.h"
+#include "data/document_sort_key.h"
 #include "data/persons.h"
 #include "platform/sorted_string_list.h"
 #include "platform/text_compare.h"
@@ -158,6 +159,29 @@ TEST_P(OneTextOrder, DocumentListPlacesAndDictionariesSortAlike) {
     std::stable_sort(compared.begin(), compared.end(),
                      [&texts](int a, int b) { return CompareTextIgnoreCase(texts[a], texts[b]) < 0; });
     ASSERT_EQ(listed, compared);
+
+    // The other sort keys without a dictionary behind them: the persons' and
+    // objects' texts, the validity, the counts and the insert date, each
+    // before the name.
+    for (int i = 0; i < texts.size(); ++i) {
+        _DA_Item& document = documents[static_cast<std::size_t>(i)];
+        document.PersonsText = texts[(i * 7) % texts.size()];
+        document.ObjectsText = texts[(i * 13) % texts.size()];
+        document.ValidityType = i % 4;
+        document.ValidityDate = 42000 + (i % 5) * 400;
+        document.InsertDate = i % 3 ? QStringLiteral("2019-0%1-1%2").arg(1 + i % 9).arg(i % 7) : QString();
+        for (int f = 0; f < i % 3; ++f) document.Files.Add(P_DocFile());
+        for (int f = 0; f < i % 12; ++f) document.Photos.Add(P_DocFile());
+    }
+    for (const int sortKey : {1, 3, 4, 5, 6, 7, 8}) {
+        std::vector<QString> keyTexts;
+        for (const _DA_Item& document : documents) keyTexts.push_back(DocumentSortKeyText(document, sortKey));
+        std::vector<int> expected(documents.size());
+        std::iota(expected.rbegin(), expected.rend(), 0);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&keyTexts](int a, int b) { return CompareTextIgnoreCase(keyTexts[a], keyTexts[b]) < 0; });
+        EXPECT_EQ(SortedDocumentOrder(documents, sortKey, true), expected) << "sort key " << sortKey;
+    }
 
     // The places list: every text finds the one of its kind, and the kinds
     // stand in the document list's order.
