@@ -5,6 +5,10 @@
 #                               resolves it and finds its folder)
 #   PREFIX/share/applications/dokarium.desktop, an icon, and the MIME type of
 #   .dkf archives, so a file manager opens an archive with the program.
+# Installing into a live prefix (no DESTDIR) then brings that prefix's shared
+# MIME database and its desktop entries' MIME cache up to date, where the
+# tools are there; a staged install (DESTDIR, packaging) leaves that to the
+# package's triggers.
 include(GNUInstallDirs)
 
 set(DOKARIUM_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/dokarium)
@@ -26,3 +30,32 @@ install(FILES ${desktop_sources}/dokarium.desktop DESTINATION ${CMAKE_INSTALL_DA
 install(FILES ${desktop_sources}/dokarium.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${desktop_sources}/dokarium-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME dokarium.xml)
+
+# The databases are made after every file is in place.
+install(CODE "set(dokarium_datadir \"${CMAKE_INSTALL_DATADIR}\")")
+install(CODE [[
+  if("$ENV{DESTDIR}" STREQUAL "")
+    if(IS_ABSOLUTE "${dokarium_datadir}")
+      set(data "${dokarium_datadir}")
+    else()
+      set(data "${CMAKE_INSTALL_PREFIX}/${dokarium_datadir}")
+    endif()
+    foreach(update IN ITEMS "update-mime-database;${data}/mime" "update-desktop-database;-q;${data}/applications")
+      list(GET update 0 tool)
+      list(REMOVE_AT update 0)
+      find_program(tool_path ${tool})
+      if(tool_path)
+        list(JOIN update " " arguments)
+        message(STATUS "Updating: ${tool} ${arguments}")
+        execute_process(COMMAND ${tool_path} ${update} RESULT_VARIABLE failed)
+        if(failed)
+          message(WARNING "${tool} failed (${failed}); run it by hand for .dkf files to open with the program")
+        endif()
+      else()
+        message(STATUS "Not found: ${tool}; .dkf files open with the program once it has run")
+      endif()
+      unset(tool_path CACHE)
+      unset(tool_path)
+    endforeach()
+  endif()
+]])

@@ -1,6 +1,7 @@
 #include "data/archive_model.h"
 #include "data/program_settings.h"
 #include "platform/allocator_options.h"
+#include "platform/termination_signals.h"
 #include "windows/dokarium_application.h"
 #include "windows/form_main_form.h"
 #include "windows/handler_guard.h"
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
 
     int result = 0;
     try {
+        // A logout or shutdown (SIGTERM), Ctrl+C or a closed terminal closes
+        // the main window as "Zakończ" does, so the settings are written.
+        const auto endInOrder = EndInOrderOnTerminationSignals();
         CreateProgramInstances();
 
         // Its first activation opens the archive or ends the program.

@@ -5,8 +5,13 @@
 
 #include <QStringList>
 
+// The objects' order: by name.
+struct LessObiektByName : TextOrder<LessObiektByName> {
+    static const QString& SortText(const _DA_Obiekt& object) { return object.Name; }
+};
+
 // All objects of the archive.
-class _DA_Obiekty : public DictionaryList<_DA_Obiekt> {
+class _DA_Obiekty : public DictionaryList<_DA_Obiekt, LessObiektByName> {
 public:
     // Rows: running number, name, address; the filter is matched against the
     // display text.

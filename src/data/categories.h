@@ -3,8 +3,13 @@
 #include "data/category.h"
 #include "data/dictionary_list.h"
 
+// The categories' order: by name.
+struct LessKategoriaByName : TextOrder<LessKategoriaByName> {
+    static const QString& SortText(const _DA_Kategoria& category) { return category.Name; }
+};
+
 // All categories of the archive.
-class _DA_Kategorie : public DictionaryList<_DA_Kategoria> {
+class _DA_Kategorie : public DictionaryList<_DA_Kategoria, LessKategoriaByName> {
 public:
     using DictionaryList::FindById;
 

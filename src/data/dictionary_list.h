@@ -10,20 +10,34 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // What NameById gives for an ID that no record has when the caller passes no
 // default: the record was deleted from its dictionary.
 inline const QString kDeletedEntryText = QStringLiteral("~wpis usuniety~");
 
+// A dictionary's sort order (LessOsobaByName, LessObiektByName,
+// LessKategoriaByName derive from it): records by the text Order::SortText
+// gives, locale-aware with letter case significant (CompareText).
+// Order()(a, b) is true when a sorts before b.
+template <class Order>
+struct TextOrder {
+    template <class Record>
+    bool operator()(const Record& a, const Record& b) const {
+        return CompareText(Order::SortText(a), Order::SortText(b)) < 0;
+    }
+};
+
 // The list behind each dictionary (persons, objects, categories): one vector
 // of records held by value, in the order of adding until Sort. Indexes must
 // lie in 0 .. Count() - 1; they are not checked. Pointers handed out stay
 // valid until the list changes (add, delete, clear, sort).
 //
-// Record derives from P_Object. A dictionary sorts by its records' display
-// texts, locale-aware and with letter case significant (CompareText).
-template <class Record>
+// Record derives from P_Object; Less is the dictionary's sort order, a
+// TextOrder.
+template <class Record, class Less>
 class DictionaryList {
 public:
     int Count() const { return static_cast<int>(items_.size()); }
@@ -63,19 +77,26 @@ public:
         return defaultText.isEmpty() ? kDeletedEntryText : defaultText;
     }
 
-    // Sorts the records in place by the dictionary's order. Not stable:
-    // records with equal display texts end in no defined order. Each text's
-    // collation key is made once (a person's display text is put together
-    // anew at every call).
+    // Sorts the records in place by Less. Not stable: records with equal
+    // texts end in no defined order. Each record's text becomes its collation
+    // key once (a person's display text is put together anew at every call),
+    // all keys in one buffer; the keys' byte order is Less's order.
     void Sort() {
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(items_.size());
-        for (const Record& record : items_) keys.push_back(TextSortKey(record.DisplayText()));
+        const SortKeyWriter writer(Qt::CaseSensitive);
+        std::string keyBytes;
+        std::vector<std::size_t> starts{0};
+        starts.reserve(items_.size() + 1);
+        for (const Record& record : items_) {
+            writer.Append(Less::SortText(record), keyBytes);
+            starts.push_back(keyBytes.size());
+        }
+        const std::string_view bytes = keyBytes;
+        const auto key = [&bytes, &starts](std::size_t i) {
+            return bytes.substr(starts[i], starts[i + 1] - starts[i]);
+        };
         std::vector<std::size_t> order(items_.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
-        std::sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
-            return keys[a].compare(keys[b]) < 0;
-        });
+        std::sort(order.begin(), order.end(), [&key](std::size_t a, std::size_t b) { return key(a) < key(b); });
         std::vector<Record> sorted;
         sorted.reserve(items_.size());
         for (const std::size_t index : order) sorted.push_back(std::move(items_[index]));

@@ -3,6 +3,7 @@
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
+#include "lang/failure_reason.h"
 #include "lang/lang_admin.h"
 #include "platform/private_files.h"
 #include "platform/ui.h"
@@ -38,10 +39,10 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
-#include <QWindow>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <exception>
 #include <stdexcept>
@@ -73,6 +74,20 @@ QString mainCaption() {
 // What the user is told when the archive at path cannot be opened.
 QString ConnectFailureMessage(const QString& path) {
     return gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można połączyć się z bazą")) +
+           QStringLiteral(":\n\n") + path;
+}
+
+// Why no archive can be opened at path: not found, or a folder; nothing
+// known when a file is there.
+FailureCause MissingArchiveCause(const QString& path) {
+    const QFileInfo file(path);
+    if (file.isFile()) return {};
+    return {file.exists() ? FailureReason::IsAFolder : FailureReason::NotFound, QString()};
+}
+
+QString MissingArchiveMessage(const QString& path, const FailureCause& cause) {
+    return WithFailureCause(gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można otworzyć bazy danych")),
+                            cause) +
            QStringLiteral(":\n\n") + path;
 }
 
@@ -443,8 +458,14 @@ void TFormMainForm::FormActivate() {
 
     if (FirstActivation) {
         InitPaths();
-        // An archive the program was started with wins over the remembered one.
-        if (!gCommandLineArchive.isEmpty()) gDatabasePath = gCommandLineArchive;
+        // An archive the program was started with wins over the remembered
+        // one (which stays remembered until another opens). When it is not
+        // there, the user hears so before the chooser.
+        const QString archive = gCommandLineArchive.isEmpty() ? gDatabasePath : gCommandLineArchive;
+        if (!gCommandLineArchive.isEmpty()) {
+            if (const FailureCause missing = MissingArchiveCause(gCommandLineArchive); missing.Known())
+                ui().ShowMessage(MissingArchiveMessage(gCommandLineArchive, missing));
+        }
         gModel = &gModelInstance;
         // Shown empty at once rather than left unpainted while the archive
         // loads.
@@ -452,7 +473,7 @@ void TFormMainForm::FormActivate() {
         // A failed open (-1) falls back to the chooser, as "Zmień bazę
         // danych..." does, so an error that recurs with the same file cannot
         // repeat without end.
-        int result = OpenDatabase(gDatabasePath);
+        int result = OpenDatabase(archive);
         while (result != 1 && result != 2) result = OpenDatabase(QString());
         if (result == 2) {
             TerminatingFlag = true;
@@ -504,7 +525,11 @@ int TFormMainForm::OpenDatabase(QString path) {
             if (FormZmianaBazyDanych->Outcome == -1) return 2;
             path = FormZmianaBazyDanych->DatabasePath;
         }
+        const QString remembered = gDatabasePath;
         ShowArchive(path);
+        // Another archive is remembered at once, not only when the window
+        // closes: the session may end the program in other ways.
+        if (gDatabasePath != remembered) LoadSaveSettings(false);
         return 1;
     } catch (const std::exception& error) {
         ReturnToArchive(shown);

@@ -134,6 +134,15 @@ public:
     void SpeedButtonUsunClick();
     void Koniec1Click();
     void FormClose();
+    // The session ends the program (SIGTERM at a logout or shutdown, SIGINT,
+    // SIGHUP): the window closes as through "Zakończ", writing the settings,
+    // and the program ends. No one is there to answer a question, so a modal
+    // window open meanwhile (a dialog, a message, a file dialog) is left as
+    // its "Zamknij" would leave it: every message loop ends, the modal ones
+    // included, each modal run returning without a confirmation, and every
+    // later one returning at once; work in progress stops as at any end
+    // (aboutToQuit).
+    void EndInOrder();
     // Files dropped on the document list or on the open editor (the window
     // they were dropped on: activeForm), as local paths in drop order. The
     // drops reach it through the application-wide DroppedFilesHook.
@@ -180,7 +189,7 @@ public:
     QWidget* AdvPanel1 = nullptr;
     QLabel* HTMLabel1 = nullptr;
     QLabel* Image1 = nullptr;
-    QWidget* AdvPanel6 = nullptr;  // language switch, hidden
+    QWidget* AdvPanel6 = nullptr;      // language switch, hidden
     ClickableImage* Image2 = nullptr;  // Polish flag, Tag 1
     ClickableImage* Image3 = nullptr;  // British flag, Tag 2
 

@@ -8,6 +8,7 @@
 #include "windows/controls/file_name_edit.h"
 #include "windows/controls/labelled_edit.h"
 #include "windows/handler_guard.h"
+#include "windows/settings_file.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -221,5 +222,8 @@ void TFormUstawieniaProgramu::Button1Click() {
             QStringLiteral("Nie znaleziono systemowego magazynu haseł. Hasło SMTP nie zostanie zapisane i będzie "
                            "używane tylko do zamknięcia programu.")));
     }
+    // Saved settings reach the file at once, not only when the main window
+    // closes: the session may end the program in other ways.
+    LoadSaveSettingsFile(false);
     done(kModalConfirm);
 }

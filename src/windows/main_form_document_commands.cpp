@@ -11,6 +11,8 @@
 #include "windows/dokarium_item_form.h"
 #include "windows/dropped_files.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QString kom(const char* text) {
@@ -94,6 +96,13 @@ void TFormMainForm::ApplicationEvents1Message(const QStringList& droppedFiles, Q
 }
 
 void TFormMainForm::Koniec1Click() {
+    close();
+}
+
+void TFormMainForm::EndInOrder() {
+    // First every loop is told to end, so that nothing the closing shows (a
+    // settings file that cannot be written) waits for an answer.
+    QCoreApplication::exit(0);
     close();
 }
 

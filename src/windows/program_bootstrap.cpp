@@ -4,6 +4,7 @@
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
 #include "output/sane_session.h"
+#include "platform/termination_signals.h"
 #include "windows/dokarium_item_form.h"
 #include "windows/form_backup.h"
 #include "windows/form_drukuj.h"
@@ -21,6 +22,9 @@
 #include "windows/form_slownik.h"
 #include "windows/form_ustawienia_programu.h"
 #include "windows/form_zmiana_bazy_danych.h"
+#include "windows/handler_guard.h"
+
+#include <QCoreApplication>
 
 #include <functional>
 #include <stdexcept>
@@ -98,4 +102,15 @@ void DestroyProgramInstances() {
     SaneSession::ReleaseProgramSession();
     ResetProgramSettings();
     ResetArchiveModel();
+}
+
+std::unique_ptr<TerminationSignals> EndInOrderOnTerminationSignals() {
+    auto watch = std::make_unique<TerminationSignals>();
+    ConnectHandler(watch.get(), &TerminationSignals::Requested, watch.get(), [] {
+        if (FormMainForm)
+            FormMainForm->EndInOrder();
+        else
+            QCoreApplication::exit(0);
+    });
+    return watch;
 }

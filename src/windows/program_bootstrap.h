@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+class TerminationSignals;
+
 // The program's single instances. The message catalogue (gLangAdmin), the
 // archive model (gModelInstance, gModel) and the settings values exist from
 // program start as globals. CreateProgramInstances() then makes the data
@@ -14,3 +18,9 @@ void CreateProgramInstances();
 // model back to their initial values. The executable calls it after the
 // message loop; GUI tests call it in their tear-down.
 void DestroyProgramInstances();
+
+// From now until the returned watch is destroyed, SIGTERM, SIGINT and SIGHUP
+// end the program in order from its message loop: the main window's
+// EndInOrder (or, before there is one, the end of the message loop). The
+// executable watches for its whole run.
+std::unique_ptr<TerminationSignals> EndInOrderOnTerminationSignals();

@@ -104,23 +104,55 @@ TEST(DictionaryOrder, LocaleAwareWithLetterCaseSignificant) {
 }
 
 // Sorting goes by collation keys made once per record: the order they give
-// is the one CompareText gives, over texts that differ only in letter case,
-// accents, blanks, digits or punctuation, equal ones and empty ones.
-TEST(DictionaryOrder, EveryNeighbourFollowsCompareText) {
-    const char* const surnames[] = {"Ż", "z", "Z", "ż", "zz", "Zz", "ź", "", " ", "a", "A", "ą", "Ą", "a-b", "ab",
-                                    "a b", "a10", "a9", "a09", "Łąka", "łąka", "Laka", "Łaka", "ß", "ss", "é", "e",
-                                    "E", "ê", "1", "10", "9", "-", "_", "~", "Żak", "Zak", "Żak", "Żal", "żak"};
-    _DA_Osoby persons;
-    int id = 0;
-    for (const char* first : {"", "Jan", "jan"})
-        for (const char* surname : surnames)
-            persons.Add(Person(QStringLiteral("{%1}").arg(++id).toUtf8().constData(), surname, first));
-    persons.Sort();
-    ASSERT_EQ(persons.Count(), id);
-    for (int i = 1; i < persons.Count(); ++i) {
-        const QString before = persons.Item(i - 1)->DisplayText(), after = persons.Item(i)->DisplayText();
-        EXPECT_LE(CompareText(before, after), 0) << before.toStdString() << " | " << after.toStdString();
+// is each family's order (LessOsobaByName on display texts, LessObiektByName
+// and LessKategoriaByName on names: CompareText), over texts that differ only
+// in letter case, accents, blanks, digits or punctuation, equal ones and
+// empty ones.
+const char* const kHardNames[] = {"Ż",    "z",    "Z",    "ż",   "zz", "Zz",  "ź",   "",    " ",   "a",
+                                  "A",    "ą",    "Ą",    "a-b", "ab", "a b", "a10", "a9",  "a09", "Łąka",
+                                  "łąka", "Laka", "Łaka", "ß",   "ss", "é",   "e",   "E",   "ê",   "1",
+                                  "10",   "9",    "-",    "_",   "~",  "Żak", "Zak", "Żak", "Żal", "żak"};
+
+template <class List, class Less>
+void ExpectSortedBy(List& list, Less less, int count) {
+    list.Sort();
+    ASSERT_EQ(list.Count(), count);
+    for (int i = 1; i < list.Count(); ++i) {
+        const auto& before = *list.Item(i - 1);
+        const auto& after = *list.Item(i);
+        EXPECT_FALSE(less(after, before))
+            << before.DisplayText().toStdString() << " | " << after.DisplayText().toStdString();
+        EXPECT_LE(CompareText(before.DisplayText(), after.DisplayText()), 0);
     }
+}
+
+TEST(DictionaryOrder, EachFamilySortsByItsOwnOrder) {
+    _DA_Osoby persons;
+    _DA_Obiekty objects;
+    _DA_Kategorie categories;
+    int id = 0;
+    for (const char* first : {"", "Jan", "jan"}) {
+        for (const char* name : kHardNames) {
+            const QByteArray key = QStringLiteral("{%1}").arg(++id).toUtf8();
+            persons.Add(Person(key.constData(), name, first));
+            const QByteArray joined = QByteArray(name) + first;
+            objects.Add(Object(key.constData(), joined.constData()));
+            categories.Add(Category(key.constData(), joined.constData()));
+        }
+    }
+    ExpectSortedBy(persons, LessOsobaByName(), id);
+    ExpectSortedBy(objects, LessObiektByName(), id);
+    ExpectSortedBy(categories, LessKategoriaByName(), id);
+}
+
+TEST(DictionaryOrder, TheOrdersCompareTheFamiliesTexts) {
+    // A company by its name, a person by surname and first name.
+    EXPECT_TRUE(LessOsobaByName()(Person("{1}", "Zając", "Ewa", 1, "Agro"), Person("{2}", "Bąk", "Ola")));
+    EXPECT_TRUE(LessOsobaByName()(Person("{1}", "lis", "Adam"), Person("{2}", "Lis", "Adam")));
+    EXPECT_FALSE(LessOsobaByName()(Person("{1}", "Lis", "Adam"), Person("{2}", "Lis", "Adam")));
+    EXPECT_TRUE(LessObiektByName()(Object("{1}", "Łódź", "Żuraw"), Object("{2}", "Mieszkanie", "Auto")));
+    EXPECT_TRUE(LessKategoriaByName()(Category("{1}", "auto", "z"), Category("{2}", "Auto", "a")));
+    EXPECT_FALSE(LessKategoriaByName()(Category("{1}", "Ćwiczenia"), Category("{2}", "Cło")));
 }
 
 TEST(DictionaryList, AddCopiesDeleteAndLookUpById) {

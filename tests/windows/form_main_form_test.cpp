@@ -60,6 +60,7 @@ TEST_F(FormMainFormTest, FirstStartWithoutSettingsCreatesTheArchiveFromTheTempla
     EXPECT_EQ(gModel->DatabasePath, DefaultArchive());
     EXPECT_EQ(gModel->FilesFolder, Home.Documents() + "Dokarium/DK_Files/");
     EXPECT_EQ(gDatabasePath, DefaultArchive());
+    EXPECT_EQ(IniFile(SettingsFile()).ReadString("Baza", "Plik", ""), DefaultArchive());
     EXPECT_FALSE(Form->FirstActivation);
     EXPECT_FALSE(Form->Loading);
     EXPECT_FALSE(Form->Terminating());
@@ -95,6 +96,42 @@ TEST_F(FormMainFormTest, AnArchiveNamedOnTheCommandLineOpensInsteadOfTheRemember
     EXPECT_TRUE(Scripted->shown.empty());
     EXPECT_EQ(Form->windowTitle(), "Dokarium [" + opened + "]");
     EXPECT_EQ(Form->ListViewItems->model()->rowCount(), 1);
+    EXPECT_EQ(IniFile(SettingsFile()).ReadString("Baza", "Plik", ""), opened);
+}
+
+// An archive named on the command line that is not there (moved, mistyped)
+// is named to the user before the chooser comes up.
+TEST_F(FormMainFormTest, AMissingArchiveNamedOnTheCommandLineIsNamedBeforeTheChooser) {
+    struct Case {
+        const char* name;
+        bool folder;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"nie ma mnie.dkf", false, "plik lub folder nie istnieje"},
+                          Case{"folder.dkf", true, "to jest folder, a nie plik"}}) {
+        SCOPED_TRACE(c.name);
+        Scripted->shown.clear();
+        Form->FirstActivation = true;
+        const QString missing = Home.Path() + c.name;
+        if (c.folder) ASSERT_TRUE(QDir().mkpath(missing));
+        const QString created = Home.Path() + "nowa.dkf";
+        QFile::remove(created);
+        WriteSettings(MakeArchive("zapamietana.dkf"));
+        gCommandLineArchive = missing;
+        Scripted->OnModal<TFormZmianaBazyDanych>([&created](TFormZmianaBazyDanych& chooser) {
+            chooser.AdvEditBazaDanych->setText(created);
+            chooser.Button4->click();
+        });
+        Form->FormActivate();
+
+        ASSERT_EQ(Scripted->shown.size(), 2u);
+        EXPECT_EQ(Scripted->shown[0].kind, "message");
+        EXPECT_EQ(Scripted->shown[0].text,
+                  QStringLiteral("Nie można otworzyć bazy danych (%1):\n\n").arg(c.reason) + missing);
+        EXPECT_EQ(Scripted->shown[1].kind, "modal");
+        EXPECT_EQ(Scripted->shown[1].text, "FormZmianaBazyDanych");
+        EXPECT_EQ(Form->windowTitle(), "Dokarium [" + created + "]");
+    }
 }
 
 // Files the program refuses to open.
@@ -311,6 +348,35 @@ TEST_F(FormMainFormTest, TheMenuHoldsEveryItemInItsPlace) {
     for (const char* name : {"Otwrz1", "Utwrzkopi1", "Koniec1", "SpeedButtonDodajM", "SownikKategorie1", "Oprogramie1",
                              "Sprawdczyjestnowawersja1"})
         EXPECT_NE(Form->findChild<QAction*>(name), nullptr) << name;
+}
+
+// The archive opened is remembered in the settings file at once, not only
+// when the window closes (the session may end the program otherwise); the
+// file is not written again for the archive it already names.
+TEST_F(FormMainFormTest, AnotherArchiveOpenedIsRememberedAtOnce) {
+    const QString first = MakeArchive("pierwsza.dkf");
+    const QString second = MakeArchive("druga.dkf");
+    const QString third = MakeArchive("trzecia.dkf");
+    const auto remembered = [this] { return IniFile(SettingsFile()).ReadString("Baza", "Plik", ""); };
+
+    StartWith(first);
+    const QByteArray asWritten = ReadFileBytes(SettingsFile());
+    EXPECT_TRUE(asWritten.contains("Plik=" + first.toUtf8()));
+
+    ChooserOpens(second);
+    Form->Otwrz1Click();
+    EXPECT_EQ(remembered(), second);
+    EXPECT_NE(ReadFileBytes(SettingsFile()), asWritten);
+    // The whole file, as the close writes it.
+    EXPECT_EQ(IniFile(SettingsFile()).ReadString("Poczta", "SMTPPort", ""), "587");
+
+    ChooserGivesUp();
+    Form->Otwrz1Click();
+    EXPECT_EQ(remembered(), second);
+
+    ChooserOpens(third);
+    Form->Otwrz1Click();
+    EXPECT_EQ(remembered(), third);
 }
 
 TEST_F(FormMainFormTest, TheAboutBoxOpensFromTheMenu) {

@@ -1,11 +1,16 @@
 #include "windows/form_ustawienia_programu.h"
 
 #include "data/program_settings.h"
+#include "platform/ini_file.h"
 #include "support/gui/program_fixture.h"
+#include "support/private_home.h"
+#include "support/qt_printers.h"
 #include "windows/controls/file_name_edit.h"
 #include "windows/controls/labelled_edit.h"
+#include "windows/program_paths.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +28,8 @@ class FormUstawieniaProgramuTest : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
+        InitProgramPaths(Home.Path() + "bin");
+        gDatabasePath = Home.Path() + "archiwum.dkf";
         gCheckForUpdates = true;
         gMaximizeAtStart = false;
         gPdfViewerPath = "/usr/bin/evince";
@@ -44,7 +51,38 @@ protected:
         Scripted->OnModal<Form>(std::move(handler));
         return ui().RunModal(FormUstawieniaProgramu);
     }
+
+    PrivateHome Home;
 };
+
+// What "Zapisz" saves reaches the settings file at once, not only when the
+// main window closes (a logout may end the program otherwise); "Zamknij"
+// writes nothing.
+TEST_F(FormUstawieniaProgramuTest, ZapiszWritesTheSettingsFileAtOnceAndZamknijDoesNot) {
+    const auto edit = [](Form& form) {
+        form.AdvEditSMTPSerwer->setText("smtp.example.com");
+        form.AdvOfficeCheckBoxMaxStart->setChecked(true);
+        form.MemoBody->setPlainText("Dzień dobry\nOla");
+    };
+    EXPECT_EQ(Run([&](Form& form) {
+                  edit(form);
+                  form.Button2->click();
+              }),
+              kModalClose);
+    EXPECT_FALSE(QFileInfo::exists(gSettingsFile));
+
+    EXPECT_EQ(Run([&](Form& form) {
+                  edit(form);
+                  form.Button1->click();
+              }),
+              kModalConfirm);
+    const IniFile file(gSettingsFile);
+    EXPECT_EQ(file.ReadString("Poczta", "SMTPSerwer", ""), "smtp.example.com");
+    EXPECT_EQ(file.ReadString("Ogolne", "MaxStart", ""), "1");
+    EXPECT_EQ(file.ReadString("Poczta", "MailTresc", ""), "Dzień dobry#rn#Ola");
+    EXPECT_EQ(file.ReadString("Baza", "Plik", ""), Home.Path() + "archiwum.dkf");
+    EXPECT_TRUE(Scripted->Messages().isEmpty());
+}
 
 TEST_F(FormUstawieniaProgramuTest, ShowsEveryValueAndZapiszCopiesEveryEditBack) {
     const int result = Run([](Form& form) {
