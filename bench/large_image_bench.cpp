@@ -15,6 +15,7 @@
 #include "output/image_pdf_export.h"
 #include "output/pnm_file.h"
 #include "platform/allocator_options.h"
+#include "support/image_bench_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,26 +96,17 @@ QImage MakeScan(QSize size) {
     return image;
 }
 
-struct Fixtures {
-    QTemporaryDir Folder;
+struct Fixtures : ImageBenchFolder {
     P_DocFiles Photos;
-    QString Work;
     QString RawScan;
 
     Fixtures() {
-        const QString stored = Folder.filePath(QStringLiteral("DK_Files")) + QLatin1Char('/');
-        Work = Folder.filePath(QStringLiteral("work")) + QLatin1Char('/');
-        QDir().mkpath(stored);
-        QDir().mkpath(Work);
-        gModelInstance.FilesFolder = stored;
-        gModel = &gModelInstance;
-        gSettingsFolder = Work;
         {
             const QImage photo = MakePhoto(kPhotoWidth, kPhotoHeight);
             for (int i = 0; i < kPhotoCount; ++i) {
                 P_DocFile file;
                 file.StoredName = QStringLiteral("photo-%1.jpg").arg(i);
-                photo.save(stored + file.StoredName, "JPEG", 92);
+                photo.save(Stored + file.StoredName, "JPEG", 92);
                 Photos.Add(file);
             }
         }
@@ -157,20 +149,7 @@ void BM_PhotosReferenceScaledJpegAndImg2pdf(benchmark::State& state) {
     const QString pdf = fixtures.Work + QStringLiteral("reference.pdf");
     ResetPeakMemory();
     gPdfReferenceSeconds = MeanSeconds(
-        state,
-        [&] {
-            QStringList arguments = {QStringLiteral("-o"), pdf};
-            for (int i = 0; i < fixtures.Photos.Count(); ++i) {
-                double w = 0, h = 0;
-                const QString jpeg = MakeScaledJpeg(fixtures.Photos.Item(i)->FullPath(), 9999999, w, h);
-                if (jpeg.isEmpty()) return false;
-                const QString kept = fixtures.Work + QStringLiteral("page-%1.jpg").arg(i);
-                QFile::remove(kept);
-                QFile::rename(jpeg, kept);
-                arguments << kept;
-            }
-            return QProcess::execute(QStringLiteral("img2pdf"), arguments) == 0;
-        },
+        state, [&] { return ScaledJpegsThroughImg2pdf(fixtures.Photos, fixtures.Work, pdf); },
         "MakeScaledJpeg or img2pdf failed (package img2pdf)");
     state.counters["bytes"] = double(QFileInfo(pdf).size());
     ReportMemory(state, PeakMemory(), double(kPhotoWidth) * kPhotoHeight * 4);

@@ -9,6 +9,7 @@
 #include "output/image_conversion.h"
 #include "output/image_pdf_export.h"
 #include "platform/allocator_options.h"
+#include "support/image_bench_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,23 +54,14 @@ QImage MakeScan(int seed) {
     return image;
 }
 
-struct Scans {
-    QTemporaryDir Folder;
+struct Scans : ImageBenchFolder {
     P_DocFiles Files;
-    QString Work;
 
     Scans() {
-        const QString stored = Folder.filePath(QStringLiteral("DK_Files")) + QLatin1Char('/');
-        Work = Folder.filePath(QStringLiteral("work")) + QLatin1Char('/');
-        QDir().mkpath(stored);
-        QDir().mkpath(Work);
-        gModelInstance.FilesFolder = stored;
-        gModel = &gModelInstance;
-        gSettingsFolder = Work;
         for (int i = 0; i < kScanCount; ++i) {
             P_DocFile file;
             file.StoredName = QStringLiteral("scan-%1.jpg").arg(i);
-            MakeScan(i).save(stored + file.StoredName, "JPEG", 90);
+            MakeScan(i).save(Stored + file.StoredName, "JPEG", 90);
             Files.Add(file);
         }
     }
@@ -93,17 +85,8 @@ void BM_ReferenceScaledJpegAndImg2pdf(benchmark::State& state) {
     double total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        QStringList arguments = {QStringLiteral("-o"), pdf};
-        for (int i = 0; i < scans.Files.Count(); ++i) {
-            double w = 0, h = 0;
-            const QString jpeg = MakeScaledJpeg(scans.Files.Item(i)->FullPath(), 9999999, w, h);
-            const QString kept = scans.Work + QStringLiteral("page-%1.jpg").arg(i);
-            QFile::remove(kept);
-            QFile::rename(jpeg, kept);
-            arguments << kept;
-        }
-        if (QProcess::execute(QStringLiteral("img2pdf"), arguments) != 0) {
-            state.SkipWithError("img2pdf failed (package img2pdf)");
+        if (!ScaledJpegsThroughImg2pdf(scans.Files, scans.Work, pdf)) {
+            state.SkipWithError("MakeScaledJpeg or img2pdf failed (package img2pdf)");
             return;
         }
         total += Seconds(start);
