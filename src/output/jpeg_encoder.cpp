@@ -355,14 +355,15 @@ QSize TurnedSize(QSize size, ImageTurn turn) {
     return MatrixOf(turn).Swaps() ? size.transposed() : size;
 }
 
-bool WriteJpegFile(JpegLineSource& source, const QString& path, int quality) {
+bool WriteJpegFile(JpegLineSource& source, const QString& path, int quality, FailureCause* why) {
     // Every JPEG the program makes is a working file, taken at once.
     return WriteWholeFile(
-        path, [&](QIODevice& file) { return WriteJpeg(source, file, quality); }, FileDurability::Unsynced);
+        path, [&](QIODevice& file) { return WriteJpeg(source, file, quality); }, FileDurability::Unsynced, why);
 }
 
-bool WriteJpegFile(const QImage& image, const QString& path, int quality, ImageTurn turn, int margin) {
+bool WriteJpegFile(const QImage& image, const QString& path, int quality, ImageTurn turn, int margin,
+                   FailureCause* why) {
     if (image.isNull() || margin < 0) return false;
     TurnedLines lines(image, turn, margin);
-    return WriteJpegFile(lines, path, quality);
+    return WriteJpegFile(lines, path, quality, why);
 }
