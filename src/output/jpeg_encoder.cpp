@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include <jerror.h>
 #include <jpeglib.h>
 
 int GetEncoderClsid(const QString& mimeType, QByteArray& encoder) {
@@ -253,13 +254,17 @@ struct DeviceOutput {
     }
     static DeviceOutput* Of(j_compress_ptr info) { return reinterpret_cast<DeviceOutput*>(info->dest); }
     static void Start(j_compress_ptr info) { Of(info)->Put(0); }
+    // A write that failed ends the compression at once (the error handler
+    // jumps back), rather than encoding the rest of the picture for nothing.
     static boolean Flush(j_compress_ptr info) {
         Of(info)->Put(Of(info)->Chunk.size());
+        if (Of(info)->Failed) ERREXIT(info, JERR_FILE_WRITE);
         return TRUE;
     }
     static void End(j_compress_ptr info) {
         DeviceOutput* self = Of(info);
         self->Put(self->Chunk.size() - self->Manager.free_in_buffer);
+        if (self->Failed) ERREXIT(info, JERR_FILE_WRITE);
     }
 };
 
