@@ -1,6 +1,7 @@
 #include "platform/whole_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
@@ -44,7 +45,9 @@ bool WholeFile::Open(const QString& path, FileDurability durability, mode_t mode
     Abandon();
     Error_ = 0;
     Durability_ = durability;
-    Target_ = QFile::encodeName(path);
+    // A symbolic link stays one: the file it leads to is written.
+    const QString target = QFileInfo(path).isSymLink() ? QFileInfo(path).symLinkTarget() : path;
+    Target_ = QFile::encodeName(target);
     if (Target_.isEmpty()) return Fail(ENOENT);
     struct stat existing {};
     const bool replacing = ::stat(Target_.constData(), &existing) == 0;

@@ -28,8 +28,9 @@ public:
     WholeFile(const WholeFile&) = delete;
     WholeFile& operator=(const WholeFile&) = delete;
 
-    // Starts a new version of `path`: made with `mode` (less the umask) when
-    // there is no file of that name yet; a file replaced keeps its own mode.
+    // Starts a new version of `path` (of the file it leads to, when it is a
+    // symbolic link): made with `mode` (less the umask) when there is no
+    // file of that name yet; a file replaced keeps its own mode.
     // False when the temporary file cannot be made.
     bool Open(const QString& path, FileDurability durability = FileDurability::Synced, mode_t mode = 0666);
     // Writes all `size` bytes, or fails; after a failure every further

@@ -7,6 +7,7 @@
 #include "support/tiny_disk.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ QStringList FilesIn(const QString& folder) {
     return files;
 }
 
-TEST(WholeFileTest, ANewFileGetsItsModeAndAReplacedOneKeepsItsOwn) {
+TEST(WholeFileTest, ANewFileGetsItsModeAReplacedOneKeepsItsOwnAndALinkStaysALink) {
     QTemporaryDir folder;
     const mode_t umask = ::umask(022);
     const QString pdf = folder.filePath(QStringLiteral("opis.pdf"));
@@ -59,7 +60,14 @@ TEST(WholeFileTest, ANewFileGetsItsModeAndAReplacedOneKeepsItsOwn) {
     EXPECT_EQ(ReadFileBytes(pdf), QByteArray(2500, 'x'));
     EXPECT_EQ(FileMode(pdf), 0640);
     ::umask(umask);
-    EXPECT_EQ(FilesIn(folder.path()), QStringList({"opis.pdf", "robocze.jpeg"}));
+
+    // A symbolic link stays one, leading to the new file.
+    const QString link = folder.filePath(QStringLiteral("skrot.pdf"));
+    ASSERT_TRUE(QFile::link(pdf, link));
+    ASSERT_EQ(WriteInPieces(link, "%PDF przez skrot", FileDurability::Synced), 0);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadFileBytes(pdf), "%PDF przez skrot");
+    EXPECT_EQ(FilesIn(folder.path()), QStringList({"opis.pdf", "robocze.jpeg", "skrot.pdf"}));
 }
 
 TEST(WholeFileTest, AFileNotCommittedLeavesTheOlderOneAsItWas) {
