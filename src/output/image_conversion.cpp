@@ -54,7 +54,7 @@ int RotateImageToJpeg(const QString& source, int mode, const QString& destinatio
                 Tell(why, {FailureReason::ImageTooLarge, {}});
                 return 0;
             }
-            return WriteJpegFile(*page, destination) ? 1 : 0;
+            return WriteJpegFile(*page, destination, -1, why) ? 1 : 0;
         }
     }
     ImageFileReader reader(source);
@@ -63,7 +63,7 @@ int RotateImageToJpeg(const QString& source, int mode, const QString& destinatio
         Tell(why, reader.failure());
         return 0;
     }
-    return WriteJpegFile(image, destination, -1, CombineTurns(reader.turn(), turn)) ? 1 : 0;
+    return WriteJpegFile(image, destination, -1, CombineTurns(reader.turn(), turn), 0, why) ? 1 : 0;
 }
 
 QString MakeScaledJpeg(const QString& source, int width, double& outWidth, double& outHeight, FailureCause* why) {
@@ -96,5 +96,5 @@ QString MakeScaledJpeg(const QString& source, int width, double& outWidth, doubl
         return {};
     }
     const ImageTurn turn = whole ? reader.turn() : ImageTurn();
-    return WriteJpegFile(image, output, kScaledJpegQuality, turn, kScaledJpegMargin) ? output : QString();
+    return WriteJpegFile(image, output, kScaledJpegQuality, turn, kScaledJpegMargin, why) ? output : QString();
 }

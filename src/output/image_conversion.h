@@ -9,8 +9,8 @@
 // within the program's bound (kMaxImagePixels), and write the JPEG from it
 // line by line, so they need little more memory than the decoded image.
 // `why`, when given, receives the reason of a failure: the source missing,
-// unreadable, not an image, damaged or over the bound (None when only the
-// writing failed).
+// unreadable, not an image, damaged or over the bound, or the JPEG file not
+// written (a full or read-only disk, no permission, a missing folder).
 
 // Writes `source` turned or mirrored as a JPEG file at `destination` (the
 // encoder's default quality). Modes: 0 unchanged (a re-encoding, which also

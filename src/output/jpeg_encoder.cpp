@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include <jerror.h>
 #include <jpeglib.h>
 
 int GetEncoderClsid(const QString& mimeType, QByteArray& encoder) {
@@ -253,13 +254,17 @@ struct DeviceOutput {
     }
     static DeviceOutput* Of(j_compress_ptr info) { return reinterpret_cast<DeviceOutput*>(info->dest); }
     static void Start(j_compress_ptr info) { Of(info)->Put(0); }
+    // A write that failed ends the compression at once (the error handler
+    // jumps back), rather than encoding the rest of the picture for nothing.
     static boolean Flush(j_compress_ptr info) {
         Of(info)->Put(Of(info)->Chunk.size());
+        if (Of(info)->Failed) ERREXIT(info, JERR_FILE_WRITE);
         return TRUE;
     }
     static void End(j_compress_ptr info) {
         DeviceOutput* self = Of(info);
         self->Put(self->Chunk.size() - self->Manager.free_in_buffer);
+        if (self->Failed) ERREXIT(info, JERR_FILE_WRITE);
     }
 };
 
@@ -355,14 +360,15 @@ QSize TurnedSize(QSize size, ImageTurn turn) {
     return MatrixOf(turn).Swaps() ? size.transposed() : size;
 }
 
-bool WriteJpegFile(JpegLineSource& source, const QString& path, int quality) {
+bool WriteJpegFile(JpegLineSource& source, const QString& path, int quality, FailureCause* why) {
     // Every JPEG the program makes is a working file, taken at once.
     return WriteWholeFile(
-        path, [&](QIODevice& file) { return WriteJpeg(source, file, quality); }, FileDurability::Unsynced);
+        path, [&](QIODevice& file) { return WriteJpeg(source, file, quality); }, FileDurability::Unsynced, why);
 }
 
-bool WriteJpegFile(const QImage& image, const QString& path, int quality, ImageTurn turn, int margin) {
+bool WriteJpegFile(const QImage& image, const QString& path, int quality, ImageTurn turn, int margin,
+                   FailureCause* why) {
     if (image.isNull() || margin < 0) return false;
     TurnedLines lines(image, turn, margin);
-    return WriteJpegFile(lines, path, quality);
+    return WriteJpegFile(lines, path, quality, why);
 }

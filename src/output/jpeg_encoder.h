@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/failure_reason.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QImageIOHandler>
@@ -44,8 +46,9 @@ public:
 // Writes the picture of `source` as a baseline JPEG file (`quality` as
 // below), asking it for a band of lines at a time. A file of that name is
 // replaced only when the whole new file could be written; the file is a
-// working file, left to the system's cache.
-bool WriteJpegFile(JpegLineSource& source, const QString& path, int quality = -1);
+// working file, left to the system's cache. `why`, when given, receives the
+// reason of a failed write (None when the picture could not be made).
+bool WriteJpegFile(JpegLineSource& source, const QString& path, int quality = -1, FailureCause* why = nullptr);
 
 // Writes `image` as a baseline JPEG file (`quality` 0-100, or -1 for the
 // encoder's default of 75), turned as `turn` says and framed by `margin`
@@ -54,4 +57,5 @@ bool WriteJpegFile(JpegLineSource& source, const QString& path, int quality = -1
 // second copy of a large image is made. Gray images (and indexed ones with
 // only gray colours) give a gray JPEG; transparent pixels lie on white. Written
 // as the file above. False when the image is null or writing failed.
-bool WriteJpegFile(const QImage& image, const QString& path, int quality = -1, ImageTurn turn = {}, int margin = 0);
+bool WriteJpegFile(const QImage& image, const QString& path, int quality = -1, ImageTurn turn = {}, int margin = 0,
+                   FailureCause* why = nullptr);

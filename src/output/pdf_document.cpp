@@ -1,10 +1,9 @@
 #include "output/pdf_document.h"
 
-#include "lang/file_failure.h"
 #include "lang/lang_admin.h"
+#include "platform/whole_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <hpdf.h>
 
@@ -354,26 +353,22 @@ void PdfDocument::EndDoc(const QString& path) {
     HPDF_SaveToStream(doc);
     Check("zapis dokumentu");
 
+    // The document libharu holds goes to the file a chunk at a time, never
+    // copied whole.
     const QString frame = kom("Nie można zapisać pliku PDF:") + QStringLiteral("\n\n") + path;
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) throw PdfError(frame, CauseOfFileError(file, errno));
+    WholeFile file;
+    if (!file.Open(path)) throw PdfError(frame, CauseOfSystemError(file.Error()));
     HPDF_ResetStream(doc);
-    QByteArray chunk(kCopyChunk, Qt::Uninitialized);
+    std::vector<HPDF_BYTE> chunk(kCopyChunk);
     for (;;) {
         HPDF_UINT32 size = kCopyChunk;
-        const HPDF_STATUS status = HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(chunk.data()), &size);
+        const HPDF_STATUS status = HPDF_ReadFromStream(doc, chunk.data(), &size);
         if (status != HPDF_OK && status != HPDF_STREAM_EOF) {
             Check("zapis dokumentu", frame);
             throw PdfError(frame, {});
         }
-        errno = 0;
-        if (size > 0 && file.write(chunk.constData(), size) != qint64(size)) {
-            // Qt may word a full disk as "Unknown error"; errno still says.
-            const FailureCause cause = CauseOfFileError(file, errno);
-            file.cancelWriting();
-            throw PdfError(frame, cause);
-        }
+        if (size > 0 && !file.Write(reinterpret_cast<const char*>(chunk.data()), size))
+            throw PdfError(frame, CauseOfSystemError(file.Error()));
         if (status == HPDF_STREAM_EOF) {
             // The end of the stream is reported as an error too; it is none.
             HPDF_ResetError(doc);
@@ -381,6 +376,5 @@ void PdfDocument::EndDoc(const QString& path) {
             break;
         }
     }
-    errno = 0;
-    if (!file.commit()) throw PdfError(frame, CauseOfFileError(file, errno));
+    if (!file.Commit()) throw PdfError(frame, CauseOfSystemError(file.Error()));
 }

@@ -130,10 +130,11 @@ public:
     // index `page` (0 the first) a link to the destination.
     void AddLink(int page, double x, double y, double width, double height, const PdfDestination& target);
 
-    // Writes the whole document to `path`. The file is written beside its
-    // target under another name and renamed over it once complete, so a
-    // failure never leaves a partial file and never harms an older file of
-    // that name. Throws PdfError when it cannot be written.
+    // Writes the whole document to `path` through WholeFile: beside its
+    // target under another name, every write checked, synced to the disk
+    // and renamed over the target once complete, so a failure never leaves
+    // a partial file and never harms an older file of that name. Throws
+    // PdfError, with the path and the reason, when it cannot be written.
     void EndDoc(const QString& path);
 
 private:

@@ -93,7 +93,7 @@ std::unique_ptr<JpegLineSource> OpenPnmLines(const QString& path) {
     return lines;
 }
 
-bool WritePnmFile(const QImage& image, const QString& path) {
+bool WritePnmFile(const QImage& image, const QString& path, FailureCause* why) {
     if (image.isNull()) return false;
     QImage lines;
     char kind = '6';
@@ -125,5 +125,5 @@ bool WritePnmFile(const QImage& image, const QString& path) {
             }
             return true;
         },
-        FileDurability::Unsynced);
+        FileDurability::Unsynced, why);
 }

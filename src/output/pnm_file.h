@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/failure_reason.h"
+
 #include <QImage>
 #include <QString>
 
@@ -11,8 +13,9 @@
 // 8-bit graymap (P5), anything else as an 8-bit pixmap (P6); 16-bit samples
 // are reduced to 8. The file is replaced only when written whole, and left
 // to the system's cache (it is a working file). False when the image is null
-// or the file cannot be written.
-bool WritePnmFile(const QImage& image, const QString& path);
+// or the file cannot be written; `why`, when given, then receives the reason
+// of the failed write.
+bool WritePnmFile(const QImage& image, const QString& path, FailureCause* why = nullptr);
 
 class JpegLineSource;
 

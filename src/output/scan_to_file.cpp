@@ -19,8 +19,11 @@ ScanOutcome ScanPageToFile(ScannerDevice& device, const ScanSettings& settings, 
         case ScanPage::Result::Done:
             break;
     }
-    if (!WritePnmFile(page.Image, path)) {
-        outcome.Error = QStringLiteral("Nie można zapisać zeskanowanego obrazu w pliku %1.").arg(path);
+    FailureCause why;
+    if (!WritePnmFile(page.Image, path, &why)) {
+        outcome.Error =
+            WithFailureCause(QStringLiteral("Nie można zapisać zeskanowanego obrazu w pliku %1").arg(path), why) +
+            QLatin1Char('.');
         return outcome;
     }
     outcome.Outcome = ScanOutcome::Result::Done;

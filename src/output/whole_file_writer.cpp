@@ -1,35 +1,35 @@
 #include "output/whole_file_writer.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QTemporaryFile>
-
-#include <cstdio>
+#include <QIODevice>
 
 namespace {
 
-// A new file beside the target, renamed over it once complete.
-bool WriteUnsynced(const QString& path, const std::function<bool(QIODevice&)>& write) {
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open()) return false;
-    if (!write(file) || !file.flush()) return false;  // the temporary file goes with the object
-    file.close();
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return false;
-    file.setAutoRemove(false);
-    return true;
-}
+// The device `write` is given: every byte goes straight into the file.
+class WholeFileDevice : public QIODevice {
+public:
+    explicit WholeFileDevice(WholeFile& file) : File(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        return File.Write(data, static_cast<size_t>(size)) ? size : -1;
+    }
+
+private:
+    WholeFile& File;
+};
 
 }  // namespace
 
-bool WriteWholeFile(const QString& path, const std::function<bool(QIODevice&)>& write, FileDurability durability) {
-    if (durability == FileDurability::Unsynced) return WriteUnsynced(path, write);
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!write(file)) {
-        file.cancelWriting();
-        return false;
+bool WriteWholeFile(const QString& path, const std::function<bool(QIODevice&)>& write, FileDurability durability,
+                    FailureCause* why) {
+    WholeFile file;
+    const mode_t mode = durability == FileDurability::Unsynced ? 0600 : 0666;
+    bool written = file.Open(path, durability, mode);
+    if (written) {
+        WholeFileDevice device(file);
+        written = write(device) && file.Commit();
     }
-    return file.commit();
+    if (!written && why) *why = CauseOfSystemError(file.Error());
+    return written;
 }

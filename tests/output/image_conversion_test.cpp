@@ -3,7 +3,11 @@
 #include "data/program_settings.h"
 #include "output/image_drawing.h"
 #include "output/image_file_reader.h"
+#include "output/pnm_file.h"
+#include "support/full_filesystem.h"
+#include "support/private_home.h"
 #include "support/test_images.h"
+#include "support/tiny_disk.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -14,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -244,6 +250,57 @@ TEST_F(ImageConversion, RotateFailuresGiveZero) {
         EXPECT_FALSE(QFileInfo(c.target).isFile());
     }
 }
+
+// A JPEG that cannot be written says why (a rotation, a scanner's page made
+// a JPEG, the scaled copy of a PDF page), leaves nothing behind, and an
+// older file of that name stays as it was.
+class JpegWriteFailure : public ::testing::TestWithParam<std::pair<WriteFault, FailureReason>> {};
+
+TEST_P(JpegWriteFailure, SaysWhyAndLeavesTheOlderFile) {
+    // Real failures need a disk of the test's own: as root here, elsewhere in
+    // a private user and mount namespace.
+    if (::geteuid() != 0 && !OnTinyDisk()) return RunThisTestOnTinyDisk();
+    const auto [fault, reason] = GetParam();
+    QTemporaryDir sources;
+    const QString photo = sources.filePath(QStringLiteral("zdjecie.png"));
+    ASSERT_TRUE(QuadrantImage(64, 48).save(photo));
+    const QString page = sources.filePath(QStringLiteral("skan.pnm"));
+    ASSERT_TRUE(WritePnmFile(QuadrantImage(64, 48).convertToFormat(QImage::Format_RGB888), page));
+    const QStringList written = {"obrot.jpeg", "skan.jpeg", "tempfile.jpg"};
+    for (const bool older : {false, true}) {
+        if (older && fault == WriteFault::MissingFolder) continue;
+        SCOPED_TRACE(older ? "over older files" : "new files");
+        FullFilesystem disk;
+        ASSERT_TRUE(disk.Mounted());
+        if (older) {
+            for (const QString& name : written) ASSERT_TRUE(WriteFileBytes(disk.Path() + name, "stary"));
+        }
+        const QString folder = disk.Bring(fault);
+        FailureCause why;
+        EXPECT_EQ(RotateImageToJpeg(photo, 1, folder + "obrot.jpeg", &why), 0);
+        EXPECT_EQ(why.reason, reason);
+        EXPECT_EQ(RotateImageToJpeg(page, 0, folder + "skan.jpeg", &why), 0);
+        EXPECT_EQ(why.reason, reason);
+        gSettingsFolder = folder;
+        double width = 0, height = 0;
+        EXPECT_EQ(MakeScaledJpeg(photo, 9999999, width, height, &why), QString());
+        EXPECT_EQ(why.reason, reason);
+        disk.Release();
+        QStringList left = QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        left.removeAll(QStringLiteral(".filler"));
+        EXPECT_EQ(left, older ? written : QStringList());
+        if (older) {
+            for (const QString& name : written) EXPECT_EQ(ReadFileBytes(disk.Path() + name), "stary");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, JpegWriteFailure,
+                         ::testing::Values(std::pair{WriteFault::MissingFolder, FailureReason::NotFound},
+                                           std::pair{WriteFault::FullDisk, FailureReason::DiskFull},
+                                           std::pair{WriteFault::ReadOnlyDisk, FailureReason::ReadOnlyFileSystem},
+                                           std::pair{WriteFault::ClosedFolder, FailureReason::NoPermission}),
+                         [](const auto& info) { return std::string(WriteFaultName(info.param.first)); });
 
 TEST_F(ImageConversion, ScaledJpegHasWhiteMarginAndNeverEnlarges) {
     gSettingsFolder = dir.path() + QStringLiteral("/");

@@ -219,40 +219,57 @@ TEST_F(PdfDocumentTest, AFailedWriteKeepsTheOlderFileWhole) {
 
 // Why a PDF could not be written, as the user reads it: the path and a
 // Polish reason, caused for real (a folder that is not there, a full disk, a
-// read-only disk).
-enum class WriteFailure { MissingFolder, FullDisk, ReadOnlyDisk };
+// read-only disk, a folder the user may not write in). Nothing is left
+// behind, and an older file of that name stays as it was: also for a
+// document small enough to be written only when the file is closed.
+class PdfWriteFailure : public ::testing::TestWithParam<std::pair<WriteFault, const char*>> {};
 
-class PdfWriteFailure : public ::testing::TestWithParam<std::pair<WriteFailure, const char*>> {};
-
-TEST_P(PdfWriteFailure, NamesThePathAndThePolishReason) {
+TEST_P(PdfWriteFailure, NamesThePathAndThePolishReasonAndLeavesTheOlderFile) {
     // Real failures need a disk of the test's own: as root here, elsewhere in
     // a private user and mount namespace.
     if (::geteuid() != 0 && !OnTinyDisk()) return RunThisTestOnTinyDisk();
-    FullFilesystem disk;
-    ASSERT_TRUE(disk.Mounted());
-    const auto [failure, reason] = GetParam();
-    const QString path = disk.Path() + (failure == WriteFailure::MissingFolder ? "brak/opis.pdf" : "opis.pdf");
-    if (failure == WriteFailure::FullDisk) disk.Fill();
-    if (failure == WriteFailure::ReadOnlyDisk) disk.MakeReadOnly();
-    PdfDocument pdf;
-    pdf.BeginDoc();
-    pdf.SetFont(QStringLiteral("Tahoma"), 10);
-    pdf.TextOut(50, 50, QStringLiteral("Zażółć gęślą jaźń"));
-    try {
-        pdf.EndDoc(path);
-        FAIL() << "written";
-    } catch (const PdfError& error) {
-        EXPECT_EQ(QString::fromUtf8(error.what()),
-                  "Nie można zapisać pliku PDF:\n\n" + path + " (" + QString::fromUtf8(reason) + ")");
+    const auto [fault, reason] = GetParam();
+    for (const bool text : {true, false}) {
+        for (const bool older : {false, true}) {
+            if (older && fault == WriteFault::MissingFolder) continue;
+            SCOPED_TRACE(testing::Message()
+                         << (text ? "text" : "a blank page") << (older ? ", over an older file" : ", a new file"));
+            FullFilesystem disk;
+            ASSERT_TRUE(disk.Mounted());
+            if (older) {
+                ASSERT_TRUE(WriteFileBytes(disk.Path() + "opis.pdf", "%PDF-1.4 starszy"));
+            }
+            const QString path = disk.Bring(fault) + "opis.pdf";
+            PdfDocument pdf;
+            pdf.BeginDoc();
+            if (text) {
+                pdf.SetFont(QStringLiteral("Tahoma"), 10);
+                pdf.TextOut(50, 50, QStringLiteral("Zażółć gęślą jaźń"));
+            }
+            try {
+                pdf.EndDoc(path);
+                ADD_FAILURE() << "written";
+            } catch (const PdfError& error) {
+                EXPECT_EQ(QString::fromUtf8(error.what()),
+                          "Nie można zapisać pliku PDF:\n\n" + path + " (" + QString::fromUtf8(reason) + ")");
+            }
+            disk.Release();
+            QStringList left = QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden);
+            left.removeAll(QStringLiteral(".filler"));
+            EXPECT_EQ(left, older ? QStringList{"opis.pdf"} : QStringList());
+            if (older) {
+                EXPECT_EQ(ReadFileBytes(path), "%PDF-1.4 starszy");
+            }
+        }
     }
-    disk.Release();
-    EXPECT_FALSE(QFile::exists(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, PdfWriteFailure,
-                         ::testing::Values(std::pair{WriteFailure::MissingFolder, "plik lub folder nie istnieje"},
-                                           std::pair{WriteFailure::FullDisk, "brak miejsca na dysku"},
-                                           std::pair{WriteFailure::ReadOnlyDisk, "dysk jest tylko do odczytu"}));
+                         ::testing::Values(std::pair{WriteFault::MissingFolder, "plik lub folder nie istnieje"},
+                                           std::pair{WriteFault::FullDisk, "brak miejsca na dysku"},
+                                           std::pair{WriteFault::ReadOnlyDisk, "dysk jest tylko do odczytu"},
+                                           std::pair{WriteFault::ClosedFolder, "brak uprawnień"}),
+                         [](const auto& info) { return std::string(WriteFaultName(info.param.first)); });
 
 // A page beyond the largest the PDF format has is named so, not by the
 // library's error number.

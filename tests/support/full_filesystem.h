@@ -3,6 +3,18 @@
 #include <QString>
 #include <QTemporaryDir>
 
+// The ways a write into a FullFilesystem's folder fails for real, for tables
+// of cases.
+enum class WriteFault {
+    MissingFolder,  // the file's folder is not there (ENOENT)
+    FullDisk,       // no room left (ENOSPC)
+    ReadOnlyDisk,   // the filesystem is read-only (EROFS)
+    ClosedFolder    // the user may not write in the folder (EACCES)
+};
+
+// The fault's name ("FullDisk"), for the names of parameterised tests.
+const char* WriteFaultName(WriteFault fault);
+
 // A folder on a filesystem that a test can fill up, for writes that fail for
 // lack of room, or make read-only.
 //
@@ -12,7 +24,10 @@
 // MakeReadOnly() remounts it read-only. Elsewhere both inject the failure
 // instead: the process's file-size limit (RLIMIT_FSIZE) drops to 0, so that
 // every write to a file fails (EFBIG, the signal ignored). Release() undoes
-// either.
+// either. MakeClosed() takes the user's right to write in the folder
+// (mode 0555, and for root the power to write past it, on the calling
+// thread only), so a new file there is refused ("Permission denied"),
+// mounted or not.
 class FullFilesystem {
 public:
     FullFilesystem();
@@ -25,8 +40,14 @@ public:
     // True when the folder is a tmpfs of its own (run as root).
     bool Mounted() const { return Mounted_; }
 
-    void Fill();
+    // Takes all the room left but what `leaving` bytes of file data need
+    // (whole blocks); the injected failure takes all of it.
+    void Fill(qint64 leaving = 0);
     void MakeReadOnly();
+    void MakeClosed();
+    // Brings `fault` about; the folder to write a file in, ending in "/":
+    // Path(), or a folder under it that is not there.
+    QString Bring(WriteFault fault);
     void Release();
 
 private:
@@ -38,4 +59,5 @@ private:
     bool Filled_ = false;
     bool ReadOnly_ = false;
     bool Injected_ = false;
+    bool Closed_ = false;
 };

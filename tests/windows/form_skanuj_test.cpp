@@ -2,9 +2,12 @@
 
 #include "data/document.h"
 #include "data/program_settings.h"
+#include "output/pnm_file.h"
 #include "output/sane_session.h"
+#include "support/full_filesystem.h"
 #include "support/gui/archive_program_fixture.h"
 #include "support/sane_test_config.h"
+#include "support/tiny_disk.h"
 #include "windows/dokarium_item_form.h"
 #include "windows/program_bootstrap.h"
 #include "windows/scan_acquire_dialog.h"
@@ -23,6 +26,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -398,6 +403,83 @@ TEST_F(FailingScanner, ShowsTheErrorLeavesNoFileAndTheWindowStaysUsable) {
     EXPECT_EQ(Scripted->Messages(), QStringList({message, message}));
     EXPECT_TRUE(IsWorkingFile(raw));
     EXPECT_EQ(TempFiles(), QStringList());
+}
+
+// The temporary folder on a disk that fills up: the user reads why the scan
+// could not be kept, and nothing is left behind.
+class ScanOnAFullDisk : public ScanWindowTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ScanWindowTest::SetUp());
+        gTempFolder = Disk.Path();
+    }
+
+    // The files of the temporary folder, but the filler of the full disk.
+    QStringList DiskFiles() const {
+        QStringList files = QDir(Disk.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        files.removeAll(QStringLiteral(".filler"));
+        return files;
+    }
+
+    // The size of the scanner's file of the test page.
+    static qint64 RawPageBytes() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("strona.pnm"));
+        EXPECT_TRUE(WritePnmFile(QImage(kPage, QImage::Format_RGB888), path));
+        return QFileInfo(path).size();
+    }
+
+    FullFilesystem Disk;
+};
+
+TEST_F(ScanOnAFullDisk, NamesTheReasonWhenThePageCannotBeKept) {
+    // A full disk needs a mount: as root here, elsewhere in a private user
+    // and mount namespace.
+    if (::geteuid() != 0 && !OnTinyDisk()) return RunThisTestOnTinyDisk();
+    ASSERT_TRUE(Disk.Mounted());
+    Disk.Fill();
+    QueueScan();
+    QString raw;
+    RunScanWindow([&](Form& form) {
+        form.Button3->click();
+        raw = form.RawScanPath;
+        EXPECT_FALSE(form.AdvGroupBoxObrot->isVisible());
+        EXPECT_EQ(form.ImagePath, QString());
+        form.Button1->click();
+    });
+    EXPECT_EQ(Scripted->Messages(), QStringList{kScanError + "\n\nNie można zapisać zeskanowanego obrazu w pliku " +
+                                                raw + " (brak miejsca na dysku)."});
+    EXPECT_EQ(DiskFiles(), QStringList());
+}
+
+TEST_F(ScanOnAFullDisk, NamesTheReasonWhenTheJpegCannotBeMadeBesideThePage) {
+    if (::geteuid() != 0 && !OnTinyDisk()) return RunThisTestOnTinyDisk();
+    ASSERT_TRUE(Disk.Mounted());
+    Disk.Fill(RawPageBytes());  // room for the scanner's file, none for its JPEG
+    QueueScan();
+    RunScanWindow([&](Form& form) {
+        form.Button3->click();
+        EXPECT_FALSE(form.AdvGroupBoxObrot->isVisible());
+        EXPECT_EQ(form.ImagePath, QString());
+        form.Button1->click();
+    });
+    EXPECT_EQ(Scripted->Messages(), QStringList{kScanError + "\n\nBrak miejsca na dysku"});
+    EXPECT_EQ(DiskFiles(), QStringList());
+}
+
+TEST_F(ScanOnAFullDisk, ARotationThatCannotBeWrittenChangesNothingAndSaysNothing) {
+    if (::geteuid() != 0 && !OnTinyDisk()) return RunThisTestOnTinyDisk();
+    ASSERT_TRUE(Disk.Mounted());
+    QueueScan();
+    RunScanWindow([&](Form& form) {
+        const QString scanned = Scan(form);
+        Disk.Fill();
+        form.SpeedButton1->click();
+        EXPECT_EQ(form.ImagePath, scanned);
+        EXPECT_EQ(DiskFiles(), QStringList{QFileInfo(scanned).fileName()});
+        form.Button1->click();
+    });
+    EXPECT_EQ(Scripted->Messages(), QStringList());
 }
 
 // An A4 page (210 x 297 mm) on a scanner bed of up to 400 mm each way.
