@@ -12,6 +12,11 @@
 #include <exception>
 #include <vector>
 
+// Where the documents stay reachable at the end (see below): a pointer with
+// external linkage, so that the store cannot be optimised away.
+extern std::vector<_DA_Item>* gDocumentsLeftToTheSystem;
+std::vector<_DA_Item>* gDocumentsLeftToTheSystem = nullptr;
+
 int main(int argc, char** argv) {
     SetUpAllocator();
     DokariumApplication app(argc, argv);
@@ -39,8 +44,7 @@ int main(int argc, char** argv) {
     // Freeing a large archive's documents one by one takes seconds; the
     // system takes back the program's memory at once when it ends. They are
     // kept where they stay reachable (so leak checkers do not count them).
-    static const auto* leftToTheSystem = new std::vector<_DA_Item>(gModelInstance.Documents.TakeDocuments());
-    (void)leftToTheSystem;
+    gDocumentsLeftToTheSystem = new std::vector<_DA_Item>(gModelInstance.Documents.TakeDocuments());
     DestroyProgramInstances();
     return result;
 }
