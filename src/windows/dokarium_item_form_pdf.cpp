@@ -12,5 +12,5 @@ void TDokariumItemForm::ExportDocumentToPdf(const _DA_Item& document) {
     const QString path = ExportPdfPath(document.Name);
     const std::vector<FailedFile> unplaced = WriteDocumentPdf(document, gModel->Persons, gModel->Objects, path);
     OpenPdfForUser(path);
-    ReportUnplacedImages(unplaced);
+    ReportUnplacedImages(unplaced, document.Photos);
 }

@@ -75,6 +75,16 @@ protected:
 
 extern TFormDrukuj* FormDrukuj;
 
-// Tells the user which images an export to PDF could not place, and why;
-// their pages are blank. Nothing when every image was placed.
-void ReportUnplacedImages(const std::vector<FailedFile>& unplaced);
+// How an attached file is named to the user: by its display name, else by
+// its kind and place in its list (`kind` holds "%1": "zdjęcie 2").
+QString ShownFileName(const P_DocFile& file, const QString& kind, int index);
+
+// The failed files named as the user knows them: each one found among
+// `files` by its full path gets that file's ShownFileName ("zdjęcie N" for
+// one without a display name); a path none of them has stays as it is.
+std::vector<FailedFile> NamedAsShown(std::vector<FailedFile> failed, const P_DocFiles& files);
+
+// Tells the user which images of `photos` an export to PDF could not place
+// (by the names they know, not the stored files'), and why; their pages are
+// blank. Nothing when every image was placed.
+void ReportUnplacedImages(const std::vector<FailedFile>& unplaced, const P_DocFiles& photos);

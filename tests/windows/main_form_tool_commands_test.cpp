@@ -181,8 +181,8 @@ TEST_P(PhotosInPdfTest, AHugePhotoIsPlacedAndAnImageLeftOutIsNamedWithItsReason)
     EXPECT_EQ(images[0].Height, kPhoto48Height + 10);
     EXPECT_EQ(PdfPageSizes(pdf).size(), description ? 3u : 2u);  // the damaged image's page stays blank
     EXPECT_EQ(Scripted->Messages(),
-              QStringList{"Nie udało się umieścić w pliku PDF tych zdjęć (ich strony są puste):\n\n" +
-                          gModel->FilesFolder + "{P2}.jpg (obraz jest uszkodzony)"});
+              QStringList{"Nie udało się umieścić w pliku PDF tych zdjęć (ich strony są puste):\n\n"
+                          "skan2 (obraz jest uszkodzony)"});
     ASSERT_TRUE(Opener.WaitForCalls(1));
 }
 
