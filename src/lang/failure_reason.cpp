@@ -147,6 +147,8 @@ QString WithFailureCause(const QString& frame, const FailureCause& cause) {
 QString FailedFilesText(const std::vector<FailedFile>& files, int shown) {
     QStringList lines;
     const int count = static_cast<int>(files.size());
+    // A line that counts one more file is no shorter than that file's own.
+    if (count == shown + 1) shown = count;
     for (int i = 0; i < count && i < shown; ++i) lines << WithFailureCause(files[i].path, files[i].cause);
     if (count > shown)
         lines << gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("... i %1 innych plików")).arg(count - shown);

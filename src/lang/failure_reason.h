@@ -93,5 +93,6 @@ QString FailureCauseText(const FailureCause& cause);
 QString WithFailureCause(const QString& frame, const FailureCause& cause);
 
 // The files one to a line, each with its cause in brackets; after `shown`
-// of them the rest is counted on one last line ("... i 12 innych plików").
+// of them the rest is counted on one last line ("... i 12 innych plików"),
+// unless only one is left, which is listed.
 QString FailedFilesText(const std::vector<FailedFile>& files, int shown = 10);

@@ -53,6 +53,11 @@ TEST(FailedFiles, ListsEachWithItsReasonAndCountsTheRest) {
     EXPECT_EQ(FailedFilesText(files, 2), QStringLiteral("/a/1.jpg (plik lub folder nie istnieje)\n"
                                                         "/a/2.jpg (plik lub folder nie istnieje)\n"
                                                         "... i 2 innych plików"));
+    // One file more than is shown is listed, never counted as "1 innych".
+    files.resize(3);
+    EXPECT_EQ(FailedFilesText(files, 2), QStringLiteral("/a/1.jpg (plik lub folder nie istnieje)\n"
+                                                        "/a/2.jpg (plik lub folder nie istnieje)\n"
+                                                        "/a/3.jpg (plik lub folder nie istnieje)"));
     files.resize(2);
     EXPECT_EQ(FailedFilesText(files, 2).count(QLatin1Char('\n')), 1);
 }
