@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -142,6 +143,13 @@ QString FailureCauseText(const FailureCause& cause) {
 QString WithFailureCause(const QString& frame, const FailureCause& cause) {
     const QString text = FailureCauseText(cause);
     return text.isEmpty() ? frame : frame + QStringLiteral(" (") + text + QLatin1Char(')');
+}
+
+QString ExceptionText(const std::exception* error) {
+    if (dynamic_cast<const std::bad_alloc*>(error))
+        return WithFailureCause(kom("Nie udało się dokończyć tej czynności"), {FailureReason::OutOfMemory, {}});
+    const QString text = error ? QString::fromUtf8(error->what()).trimmed() : QString();
+    return text.isEmpty() ? kom("Wystąpił nieoczekiwany błąd programu.") : text;
 }
 
 QString FailedFilesText(const std::vector<FailedFile>& files, int shown) {

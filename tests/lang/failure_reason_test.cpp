@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -60,6 +62,18 @@ TEST(FailedFiles, ListsEachWithItsReasonAndCountsTheRest) {
                                                         "/a/3.jpg (plik lub folder nie istnieje)"));
     files.resize(2);
     EXPECT_EQ(FailedFilesText(files, 2).count(QLatin1Char('\n')), 1);
+}
+
+// A failure that escaped every handler is still told in words the user can
+// read: never an empty box, never the standard library's "std::bad_alloc".
+TEST(ExceptionText, NamesMemoryAndNeverLeavesTheTextEmpty) {
+    const std::bad_alloc memory;
+    EXPECT_EQ(ExceptionText(&memory), QStringLiteral("Nie udało się dokończyć tej czynności (brak pamięci)"));
+    EXPECT_EQ(ExceptionText(nullptr), QStringLiteral("Wystąpił nieoczekiwany błąd programu."));
+    const std::runtime_error empty("");
+    EXPECT_EQ(ExceptionText(&empty), QStringLiteral("Wystąpił nieoczekiwany błąd programu."));
+    const std::runtime_error own("Nie można zapisać pliku: /a/b.pdf");
+    EXPECT_EQ(ExceptionText(&own), QStringLiteral("Nie można zapisać pliku: /a/b.pdf"));
 }
 
 }  // namespace
