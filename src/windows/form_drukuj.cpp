@@ -163,14 +163,13 @@ void TFormDrukuj::SpeedButtonPrevClick() {
 }
 
 void TFormDrukuj::Button1Click() {
-    ReportUnplacedImages(ExportPdf(true, AdvOfficeRadioButtonDopasujDoKartki->isChecked(),
-                                   AdvOfficeCheckBoxZmien->isChecked(), ExportPdfPath(ExportName)),
-                         Files);
+    ExportPdf(true, AdvOfficeRadioButtonDopasujDoKartki->isChecked(), AdvOfficeCheckBoxZmien->isChecked(),
+              ExportPdfPath(ExportName));
 }
 
 std::vector<FailedFile> TFormDrukuj::ExportPdf(bool openAfter, bool fit, bool orientation, const QString& path) {
     std::vector<FailedFile> unplaced = ExportImagesToPdf(Files, fit, orientation, path);
-    if (openAfter) OpenPdfForUser(path);
+    if (openAfter) ShowExportedPdf(path, unplaced, Files);
     return unplaced;
 }
 
@@ -195,10 +194,12 @@ std::vector<FailedFile> NamedAsShown(std::vector<FailedFile> failed, const P_Doc
     return failed;
 }
 
-void ReportUnplacedImages(const std::vector<FailedFile>& unplaced, const P_DocFiles& photos) {
-    if (unplaced.empty()) return;
-    ui().ShowMessage(
-        gLangAdmin.Text(QStringLiteral("KOM"),
-                        QStringLiteral("Nie udało się umieścić w pliku PDF tych zdjęć (ich strony są puste):")) +
-        QStringLiteral("\n\n") + FailedFilesText(NamedAsShown(unplaced, photos)));
+void ShowExportedPdf(const QString& path, const std::vector<FailedFile>& unplaced, const P_DocFiles& photos) {
+    if (!unplaced.empty()) {
+        ui().ShowMessage(
+            gLangAdmin.Text(QStringLiteral("KOM"),
+                            QStringLiteral("Nie udało się umieścić w pliku PDF tych zdjęć (ich strony są puste):")) +
+            QStringLiteral("\n\n") + FailedFilesText(NamedAsShown(unplaced, photos)));
+    }
+    OpenPdfForUser(path);
 }
