@@ -782,6 +782,36 @@ TEST_F(FormSendMailTest, StopEndsTheTransferAndTheWindowStays) {
     EXPECT_EQ(Scripted->Messages(), QStringList());
 }
 
+// Sent and stopped from the keyboard alone: while the message goes out the
+// commands that could do nothing are disabled, and the keys are on "Stop",
+// never left on "Zamknij"; then on "Wyślij" again.
+TEST_F(FormSendMailTest, FromTheKeyboardTheKeysGoToStopWhileSending) {
+    LocalSmtpServer server(TricklingServer());
+    UseServer(server);
+    gSmtpUser.clear();
+    gSmtpUseSsl = false;
+    FillFakturaLists(1);
+    form->Prepare(QStringLiteral("Faktura/03"), false);
+    Run([&](TFormSendMail& f) {
+        QApplication::setActiveWindow(&f);
+        QTest::keyClicks(f.AdvEditSendto, QStringLiteral("jan@example.org"));
+        f.Button2->setFocus();
+        ASSERT_TRUE(f.Button2->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_TRUE(f.Sending());
+        EXPECT_TRUE(f.Button5->hasFocus());
+        for (QPushButton* inert : {f.Button2, f.Button3, f.Button4}) EXPECT_FALSE(inert->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.Sending(), 5000);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(f.Button5->isVisible());
+        for (QPushButton* command : {f.Button2, f.Button3, f.Button4}) EXPECT_TRUE(command->isEnabled());
+        EXPECT_TRUE(f.Button2->hasFocus());
+    });
+    EXPECT_EQ(Scripted->Questions(), QStringList());
+    EXPECT_EQ(Scripted->Messages(), QStringList());
+}
+
 // The time limits are the window's to set: a server that falls silent after
 // the message is given up at the stall limit, with the reason.
 TEST_F(FormSendMailTest, ASilentServerIsGivenUpAtTheStallLimit) {
