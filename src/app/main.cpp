@@ -35,10 +35,10 @@ int main(int argc, char** argv) {
         FormMainForm->show();
         result = app.exec();
     } catch (const std::exception& error) {
-        ShowUncaughtException(QString::fromUtf8(error.what()));
+        ShowUncaughtException(ExceptionText(&error));
         result = 1;
     } catch (...) {
-        ShowUncaughtException(QString());
+        ShowUncaughtException(ExceptionText(nullptr));
         result = 1;
     }
     // Freeing a large archive's documents one by one takes seconds; the

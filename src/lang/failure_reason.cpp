@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -144,9 +145,18 @@ QString WithFailureCause(const QString& frame, const FailureCause& cause) {
     return text.isEmpty() ? frame : frame + QStringLiteral(" (") + text + QLatin1Char(')');
 }
 
+QString ExceptionText(const std::exception* error) {
+    if (dynamic_cast<const std::bad_alloc*>(error))
+        return WithFailureCause(kom("Nie udało się dokończyć tej czynności"), {FailureReason::OutOfMemory, {}});
+    const QString text = error ? QString::fromUtf8(error->what()).trimmed() : QString();
+    return text.isEmpty() ? kom("Wystąpił nieoczekiwany błąd programu.") : text;
+}
+
 QString FailedFilesText(const std::vector<FailedFile>& files, int shown) {
     QStringList lines;
     const int count = static_cast<int>(files.size());
+    // A line that counts one more file is no shorter than that file's own.
+    if (count == shown + 1) shown = count;
     for (int i = 0; i < count && i < shown; ++i) lines << WithFailureCause(files[i].path, files[i].cause);
     if (count > shown)
         lines << gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("... i %1 innych plików")).arg(count - shown);

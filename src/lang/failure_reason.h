@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <vector>
 
 // Why an operation failed, as the user is told it. Every window and engine
@@ -92,6 +93,14 @@ QString FailureCauseText(const FailureCause& cause);
 // "Nie można zapisać pliku (brak miejsca na dysku)".
 QString WithFailureCause(const QString& frame, const FailureCause& cause);
 
+// What the user is told of an exception that ended a task (nullptr for one
+// that is not a std::exception): its own message, which the program's own
+// exceptions word in Polish; for memory that ran out, "Nie udało się
+// dokończyć tej czynności (brak pamięci)"; with no message, "Wystąpił
+// nieoczekiwany błąd programu." — never an empty text.
+QString ExceptionText(const std::exception* error);
+
 // The files one to a line, each with its cause in brackets; after `shown`
-// of them the rest is counted on one last line ("... i 12 innych plików").
+// of them the rest is counted on one last line ("... i 12 innych plików"),
+// unless only one is left, which is listed.
 QString FailedFilesText(const std::vector<FailedFile>& files, int shown = 10);

@@ -14,6 +14,7 @@ QString LANG_admin::LanguageFilePath(const QString& folder, const QString& code)
 }
 
 QString LANG_admin::Text(const QString& section, const QString& text) {
+    const std::lock_guard<std::mutex> turn(Lock);
     if (Language == kPolish) return text;
 
     const QString key = section + QLatin1Char('_') + text;
@@ -25,6 +26,7 @@ QString LANG_admin::Text(const QString& section, const QString& text) {
 }
 
 void LANG_admin::SetLanguage(const QString& folder, const QString& code) {
+    const std::lock_guard<std::mutex> turn(Lock);
     if (Language != kPolish) {
         // Written only when leaving a foreign language; a missing LANG folder
         // or a read-only file simply means nothing is written.

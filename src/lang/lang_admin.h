@@ -4,11 +4,16 @@
 
 #include <QString>
 
+#include <mutex>
+
 // The message catalogue: every text the program shows is looked up here by a
 // section name and its Polish text. Polish ("PL") answers with the text
 // itself; another language answers from its file LANG/<code>.txt beside the
 // program, and a text the file lacks is added to it marked "NEW_" so that a
 // translator finds it when the file is next written.
+//
+// Texts are looked up on worker threads too (a message being sent tells its
+// failure from the thread that sends it): Text and SetLanguage take turns.
 class LANG_admin {
 public:
     LANG_admin() = default;
@@ -23,11 +28,14 @@ public:
     // folder is the program's folder and ends in "/". Errors are ignored.
     void SetLanguage(const QString& folder, const QString& code);
 
-    // Entries of the current language, one "key=translation" line each.
+    // Entries of the current language, one "key=translation" line each
+    // (read it while no other thread looks texts up).
     const SortedStringList& Entries() const { return Entries_; }
 
 private:
     static QString LanguageFilePath(const QString& folder, const QString& code);
+
+    std::mutex Lock;
 
     QString Folder;
     QString Language = QStringLiteral("PL");

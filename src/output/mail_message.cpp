@@ -1,5 +1,7 @@
 #include "output/mail_message.h"
 
+#include "lang/file_failure.h"
+#include "lang/lang_admin.h"
 #include "output/mime_encoding.h"
 
 #include <QFileInfo>
@@ -8,9 +10,19 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
+
+QString Kom(const char* text) {
+    return gLangAdmin.Text(QStringLiteral("KOM"), QString::fromUtf8(text));
+}
+
+// An attachment that cannot be read, with why when that is known.
+MailError UnreadableAttachment(const QString& path, const FailureCause& cause) {
+    return MailError(WithFailureCause(Kom("Nie można odczytać załącznika: %1").arg(path), cause));
+}
 
 // Bytes of a file read at a time: whole base64 lines, about 56 KiB.
 constexpr qint64 kFileSliceBytes = kBase64LineBytes * 1024;
@@ -36,8 +48,7 @@ const QByteArray kTextPartHeaders =
 MailMessageStream::MailMessageStream(const MailMessage& message, const QDateTime& date) {
     for (const QString* text :
          {&message.SenderName, &message.SenderAddress, &message.To, &message.Cc, &message.Subject}) {
-        if (HasLineBreak(*text))
-            throw MailError(QStringLiteral("Nagłówek wiadomości nie może zawierać znaku nowej linii."));
+        if (HasLineBreak(*text)) throw MailError(Kom("Nagłówek wiadomości nie może zawierać znaku nowej linii."));
     }
 
     QByteArray headers;
@@ -81,7 +92,11 @@ void MailMessageStream::AddText(const QByteArray& text) {
 
 void MailMessageStream::AddFile(const QString& path) {
     const QFileInfo info(path);
-    if (!info.isFile()) throw MailError(QStringLiteral("Nie można odczytać załącznika: %1").arg(path));
+    if (!info.isFile())
+        throw UnreadableAttachment(path, {info.isDir()    ? FailureReason::IsAFolder
+                                          : info.exists() ? FailureReason::Other
+                                                          : FailureReason::NotFound,
+                                          {}});
     Pieces.push_back({{}, path, info.size()});
     Total += Base64LinesSize(info.size());
 }
@@ -101,20 +116,19 @@ bool MailMessageStream::Refill() {
             File = std::make_unique<QFile>(piece.Path);
             FileRead = 0;
             if (!File->open(QIODevice::ReadOnly))
-                throw MailError(QStringLiteral("Nie można odczytać załącznika: %1").arg(piece.Path));
+                throw UnreadableAttachment(piece.Path, CauseOfFileError(*File, errno));
         }
         const qint64 wanted = std::min(kFileSliceBytes, piece.FileSize - FileRead);
         if (wanted > 0) {
             const QByteArray slice = File->read(wanted);
-            if (slice.size() != wanted)
-                throw MailError(QStringLiteral("Nie można odczytać załącznika: %1").arg(piece.Path));
+            if (slice.size() != wanted) throw UnreadableAttachment(piece.Path, CauseOfFileError(*File, errno));
             FileRead += slice.size();
             Pending = EncodeBase64Lines(slice);
         }
         if (FileRead == piece.FileSize) {
             const bool grown = !File->atEnd();
             File.reset();
-            if (grown) throw MailError(QStringLiteral("Załącznik zmienił się w czasie wysyłania: %1").arg(piece.Path));
+            if (grown) throw MailError(Kom("Załącznik zmienił się w czasie wysyłania: %1").arg(piece.Path));
             ++Current;
         }
     }

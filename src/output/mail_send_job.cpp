@@ -1,5 +1,7 @@
 #include "output/mail_send_job.h"
 
+#include "lang/failure_reason.h"
+
 MailSendJob::MailSendJob(QObject* parent) : QObject(parent) {}
 
 MailSendJob::~MailSendJob() {
@@ -37,9 +39,9 @@ void MailSendJob::Run(SmtpAccount account, MailMessage message) {
     } catch (const MailError& error) {
         outcome.Error = error.Text();
     } catch (const std::exception& error) {
-        outcome.Error = QString::fromLocal8Bit(error.what());
+        outcome.Error = ExceptionText(&error);
     } catch (...) {
-        outcome.Error = QStringLiteral("Nieznany błąd wysyłania wiadomości.");
+        outcome.Error = ExceptionText(nullptr);
     }
     emit Finished(outcome.Sent, outcome.Cancelled, outcome.Error);
 }

@@ -39,10 +39,10 @@ bool DokariumApplication::notify(QObject* receiver, QEvent* event) {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
         ++escapedExceptions;
-        ShowUncaughtException(QString::fromUtf8(error.what()));
+        ShowUncaughtException(ExceptionText(&error));
     } catch (...) {
         ++escapedExceptions;
-        ShowUncaughtException(QString());
+        ShowUncaughtException(ExceptionText(nullptr));
     }
     return false;
 }

@@ -5,12 +5,10 @@
 
 #include "data/archive_model.h"
 #include "output/document_pdf.h"
-#include "windows/file_opening.h"
 #include "windows/form_drukuj.h"
 
 void TDokariumItemForm::ExportDocumentToPdf(const _DA_Item& document) {
     const QString path = ExportPdfPath(document.Name);
     const std::vector<FailedFile> unplaced = WriteDocumentPdf(document, gModel->Persons, gModel->Objects, path);
-    OpenPdfForUser(path);
-    ReportUnplacedImages(unplaced);
+    ShowExportedPdf(path, unplaced, document.Photos);
 }

@@ -163,13 +163,13 @@ void TFormDrukuj::SpeedButtonPrevClick() {
 }
 
 void TFormDrukuj::Button1Click() {
-    ReportUnplacedImages(ExportPdf(true, AdvOfficeRadioButtonDopasujDoKartki->isChecked(),
-                                   AdvOfficeCheckBoxZmien->isChecked(), ExportPdfPath(ExportName)));
+    ExportPdf(true, AdvOfficeRadioButtonDopasujDoKartki->isChecked(), AdvOfficeCheckBoxZmien->isChecked(),
+              ExportPdfPath(ExportName));
 }
 
 std::vector<FailedFile> TFormDrukuj::ExportPdf(bool openAfter, bool fit, bool orientation, const QString& path) {
     std::vector<FailedFile> unplaced = ExportImagesToPdf(Files, fit, orientation, path);
-    if (openAfter) OpenPdfForUser(path);
+    if (openAfter) ShowExportedPdf(path, unplaced, Files);
     return unplaced;
 }
 
@@ -178,10 +178,28 @@ int TFormDrukuj::AddImagePage(PdfDocument& pdf, const QString& imagePath, bool f
     return ::AddImagePage(pdf, imagePath, fit, orientation, why);
 }
 
-void ReportUnplacedImages(const std::vector<FailedFile>& unplaced) {
-    if (unplaced.empty()) return;
-    ui().ShowMessage(
-        gLangAdmin.Text(QStringLiteral("KOM"),
-                        QStringLiteral("Nie udało się umieścić w pliku PDF tych zdjęć (ich strony są puste):")) +
-        QStringLiteral("\n\n") + FailedFilesText(unplaced));
+QString ShownFileName(const P_DocFile& file, const QString& kind, int index) {
+    return file.DisplayName.isEmpty() ? kind.arg(index + 1) : file.DisplayName;
+}
+
+std::vector<FailedFile> NamedAsShown(std::vector<FailedFile> failed, const P_DocFiles& files) {
+    const QString kind = gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("zdjęcie %1"));
+    for (FailedFile& file : failed) {
+        for (int i = 0; i < files.Count(); ++i) {
+            if (files.Item(i)->FullPath() != file.path) continue;
+            file.path = ShownFileName(*files.Item(i), kind, i);
+            break;
+        }
+    }
+    return failed;
+}
+
+void ShowExportedPdf(const QString& path, const std::vector<FailedFile>& unplaced, const P_DocFiles& photos) {
+    if (!unplaced.empty()) {
+        ui().ShowMessage(
+            gLangAdmin.Text(QStringLiteral("KOM"),
+                            QStringLiteral("Nie udało się umieścić w pliku PDF tych zdjęć (ich strony są puste):")) +
+            QStringLiteral("\n\n") + FailedFilesText(NamedAsShown(unplaced, photos)));
+    }
+    OpenPdfForUser(path);
 }

@@ -33,7 +33,8 @@ public:
     void ShowPage(int index, const QString& exportName);
 
     // Writes every image of Files as one page each into a new PDF at `path`
-    // (see ExportImagesToPdf), then, with `openAfter`, opens it for the user.
+    // (see ExportImagesToPdf), then, with `openAfter`, shows it to the user
+    // (ShowExportedPdf, which tells of the images left out first).
     // Returns the images that could not be placed, with their reasons.
     // Throws PdfError when the file cannot be written.
     std::vector<FailedFile> ExportPdf(bool openAfter, bool fit, bool orientation, const QString& path);
@@ -75,6 +76,18 @@ protected:
 
 extern TFormDrukuj* FormDrukuj;
 
-// Tells the user which images an export to PDF could not place, and why;
-// their pages are blank. Nothing when every image was placed.
-void ReportUnplacedImages(const std::vector<FailedFile>& unplaced);
+// How an attached file is named to the user: by its display name, else by
+// its kind and place in its list (`kind` holds "%1": "zdjęcie 2").
+QString ShownFileName(const P_DocFile& file, const QString& kind, int index);
+
+// The failed files named as the user knows them: each one found among
+// `files` by its full path gets that file's ShownFileName ("zdjęcie N" for
+// one without a display name); a path none of them has stays as it is.
+std::vector<FailedFile> NamedAsShown(std::vector<FailedFile> failed, const P_DocFiles& files);
+
+// Shows the user a PDF just exported at `path`: first which images of
+// `photos` it could not place (by the names the user knows, not the stored
+// files'), and why — their pages are blank — then the PDF, opened for the
+// user. The message comes first, so that the viewer does not cover it and an
+// opener's failure is not told over it.
+void ShowExportedPdf(const QString& path, const std::vector<FailedFile>& unplaced, const P_DocFiles& photos);

@@ -260,8 +260,23 @@ void TFormSendMail::Button2Click() {
     account.Limits = TimeLimits;
 
     SendingNow = true;
-    Button5->show();
+    ShowSending(true);
     Job->Start(account, message);
+}
+
+void TFormSendMail::ShowSending(bool sending) {
+    QPushButton* const commands[] = {Button2, Button3, Button4};
+    if (sending) {
+        Button5->show();
+        for (QPushButton* command : commands) {
+            if (command->hasFocus()) Button5->setFocus();
+            command->setEnabled(false);
+        }
+        return;
+    }
+    for (QPushButton* command : commands) command->setEnabled(true);
+    if (Button5->hasFocus()) Button2->setFocus();
+    Button5->hide();
 }
 
 void TFormSendMail::SendProgress(qint64 sent, qint64 total) {
@@ -275,7 +290,7 @@ void TFormSendMail::SendFinished(bool sent, bool cancelled, const QString& error
     CloseWhenStopped = false;
     DeleteTemporaryCopies();
     ProgressBar1->hide();
-    Button5->hide();
+    ShowSending(false);
     // A transfer the user stopped needs no message; one that went out before
     // the stop took hold is still reported.
     if (sent)

@@ -101,6 +101,10 @@ private:
     // written and image that could not be placed in one goes into `failed`.
     QStringList CopyAttachmentsToTemp(std::vector<FailedFile>& failed);
     void DeleteTemporaryCopies();
+    // Shows "Stop" while a message goes out and disables the commands that
+    // could do nothing meanwhile; the keyboard goes from a command disabled
+    // to "Stop", and back to "Wyślij" when "Stop" goes.
+    void ShowSending(bool sending);
     void SendProgress(qint64 sent, qint64 total);
     void SendFinished(bool sent, bool cancelled, const QString& error);
 

@@ -19,17 +19,12 @@
 
 #include <cerrno>
 #include <exception>
+#include <utility>
 
 namespace {
 
 QString Kom(const QString& text) {
     return gLangAdmin.Text(QStringLiteral("KOM"), text);
-}
-
-// How a file is named to the user: by its display name, else by its kind
-// and place in its list ("zdjęcie 2").
-QString ShownName(const P_DocFile& file, const QString& kind, int index) {
-    return file.DisplayName.isEmpty() ? kind.arg(index + 1) : file.DisplayName;
 }
 
 // Why a new file cannot be written in the folder now: what the system
@@ -104,7 +99,7 @@ QStringList TFormSendMail::CopyAttachmentsToTemp(std::vector<FailedFile>& failed
     const QString documentKind = Kom(QStringLiteral("plik %1"));
     for (int i = 0; i < Documents.Count(); ++i) {
         const P_DocFile& file = *Documents.Item(i);
-        copy(file, file.DisplayName, ShownName(file, documentKind, i));
+        copy(file, file.DisplayName, ShownFileName(file, documentKind, i));
     }
 
     const QString baseName = DocumentName.isEmpty() ? Kom(QStringLiteral("załącznik")) : SanitizeFileName(DocumentName);
@@ -114,22 +109,20 @@ QStringList TFormSendMail::CopyAttachmentsToTemp(std::vector<FailedFile>& failed
     const bool fitA4 = AdvOfficeCheckBoxA4->isChecked();
     if (!toPdf) {
         for (int i = 0; i < Photos.Count(); ++i)
-            copy(*Photos.Item(i), baseName, ShownName(*Photos.Item(i), photoKind, i));
+            copy(*Photos.Item(i), baseName, ShownFileName(*Photos.Item(i), photoKind, i));
         return paths;
     }
 
     // The photos go into PDFs: one of every photo, or one a photo; a single
     // PDF carries no number.
     P_DocFiles photos;
-    std::vector<QString> shownNames;
     for (int i = 0; i < Photos.Count(); ++i) {
         const P_DocFile& photo = *Photos.Item(i);
         if (!IsStoredFileName(photo.StoredName)) {
-            failed.push_back({ShownName(photo, photoKind, i), missing});
+            failed.push_back({ShownFileName(photo, photoKind, i), missing});
             continue;
         }
         photos.Add(photo);
-        shownNames.push_back(ShownName(photo, photoKind, i));
     }
     for (int i = 0; i < photos.Count(); ++i) {
         const bool single = onePdf || photos.Count() == 1;
@@ -154,13 +147,7 @@ QStringList TFormSendMail::CopyAttachmentsToTemp(std::vector<FailedFile>& failed
             ++number;
         }
         // An image left out of its PDF is named as the user knows it.
-        for (const FailedFile& image : unplaced) {
-            QString shown = image.path;
-            for (int j = 0; j < photos.Count(); ++j) {
-                if (photos.Item(j)->FullPath() == image.path) shown = shownNames[static_cast<size_t>(j)];
-            }
-            failed.push_back({shown, image.cause});
-        }
+        for (FailedFile& image : NamedAsShown(std::move(unplaced), Photos)) failed.push_back(std::move(image));
         if (onePdf) break;
     }
     return paths;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lang/failure_reason.h"
 #include "platform/database_error.h"
 
 #include <QObject>
@@ -24,9 +25,9 @@
 //     ConnectHandler(Button1, &QPushButton::clicked, this, &TFormX::Button1Click);
 //     ConnectHandler(Timer, &QTimer::timeout, this, [this] { Tick(); });
 
-// Shows the message of an exception that a handler let out (an empty text for
-// a thrown object that is not a std::exception) through ui().ShowMessage;
-// nothing when no Ui service is installed or the box itself fails.
+// Shows the message of an exception that a handler let out (its
+// ExceptionText) through ui().ShowMessage; nothing when no Ui service is
+// installed or the box itself fails.
 void ShowUncaughtException(const QString& message);
 
 // Shows a database failure that a handler let out: "Wystąpił błąd bazy
@@ -43,9 +44,9 @@ void RunHandler(Handler&& handler) noexcept {
     } catch (const DatabaseError& error) {
         ShowUncaughtDatabaseError(error);
     } catch (const std::exception& error) {
-        ShowUncaughtException(QString::fromUtf8(error.what()));
+        ShowUncaughtException(ExceptionText(&error));
     } catch (...) {
-        ShowUncaughtException(QString());
+        ShowUncaughtException(ExceptionText(nullptr));
     }
 }
 

@@ -109,7 +109,7 @@ void TFormMainForm::SpeedButton3Click() {
     const _DA_Item* document = SelectedDocumentOrSay();
     if (!document) return;
     FormDrukuj->Files = document->Photos;
-    ReportUnplacedImages(FormDrukuj->ExportPdf(true, true, true, ExportPdfPath(document->Name)));
+    FormDrukuj->ExportPdf(true, true, true, ExportPdfPath(document->Name));
 }
 
 void TFormMainForm::Wylijemail1Click() {

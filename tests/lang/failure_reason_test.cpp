@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -53,8 +55,25 @@ TEST(FailedFiles, ListsEachWithItsReasonAndCountsTheRest) {
     EXPECT_EQ(FailedFilesText(files, 2), QStringLiteral("/a/1.jpg (plik lub folder nie istnieje)\n"
                                                         "/a/2.jpg (plik lub folder nie istnieje)\n"
                                                         "... i 2 innych plików"));
+    // One file more than is shown is listed, never counted as "1 innych".
+    files.resize(3);
+    EXPECT_EQ(FailedFilesText(files, 2), QStringLiteral("/a/1.jpg (plik lub folder nie istnieje)\n"
+                                                        "/a/2.jpg (plik lub folder nie istnieje)\n"
+                                                        "/a/3.jpg (plik lub folder nie istnieje)"));
     files.resize(2);
     EXPECT_EQ(FailedFilesText(files, 2).count(QLatin1Char('\n')), 1);
+}
+
+// A failure that escaped every handler is still told in words the user can
+// read: never an empty box, never the standard library's "std::bad_alloc".
+TEST(ExceptionText, NamesMemoryAndNeverLeavesTheTextEmpty) {
+    const std::bad_alloc memory;
+    EXPECT_EQ(ExceptionText(&memory), QStringLiteral("Nie udało się dokończyć tej czynności (brak pamięci)"));
+    EXPECT_EQ(ExceptionText(nullptr), QStringLiteral("Wystąpił nieoczekiwany błąd programu."));
+    const std::runtime_error empty("");
+    EXPECT_EQ(ExceptionText(&empty), QStringLiteral("Wystąpił nieoczekiwany błąd programu."));
+    const std::runtime_error own("Nie można zapisać pliku: /a/b.pdf");
+    EXPECT_EQ(ExceptionText(&own), QStringLiteral("Nie można zapisać pliku: /a/b.pdf"));
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,6 +61,24 @@ TEST_F(CatalogueTest, MissingTextIsPolishFirstThenMarkedAndWrittenOnSwitchBack) 
     EXPECT_EQ(catalogue_.Text("KOM", "Uwaga"), "Uwaga");
 }
 
+// A message sent on a thread of its own words its failure there while the
+// windows look up their texts: every text each thread asked for is kept.
+TEST_F(CatalogueTest, TextsLookedUpOnSeveralThreadsAtOnceAreAllKept) {
+    MakeLangFolder();
+    catalogue_.SetLanguage(folder_, "EN");
+    constexpr int kThreads = 4;
+    constexpr int kTexts = 500;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this, t] {
+            for (int i = 0; i < kTexts; ++i) catalogue_.Text("KOM", QStringLiteral("Tekst %1 %2").arg(t).arg(i));
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(catalogue_.Entries().Count(), kThreads * kTexts);
+    EXPECT_EQ(catalogue_.Text("KOM", "Tekst 3 499"), "NEW_Tekst 3 499");
+}
+
 TEST_F(CatalogueTest, WrittenFileReadsBackTheSameEntries) {
     MakeLangFolder();
     catalogue_.SetLanguage(folder_, "EN");
@@ -72,8 +93,9 @@ TEST_F(CatalogueTest, WrittenFileReadsBackTheSameEntries) {
 TEST_F(CatalogueTest, TranslationsAreFoundWithoutRegardToCaseAndDuplicatesDropped) {
     // No signature, mixed line ends, a duplicate differing only in case, a
     // line without "=", an empty translation and an unsorted order.
-    WriteLangFile("EN", "mf_DOKUMENTY=Documents\nKOM_Pytanie?=Question?\r"
-                        "KOM_Pytanie=Ask\r\nMF_Dokumenty=documents\nbez znaku\nKOM_Pusty=\n");
+    WriteLangFile("EN",
+                  "mf_DOKUMENTY=Documents\nKOM_Pytanie?=Question?\r"
+                  "KOM_Pytanie=Ask\r\nMF_Dokumenty=documents\nbez znaku\nKOM_Pusty=\n");
     catalogue_.SetLanguage(folder_, "EN");
     EXPECT_EQ(catalogue_.Text("MF", "Dokumenty"), "Documents");
     EXPECT_EQ(catalogue_.Text("KOM", "Pytanie"), "Ask");

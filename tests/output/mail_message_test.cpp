@@ -3,13 +3,17 @@
 // checked end to end in smtp_transfer_test against a real server.
 
 #include "output/mail_message.h"
+
+#include "lang/lang_admin.h"
 #include "output/mime_encoding.h"
 #include "support/private_home.h"
 #include "support/qt_printers.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -254,5 +258,37 @@ TEST_F(MailMessageStreamTest, AMissingOrShrunkenAttachmentIsAnError) {
         FAIL() << "a shrunken file was sent";
     } catch (const MailError& error) {
         EXPECT_TRUE(error.Text().contains(message.Attachments.front()));
+    }
+}
+
+// What the user is told of a message that cannot be built comes from the
+// catalogue, so it follows the program's language, and names why.
+TEST_F(MailMessageStreamTest, ItsTextsComeFromTheCatalogueWithTheReason) {
+    const QString programFolder = Folder.filePath(QStringLiteral("program")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(programFolder + QStringLiteral("LANG")));
+    ASSERT_TRUE(WriteFileBytes(programFolder + QStringLiteral("LANG/EN.txt"),
+                               QStringLiteral("KOM_Nie można odczytać załącznika: %1=Cannot read the attachment %1\r\n"
+                                              "KOM_plik lub folder nie istnieje=it does not exist\r\n"
+                                              "KOM_Nagłówek wiadomości nie może zawierać znaku nowej linii.="
+                                              "A header cannot hold a line break.\r\n")
+                                   .toUtf8()));
+    gLangAdmin.SetLanguage(programFolder, QStringLiteral("EN"));
+    const auto polishAgain = qScopeGuard([&] { gLangAdmin.SetLanguage(programFolder, QStringLiteral("PL")); });
+
+    MailMessage message = Message();
+    message.Attachments = {Folder.filePath(QStringLiteral("missing.pdf"))};
+    try {
+        MailMessageStream stream(message);
+        FAIL() << "a missing attachment was taken";
+    } catch (const MailError& error) {
+        EXPECT_EQ(error.Text(), "Cannot read the attachment " + message.Attachments.front() + " (it does not exist)");
+    }
+    message.Attachments.clear();
+    message.Subject = QStringLiteral("Dokumenty\nBcc: ukryty@example.org");
+    try {
+        MailMessageStream stream(message);
+        FAIL() << "a header with a line break was taken";
+    } catch (const MailError& error) {
+        EXPECT_EQ(error.Text(), QStringLiteral("A header cannot hold a line break."));
     }
 }

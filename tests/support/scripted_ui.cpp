@@ -20,6 +20,7 @@ QStringList ScriptedUi::Questions() const {
 
 void ScriptedUi::ShowMessage(const QString& text) {
     shown.push_back({QStringLiteral("message"), text, {}});
+    if (onMessage) onMessage(text);
 }
 
 int ScriptedUi::AskYesNoCancel(const QString& text, const QString& caption) {

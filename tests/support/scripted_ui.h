@@ -46,6 +46,10 @@ public:
         });
     }
 
+    // Runs while each plain message is shown, with its text (to see what
+    // has happened by then).
+    std::function<void(const QString&)> onMessage;
+
     std::vector<Shown> shown;
     // The options of every file and folder dialog shown, in order.
     std::vector<FileDialogOptions> fileDialogs;

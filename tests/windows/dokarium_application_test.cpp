@@ -54,7 +54,7 @@ TEST_F(DokariumApplicationTest, AnEscapedExceptionIsShownCountedAndTheLoopGoesOn
     QCoreApplication::postEvent(&target, new QEvent(QEvent::Type(QEvent::User + 2)));
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(Scripted->Messages(), (QStringList{"Błąd zapisu do bazy", ""}));
+    EXPECT_EQ(Scripted->Messages(), (QStringList{"Błąd zapisu do bazy", "Wystąpił nieoczekiwany błąd programu."}));
     EXPECT_EQ(target.Handled, 1);
     EXPECT_EQ(DokariumApplication::EscapedExceptions(), 2);
 }

@@ -6,6 +6,7 @@
 #include "support/gui/archive_program_fixture.h"
 #include "support/pdf_reading.h"
 #include "support/stand_in_opener.h"
+#include "support/test_images.h"
 #include "windows/dokarium_item_form.h"
 
 #include <QCheckBox>
@@ -87,6 +88,35 @@ TEST_F(FormDrukujTest, ExportWritesIntoTheExportFolderAndOpensTheFile) {
     ASSERT_TRUE(calls);
     EXPECT_EQ(calls->back(), QStringList{path});
     EXPECT_TRUE(Scripted->Messages().isEmpty());
+}
+
+// The stored files' names (GUIDs) mean nothing to the user: an image left
+// out is named by the name the user gave it, else by its place in the list.
+TEST_F(FormDrukujTest, ImagesLeftOutAreNamedAsTheUserKnowsThem) {
+    StandInOpener desktop;
+    form->Files.Clear();
+    P_DocFile placed = StoredPhoto(QStringLiteral("{A}.jpg"), 400, 300);
+    placed.DisplayName = QStringLiteral("paragon");
+    form->Files.Add(placed);
+    P_DocFile named;
+    named.StoredName = QStringLiteral("{B}.png");
+    named.DisplayName = QStringLiteral("skan umowy");
+    ASSERT_TRUE(WriteDamagedPng(named.FullPath()));
+    form->Files.Add(named);
+    P_DocFile unnamed;
+    unnamed.StoredName = QStringLiteral("{C}.jpg");
+    ASSERT_TRUE(WriteNotAnImage(unnamed.FullPath()));
+    form->Files.Add(unnamed);
+    form->ShowPage(0, QStringLiteral("Umowa"));
+    Scripted->OnModal<TFormDrukuj>([](TFormDrukuj& f) { QTest::mouseClick(f.Button1, Qt::LeftButton); });
+    ui().RunModal(form);
+    ASSERT_EQ(Scripted->Messages().size(), 1);
+    const QString message = Scripted->Messages()[0];
+    EXPECT_TRUE(message.contains(QStringLiteral(":\n\nskan umowy (obraz jest uszkodzony)\nzdjęcie 3 (")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(FilesFolder)) << message.toStdString();
+    EXPECT_EQ(PdfImages(gExportFolder + QStringLiteral("Umowa.pdf")).size(), 1u);
+    ASSERT_TRUE(desktop.WaitForCalls(1));
 }
 
 TEST_F(FormDrukujTest, TheLayoutChoicesDecideThePages) {

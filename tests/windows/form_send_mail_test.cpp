@@ -761,8 +761,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // "Stop" ends the transfer at once without a question; the window stays for
-// another try.
-TEST_F(FormSendMailTest, StopEndsTheTransferAndTheWindowStays) {
+// another try. While the message goes out the commands that could do nothing
+// are disabled; from the keyboard alone the keys are on "Stop" meanwhile,
+// never left on "Zamknij", and on "Wyślij" again after.
+class FormSendMailStop : public FormSendMailTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FormSendMailStop, EndsTheTransferAndTheWindowStays) {
+    const bool keyboard = GetParam();
     LocalSmtpServer server(TricklingServer());
     UseServer(server);
     gSmtpUser.clear();
@@ -770,17 +775,36 @@ TEST_F(FormSendMailTest, StopEndsTheTransferAndTheWindowStays) {
     FillFakturaLists(1);
     form->Prepare(QStringLiteral("Faktura/03"), false);
     Run([&](TFormSendMail& f) {
-        ASSERT_NO_FATAL_FAILURE(StartSendingToATricklingServer(f));
-        QTest::mouseClick(f.Button5, Qt::LeftButton);
+        if (keyboard) {
+            QApplication::setActiveWindow(&f);
+            QTest::keyClicks(f.AdvEditSendto, QStringLiteral("jan@example.org"));
+            f.Button2->setFocus();
+            ASSERT_TRUE(f.Button2->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            ASSERT_TRUE(f.Sending());
+            EXPECT_TRUE(f.Button5->hasFocus());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(StartSendingToATricklingServer(f));
+        }
+        for (QPushButton* inert : {f.Button2, f.Button3, f.Button4}) EXPECT_FALSE(inert->isEnabled());
+        if (keyboard)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        else
+            QTest::mouseClick(f.Button5, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!f.Sending(), 5000);
         EXPECT_TRUE(f.isVisible());
         EXPECT_FALSE(f.Button5->isVisible());
         EXPECT_TRUE(f.ProgressBar1->isHidden());
         EXPECT_EQ(TempFiles(), QStringList());
+        for (QPushButton* command : {f.Button2, f.Button3, f.Button4}) EXPECT_TRUE(command->isEnabled());
+        if (keyboard) EXPECT_TRUE(f.Button2->hasFocus());
     });
     EXPECT_EQ(Scripted->Questions(), QStringList());
     EXPECT_EQ(Scripted->Messages(), QStringList());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, FormSendMailStop, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Keyboard" : "Mouse"); });
 
 // The time limits are the window's to set: a server that falls silent after
 // the message is given up at the stall limit, with the reason.

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -33,6 +34,7 @@ public:
         ++Clicks;
         if (Clicks == 1) throw std::runtime_error("Wystąpił błąd podczas zapisu do bazy danych");
         if (Clicks == 2) throw 42;
+        if (Clicks == 3) throw std::bad_alloc();
     }
     void ComboChange(int index) { Index = index; }
 
@@ -52,12 +54,14 @@ protected:
 TEST_F(HandlerGuardTest, AFailingClickHandlerShowsItsMessageAndTheWindowGoesOn) {
     Window window;
     window.show();
-    QTest::mouseClick(window.Button, Qt::LeftButton);
-    QTest::mouseClick(window.Button, Qt::LeftButton);
-    QTest::mouseClick(window.Button, Qt::LeftButton);
+    for (int i = 0; i < 4; ++i) QTest::mouseClick(window.Button, Qt::LeftButton);
 
-    EXPECT_EQ(window.Clicks, 3);
-    EXPECT_EQ(Scripted->Messages(), (QStringList{"Wystąpił błąd podczas zapisu do bazy danych", ""}));
+    EXPECT_EQ(window.Clicks, 4);
+    // Something not a std::exception, or memory running out, is still told
+    // in Polish: never an empty box, never the library's English.
+    EXPECT_EQ(Scripted->Messages(),
+              (QStringList{"Wystąpił błąd podczas zapisu do bazy danych", "Wystąpił nieoczekiwany błąd programu.",
+                           "Nie udało się dokończyć tej czynności (brak pamięci)"}));
     EXPECT_EQ(DokariumApplication::EscapedExceptions(), 0);
 }
 

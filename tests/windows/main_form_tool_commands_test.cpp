@@ -167,6 +167,10 @@ TEST_P(PhotosInPdfTest, AHugePhotoIsPlacedAndAnImageLeftOutIsNamedWithItsReason)
     const bool description = GetParam();
     ASSERT_TRUE(WriteQuadrantJpeg(gModel->FilesFolder + "{P1}.jpg", kPhoto48Width, kPhoto48Height));
     ASSERT_TRUE(WriteDamagedPng(gModel->FilesFolder + "{P2}.jpg"));
+    // The user is told before the PDF opens: a viewer would cover the
+    // message, and an opener's failure would be told over it.
+    bool openedWhileTold = false;
+    Scripted->onMessage = [&](const QString&) { openedWhileTold = Opener.WaitForCalls(1, 1500).has_value(); };
     Select("Faktura/03: prąd");
     if (description)
         Form->EksportDoPDF();
@@ -181,8 +185,9 @@ TEST_P(PhotosInPdfTest, AHugePhotoIsPlacedAndAnImageLeftOutIsNamedWithItsReason)
     EXPECT_EQ(images[0].Height, kPhoto48Height + 10);
     EXPECT_EQ(PdfPageSizes(pdf).size(), description ? 3u : 2u);  // the damaged image's page stays blank
     EXPECT_EQ(Scripted->Messages(),
-              QStringList{"Nie udało się umieścić w pliku PDF tych zdjęć (ich strony są puste):\n\n" +
-                          gModel->FilesFolder + "{P2}.jpg (obraz jest uszkodzony)"});
+              QStringList{"Nie udało się umieścić w pliku PDF tych zdjęć (ich strony są puste):\n\n"
+                          "skan2 (obraz jest uszkodzony)"});
+    EXPECT_FALSE(openedWhileTold);
     ASSERT_TRUE(Opener.WaitForCalls(1));
 }
 
