@@ -1,5 +1,6 @@
 #include "output/pdf_document.h"
 
+#include "lang/file_failure.h"
 #include "lang/lang_admin.h"
 #include "platform/whole_file.h"
 
@@ -301,7 +302,7 @@ PdfImage PdfDocument::AddPngImage(const QString& path) {
 PdfImage PdfDocument::AddImageFile(const QString& path, bool png) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw PdfError(QStringLiteral("Nie można odczytać obrazu %1: %2").arg(path, file.errorString()).toStdString());
+        throw PdfError(QStringLiteral("Nie można odczytać obrazu %1").arg(path), CauseOfFileError(file, errno));
     const QByteArray bytes = file.readAll();
     const auto* data = reinterpret_cast<const HPDF_BYTE*>(bytes.constData());
     HPDF_Image image = png ? HPDF_LoadPngImageFromMem(Library->Doc.get(), data, HPDF_UINT(bytes.size()))

@@ -168,7 +168,13 @@ TEST_F(PdfDocumentTest, DataThatIsNoJpegThrowsAndTheDocumentGoesOn) {
     PdfDocument pdf;
     pdf.BeginDoc();
     EXPECT_THROW(pdf.AddJpegImage(text), PdfError);
-    EXPECT_THROW(pdf.AddJpegImage(Path(QStringLiteral("brak.jpg"))), PdfError);
+    try {
+        pdf.AddJpegImage(Path(QStringLiteral("brak.jpg")));
+        ADD_FAILURE() << "a missing file was taken";
+    } catch (const PdfError& error) {
+        EXPECT_EQ(error.Cause().reason, FailureReason::NotFound);
+        EXPECT_FALSE(QString::fromUtf8(error.what()).contains(QStringLiteral("No such file")));
+    }
     pdf.ShowImage(pdf.AddJpegImage(jpeg), 0, 0, 40, 30);
     const QString path = Path(QStringLiteral("dalej.pdf"));
     pdf.EndDoc(path);
