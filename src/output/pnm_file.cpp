@@ -17,14 +17,22 @@ bool IsWhiteOnBlackLineArt(const QImage& image) {
            qGray(colours[1]) == 0;
 }
 
+// The comment that keeps the page's resolution, which the format itself has
+// no place for: "# dots per metre: 23622 23622".
+constexpr char kDensityComment[] = "# dots per metre: ";
+
 // A header's next number, after blanks and comments; -1 when there is none.
-qint64 HeaderNumber(QIODevice& file) {
+// The comments passed are added to `comments`.
+qint64 HeaderNumber(QIODevice& file, QByteArray& comments) {
     char c = 0;
     for (;;) {
         if (!file.getChar(&c)) return -1;
         if (c == '#') {
-            while (c != '\n' && c != '\r')
+            while (c != '\n' && c != '\r') {
+                comments += c;
                 if (!file.getChar(&c)) return -1;
+            }
+            comments += '\n';
         } else if (!std::isspace(static_cast<unsigned char>(c))) {
             break;
         }
@@ -49,12 +57,14 @@ public:
         if (File.read(magic, 2) != 2 || magic[0] != 'P' || (magic[1] != '4' && magic[1] != '5' && magic[1] != '6'))
             return false;
         Kind = magic[1];
-        const qint64 width = HeaderNumber(File);
-        const qint64 height = HeaderNumber(File);
+        QByteArray comments;
+        const qint64 width = HeaderNumber(File, comments);
+        const qint64 height = HeaderNumber(File, comments);
         if (width <= 0 || height <= 0 || width > 1'000'000 || height > 1'000'000) return false;
-        if (Kind != '4' && HeaderNumber(File) != 255) return false;
+        if (Kind != '4' && HeaderNumber(File, comments) != 255) return false;
         Width = int(width);
         Height = int(height);
+        ReadDensity(comments);
         LineBytes = Kind == '4' ? (Width + 7) / 8 : Kind == '5' ? Width : qsizetype(Width) * 3;
         if (Kind == '4') Bits.resize(LineBytes);
         return true;
@@ -62,6 +72,7 @@ public:
 
     QSize Size() const override { return QSize(Width, Height); }
     Pixels Layout() const override { return Kind == '6' ? Pixels::Rgb24 : Pixels::Gray8; }
+    QSize DotsPerMeter() const override { return Density.isEmpty() ? JpegLineSource::DotsPerMeter() : Density; }
 
     bool Fill(int, int count, uchar* const* lines) override {
         for (int i = 0; i < count; ++i) {
@@ -77,10 +88,23 @@ public:
     }
 
 private:
+    void ReadDensity(const QByteArray& comments) {
+        for (const QByteArray& line : comments.split('\n')) {
+            if (!line.startsWith(kDensityComment)) continue;
+            const QList<QByteArray> numbers = line.mid(sizeof kDensityComment - 1).split(' ');
+            if (numbers.size() != 2) continue;
+            bool across = false;
+            bool down = false;
+            const QSize density(numbers[0].toInt(&across), numbers[1].toInt(&down));
+            if (across && down && density.width() > 0 && density.height() > 0) Density = density;
+        }
+    }
+
     QFile File;
     char Kind = '6';
     int Width = 0;
     int Height = 0;
+    QSize Density;  // dots per metre, when the header keeps them
     qsizetype LineBytes = 0;
     QByteArray Bits;
 };
@@ -111,8 +135,9 @@ bool WritePnmFile(const QImage& image, const QString& path, FailureCause* why) {
     }
     if (lines.isNull()) return false;
 
-    QByteArray header = QByteArrayLiteral("P") + kind + '\n' + QByteArray::number(lines.width()) + ' ' +
-                        QByteArray::number(lines.height()) + '\n';
+    QByteArray header = QByteArrayLiteral("P") + kind + '\n' + kDensityComment +
+                        QByteArray::number(image.dotsPerMeterX()) + ' ' + QByteArray::number(image.dotsPerMeterY()) +
+                        '\n' + QByteArray::number(lines.width()) + ' ' + QByteArray::number(lines.height()) + '\n';
     if (kind != '4') header += "255\n";
     // A scanner's page is a working file: it is made a JPEG at once.
     return WriteWholeFile(

@@ -239,5 +239,18 @@ ScanPage ScannerDevice::ReadPage(const std::atomic<bool>& cancel, const Progress
     ScanPage page;
     page.Image = AssembleScanImage(std::move(frames), page.Error);
     page.Outcome = page.Image.isNull() ? ScanPage::Result::Failed : ScanPage::Result::Done;
+    if (page.Outcome == ScanPage::Result::Done) RecordResolution(page.Image);
     return page;
+}
+
+void ScannerDevice::RecordResolution(QImage& image) const {
+    const auto dotsPerMetre = [&](const char* option) {
+        const double dotsPerInch = Value(option).toDouble();
+        return dotsPerInch > 0 ? qRound(dotsPerInch / 0.0254) : 0;
+    };
+    const int both = dotsPerMetre(SANE_NAME_SCAN_RESOLUTION);
+    const int across = dotsPerMetre(SANE_NAME_SCAN_X_RESOLUTION);
+    const int down = dotsPerMetre(SANE_NAME_SCAN_Y_RESOLUTION);
+    if (across > 0 || both > 0) image.setDotsPerMeterX(across > 0 ? across : both);
+    if (down > 0 || both > 0) image.setDotsPerMeterY(down > 0 ? down : both);
 }

@@ -68,6 +68,9 @@ private:
     // The option's number and description; 0 and null when there is none.
     SANE_Int FindOption(const QByteArray& option, const SANE_Option_Descriptor** descriptor) const;
     ScanPage Stopped(ScanPage::Result result, const QString& error = QString());
+    // Gives the page the resolution it was scanned at, so that its files
+    // keep the paper's size.
+    void RecordResolution(QImage& image) const;
 
     std::unique_ptr<SaneSession::Hold> SessionHold;  // first made, last gone: after the handle is closed
     SANE_Handle Handle = nullptr;

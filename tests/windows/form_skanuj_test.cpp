@@ -166,6 +166,23 @@ TEST_F(ScanWindowTest, AGrayScanOfAnotherDeviceAndResolutionArrivesAsAJpegToo) {
     EXPECT_EQ(picture.size(), QSize(314, 393));
 }
 
+// The JPEG says the resolution the page was scanned at, so that it prints at
+// the paper's size; a turn keeps it.
+TEST_F(ScanWindowTest, TheJpegKeepsTheResolutionOfTheScanThroughATurn) {
+    const auto dotsPerInch = [](const QImage& image) {
+        return QSize(qRound(image.dotsPerMeterX() * 0.0254), qRound(image.dotsPerMeterY() * 0.0254));
+    };
+    QueueScan([](Acquire& dialog) { dialog.ComboResolution->setCurrentIndex(dialog.ComboResolution->findData(150)); });
+    RunScanWindow([&](Form& form) {
+        const QImage scanned(Scan(form));
+        EXPECT_EQ(dotsPerInch(scanned), QSize(150, 150));
+        form.SpeedButton1->click();
+        const QImage turned(form.ImagePath);
+        ASSERT_EQ(turned.size(), scanned.size().transposed());
+        EXPECT_EQ(dotsPerInch(turned), QSize(150, 150));
+    });
+}
+
 TEST_F(ScanWindowTest, CancellingBeforeAnyScanKeepsTheWindowReadyAndZamknijGivesTwo) {
     QueueAcquire([](Acquire& dialog) {
         ASSERT_TRUE(WaitFor([&] { return dialog.ButtonScan->isEnabled(); }));
