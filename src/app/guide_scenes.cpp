@@ -27,6 +27,7 @@
 #include "windows/form_slownik.h"
 #include "windows/form_ustawienia_programu.h"
 #include "windows/form_zmiana_bazy_danych.h"
+#include "windows/menu_mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -438,7 +439,7 @@ SampleArchive MakeSampleArchive(GuideUi& guide, const QString& templateDatabase)
 
 QAction* MenuAction(QMenu* menu, const QString& text) {
     for (QAction* action : menu->actions()) {
-        if (action->text() == text) return action;
+        if (WithoutMnemonic(action->text()) == text) return action;  // the caption as the guide reads it
         if (action->menu())
             if (QAction* found = MenuAction(action->menu(), text)) return found;
     }

@@ -7,6 +7,7 @@
 #include "windows/controls/length_limited_memo.h"
 #include "windows/editor_images.h"
 #include "windows/handler_guard.h"
+#include "windows/menu_mnemonics.h"
 #include "windows/program_images.h"
 #include "windows/record_dialog_parts.h"
 #include "windows/record_look.h"
@@ -113,17 +114,18 @@ TDokariumItemForm::TDokariumItemForm(QWidget* parent) : ModalDialog(parent) {
 
     PopupMenuFunkcjeListy = new QMenu(this);
     PopupMenuFunkcjeListy->setObjectName(QStringLiteral("PopupMenuFunkcjeListy"));
-    Dodajdolisty1 = PopupMenuFunkcjeListy->addAction(QStringLiteral("Wybierz ze słownika"));
+    Dodajdolisty1 = PopupMenuFunkcjeListy->addAction(QStringLiteral("&Wybierz ze słownika"));
     Dodajdolisty1->setObjectName(QStringLiteral("Dodajdolisty1"));
     N1 = PopupMenuFunkcjeListy->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
-    Usu1 = PopupMenuFunkcjeListy->addAction(QStringLiteral("Usuń"));
+    Usu1 = PopupMenuFunkcjeListy->addAction(QStringLiteral("&Usuń"));
     Usu1->setObjectName(QStringLiteral("Usu1"));
     Pokasownik1 = PopupMenuFunkcjeListy->addSeparator();
     Pokasownik1->setObjectName(QStringLiteral("Pokasownik1"));
-    Pokasownik2 = PopupMenuFunkcjeListy->addAction(QStringLiteral("Pokaż słownik"));
+    Pokasownik2 = PopupMenuFunkcjeListy->addAction(QStringLiteral("&Pokaż słownik"));
     Pokasownik2->setObjectName(QStringLiteral("Pokasownik2"));
     Pokasownik2->setVisible(false);
+    MarkMenuMnemonics(PopupMenuFunkcjeListy);
     ConnectHandler(Dodajdolisty1, &QAction::triggered, this, &TDokariumItemForm::Dodajdolisty1Click);
     ConnectHandler(Usu1, &QAction::triggered, this, &TDokariumItemForm::Usu1Click);
 

@@ -15,6 +15,7 @@ class LengthLimitedMemo;
 class P_Object;
 class QAction;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -118,6 +119,16 @@ public:
     void ScrollBox2MouseWheelUp();
     // A wheel turn anywhere in the editor scrolls the strip while its tab shows.
     void FormMouseWheel(int angleDelta);
+    // The strip from the keyboard while it has the focus: Left/Up and
+    // Right/Down move the current photo (Home, End to the ends) and select
+    // it alone, with Shift select from the anchor to it, with Ctrl move
+    // without selecting; Space selects the current photo (Ctrl+Space toggles
+    // it, as a Ctrl+click does); Enter opens the photos' preview as "Podgląd
+    // zdjęć" does; Delete removes as "Usuń" does. True when the key was used.
+    bool PhotoStripKey(const QKeyEvent& key);
+    // The photo the keyboard works on (framed while the strip has the
+    // focus); -1 before the strip has had the focus or a photo was clicked.
+    int CurrentPhoto = -1;
     // The strip's height: ScrollBox2's less 30.
     int StripHeight() const;
     // Copies of the selected photos in strip order.
@@ -288,6 +299,12 @@ private:
     // The photos tab's share of the editor's event filter: presses and wheel
     // turns on the strip's scroll box, its resizing. True when handled.
     bool PhotoStripEvent(QObject* watched, QEvent* event);
+    // Makes the photo at index current, selecting as PhotoStripKey tells,
+    // and scrolls it into view.
+    void MoveCurrentPhoto(int index, Qt::KeyboardModifiers modifiers);
+    // Where a Shift+arrow selection starts: the photo last made current
+    // without Shift.
+    int PhotoAnchor = -1;
     // One row's cells and colour.
     void ShowFileRow(int row);
     void ConnectChangeHandlers();

@@ -6,10 +6,11 @@
 #include "data/archive_model.h"
 #include "lang/lang_admin.h"
 #include "platform/ui.h"
-#include "windows/form_lista_tagow.h"
-#include "windows/form_slownik.h"
 #include "windows/controls/labelled_edit.h"
 #include "windows/controls/length_limited_memo.h"
+#include "windows/form_lista_tagow.h"
+#include "windows/form_slownik.h"
+#include "windows/menu_mnemonics.h"
 
 #include <QAction>
 #include <QMenu>
@@ -75,6 +76,7 @@ void TDokariumItemForm::PopupMenuFunkcjeListyPopup() {
         default:
             break;
     }
+    MarkMenuMnemonics(PopupMenuFunkcjeListy);
 }
 
 void TDokariumItemForm::Dodajdolisty1Click() {

@@ -5,6 +5,7 @@
 #include "platform/ui.h"
 #include "windows/form_send_mail.h"
 #include "windows/handler_guard.h"
+#include "windows/menu_mnemonics.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -28,12 +29,13 @@ void TDokariumItemForm::BuildMailMenu() {
         return action;
     };
     Doczwszystkiedokumentyiskanyzdjcia1 = addItem(QStringLiteral("Doczwszystkiedokumentyiskanyzdjcia1"),
-                                                  QStringLiteral("Dołącz wszystkie dokumenty i skany/zdjęcia"), 2);
+                                                  QStringLiteral("&Dołącz wszystkie dokumenty i skany/zdjęcia"), 2);
     Doczzaznaczonydokumentyorazskanyzdjcia1 =
         addItem(QStringLiteral("Doczzaznaczonydokumentyorazskanyzdjcia1"),
-                QStringLiteral("Dołącz tylko zaznaczone dokumenty lub skany/zdjęcia"), 3);
+                QStringLiteral("Dołącz &tylko zaznaczone dokumenty lub skany/zdjęcia"), 3);
     Wiadomobezzacznikw1 =
-        addItem(QStringLiteral("Wiadomobezzacznikw1"), QStringLiteral("Wiadomość bez załączników"), 1);
+        addItem(QStringLiteral("Wiadomobezzacznikw1"), QStringLiteral("&Wiadomość bez załączników"), 1);
+    MarkMenuMnemonics(PopupMenuMail);
     ConnectHandler(ButtonMail, &QPushButton::clicked, this, &TDokariumItemForm::SendMail);
 }
 

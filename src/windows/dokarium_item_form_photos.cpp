@@ -10,6 +10,7 @@
 #include "data/file_helpers.h"
 #include "lang/lang_admin.h"
 #include "output/image_drawing.h"
+#include "output/thumbnail_geometry.h"
 #include "windows/controls/paint_box.h"
 #include "windows/form_drukuj.h"
 #include "windows/form_image_tools.h"
@@ -18,6 +19,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -36,6 +38,7 @@ constexpr int kStripSpare = 30;  // strip height = the scroll box's height - 30
 constexpr int kWheelStep = 10;
 constexpr int kMainPhotoMargin = 10;
 constexpr quint32 kMainPhotoFrame = 13619151;  // RGB (207, 207, 207)
+constexpr int kFocusFrameWidth = 2;
 
 }  // namespace
 
@@ -127,6 +130,7 @@ int TDokariumItemForm::StripHeight() const {
 }
 
 void TDokariumItemForm::RefreshPhotoStrip() {
+    CurrentPhoto = std::min(CurrentPhoto, Photos.Count() - 1);  // a photo may have gone
     FormImageTools->RenderStrip(PaintBoxImage, StripHeight(), Photos, true);
     UpdatePhotoButtons();
     PaintBoxGlowneZdjeciePaint();
@@ -153,12 +157,24 @@ void TDokariumItemForm::PaintBoxImagePaint() {
     canvas->drawImage(0, 0, *FormImageTools->StripBitmap);
     for (const P_DocFile& photo : Photos.Items)
         if (photo.Selected) DrawRoundedSelection(*canvas, photo.ThumbRect, kSelectionColour, kSelectionAlpha);
+    if (ScrollBox2->hasFocus() && CurrentPhoto >= 0 && CurrentPhoto < Photos.Count()) {
+        // The keyboard's place: a dashed frame just inside the selection marker.
+        const PixelRect around = SelectionAround(StripCell(CurrentPhoto, StripHeight()));
+        canvas->save();
+        canvas->setRenderHint(QPainter::Antialiasing, false);
+        canvas->setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), kFocusFrameWidth, Qt::DashLine));
+        canvas->setBrush(Qt::NoBrush);
+        canvas->drawRect(QRect(around.left + kFocusFrameWidth, around.top + kFocusFrameWidth,
+                               around.width() - 2 * kFocusFrameWidth, around.height() - 2 * kFocusFrameWidth));
+        canvas->restore();
+    }
 }
 
 void TDokariumItemForm::PaintBoxImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers modifiers, const QPoint& point) {
     const int h = StripHeight();
     const int index = FormImageTools->HitTestStrip(h, Photos, point.x(), point.y());
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    if (index != -1) CurrentPhoto = PhotoAnchor = index;  // the keyboard goes on from the photo clicked
     if (index != -1 && ctrl) {
         Photos.ToggleSelected(index);
     } else if (index != -1) {
@@ -209,6 +225,15 @@ bool TDokariumItemForm::PhotoStripEvent(QObject* watched, QEvent* event) {
         if (resize->size().height() != resize->oldSize().height()) RefreshPhotoStrip();
         return false;
     }
+    if (watched == ScrollBox2 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The keyboard starts at the first selected photo, else the first.
+        if (event->type() == QEvent::FocusIn && (CurrentPhoto < 0 || CurrentPhoto >= Photos.Count()))
+            CurrentPhoto = PhotoAnchor = Photos.Count() > 0 ? std::max(Photos.FirstSelected(), 0) : -1;
+        PaintBoxImage->update();
+        return false;
+    }
+    if (watched == ScrollBox2 && event->type() == QEvent::KeyPress)
+        return PhotoStripKey(*static_cast<QKeyEvent*>(event));
     const bool onStrip = watched == ScrollBox2->viewport() || watched == PaintBoxImage;
     if (!onStrip) return false;
     if (event->type() == QEvent::Wheel) {
@@ -222,6 +247,71 @@ bool TDokariumItemForm::PhotoStripEvent(QObject* watched, QEvent* event) {
         return true;
     }
     return false;
+}
+
+bool TDokariumItemForm::PhotoStripKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    const int count = Photos.Count();
+    switch (key.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Used even without photos: Enter on the strip never presses the
+            // window's default button.
+            PodgladZdjec();
+            return true;
+        case Qt::Key_Delete:
+            UsunZdjecie();
+            return true;
+        default:
+            break;
+    }
+    if (count == 0) return false;
+    const int current = std::clamp(CurrentPhoto, 0, count - 1);
+    switch (key.key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            MoveCurrentPhoto(std::max(current - 1, 0), modifiers);
+            return true;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            MoveCurrentPhoto(std::min(current + 1, count - 1), modifiers);
+            return true;
+        case Qt::Key_Home:
+            MoveCurrentPhoto(0, modifiers);
+            return true;
+        case Qt::Key_End:
+            MoveCurrentPhoto(count - 1, modifiers);
+            return true;
+        case Qt::Key_Space:
+            if (modifiers.testFlag(Qt::ControlModifier)) Photos.ToggleSelected(current);
+            MoveCurrentPhoto(current, modifiers.testFlag(Qt::ControlModifier) ? Qt::ControlModifier : Qt::NoModifier);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TDokariumItemForm::MoveCurrentPhoto(int index, Qt::KeyboardModifiers modifiers) {
+    const int h = StripHeight();
+    CurrentPhoto = index;
+    if (modifiers.testFlag(Qt::ShiftModifier)) {
+        if (PhotoAnchor < 0 || PhotoAnchor >= Photos.Count()) PhotoAnchor = index;
+        Photos.ClearSelection();
+        for (int i = std::min(PhotoAnchor, index); i <= std::max(PhotoAnchor, index); ++i) Photos.Select(i);
+    } else {
+        PhotoAnchor = index;
+        if (!modifiers.testFlag(Qt::ControlModifier)) {
+            Photos.ClearSelection();
+            Photos.Select(index);
+        }
+    }
+    // The marker of a selected photo lies where a click would have put it.
+    for (int i = 0; i < Photos.Count(); ++i)
+        if (Photos.Item(i)->Selected) Photos.Item(i)->ThumbRect = SelectionAround(StripCell(i, h));
+    const PixelRect cell = StripCell(index, h);
+    ScrollBox2->ensureVisible((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2, cell.width() / 2 + 20, 0);
+    FormImageTools->RenderStrip(PaintBoxImage, h, Photos, false);
+    UpdatePhotoButtons();
 }
 
 void TDokariumItemForm::DodajZdjcia() {

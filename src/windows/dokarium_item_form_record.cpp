@@ -81,6 +81,7 @@ void TDokariumItemForm::FillControls() {
     Favourite = document.Favourite;
     ShowFavourite(Favourite != 0);
 
+    CurrentPhoto = PhotoAnchor = -1;  // another document's photos
     RefreshPhotoStrip();
     FillFileRows(-1);
     FillPersonsList();

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -97,6 +98,8 @@ TFormBackup::TFormBackup(QWidget* parent) : ModalDialog(parent), Job(new Archive
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // One tab shows at a time (the mode's): the tab bar has nothing to switch to.
+    PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
     BuildBackupTab();
     BuildRestoreTab();
 
@@ -133,10 +136,10 @@ void TFormBackup::BuildBackupTab() {
 
     AdvEditFolder = new LabelledEdit(QStringLiteral("AdvEditFolder"),
                                      QStringLiteral("Folder na nową kopię bazy danych"), TabSheetKopia);
-    AdvEditFolder->setReadOnly(true);
+    AdvEditFolder->SetShowOnly();
     SpeedButton1 = NewFlatButton(QStringLiteral("SpeedButton1"), QStringLiteral("Wybierz folder"), TabSheetKopia);
     AdvEditPlik = new LabelledEdit(QStringLiteral("AdvEditPlik"), QStringLiteral("Nazwa pliku z kopią"), TabSheetKopia);
-    AdvEditPlik->setReadOnly(true);
+    AdvEditPlik->SetShowOnly();
     ProgressBar1 = newProgressBar(QStringLiteral("ProgressBar1"), TabSheetKopia);
     ButtonTworzKopie = newButton(QStringLiteral("ButtonTworzKopie"), QStringLiteral("Utwórz kopię"), TabSheetKopia);
     ButtonStop = newButton(QStringLiteral("ButtonStop"), QStringLiteral("Zatrzymaj"), TabSheetKopia);
@@ -158,7 +161,7 @@ void TFormBackup::BuildRestoreTab() {
     AdvEditFolderOdt =
         new LabelledEdit(QStringLiteral("AdvEditFolderOdt"),
                          QStringLiteral("Folder gdzie zostanie odtworzona baza danych"), TabSheetOdtwarzanie);
-    AdvEditFolderOdt->setReadOnly(true);
+    AdvEditFolderOdt->SetShowOnly();
     SpeedButton2 = NewFlatButton(QStringLiteral("SpeedButton2"), QStringLiteral("Wybierz folder"), TabSheetOdtwarzanie);
     ProgressBar2 = newProgressBar(QStringLiteral("ProgressBar2"), TabSheetOdtwarzanie);
     Button1 = newButton(QStringLiteral("Button1"), QStringLiteral("Odtwórz dane z kopii"), TabSheetOdtwarzanie);
@@ -197,7 +200,8 @@ void TFormBackup::ShowBackupTarget(const QString& folder, const QString& prefix)
 void TFormBackup::FormActivate() {
     ProgressBar1->setValue(0);
     ProgressBar2->setValue(0);
-    (BackupMode ? AdvEditFolder : AdvEditKopia)->setFocus();
+    // The first control Tab reaches: the folders only show what the buttons chose.
+    (BackupMode ? static_cast<QWidget*>(SpeedButton1) : AdvEditKopia)->setFocus();
 }
 
 void TFormBackup::SpeedButton1Click() {

@@ -15,6 +15,7 @@
 #include "windows/dropped_files_hook.h"
 #include "windows/form_zmiana_bazy_danych.h"
 #include "windows/handler_guard.h"
+#include "windows/menu_mnemonics.h"
 #include "windows/program_images.h"
 #include "windows/program_paths.h"
 #include "windows/settings_file.h"
@@ -330,44 +331,44 @@ void TFormMainForm::BuildMainMenu() {
         return submenu;
     };
 
-    Plik1 = menu(MainMenu1, "Plik1", QStringLiteral("Plik"));
-    Otwrz1 = menuItem(Plik1, "Otwrz1", QStringLiteral("Zmień bazę danych..."));
+    Plik1 = menu(MainMenu1, "Plik1", QStringLiteral("&Plik"));
+    Otwrz1 = menuItem(Plik1, "Otwrz1", QStringLiteral("&Zmień bazę danych..."));
     Plik1->addSeparator();
-    Backup1 = menu(Plik1, "Backup1", QStringLiteral("Kopia danych"));
-    Utwrzkopi1 = menuItem(Backup1, "Utwrzkopi1", QStringLiteral("Utwórz kopię..."));
+    Backup1 = menu(Plik1, "Backup1", QStringLiteral("&Kopia danych"));
+    Utwrzkopi1 = menuItem(Backup1, "Utwrzkopi1", QStringLiteral("&Utwórz kopię..."));
     Backup1->addSeparator();
-    Wczytajdanezkopii1 = menuItem(Backup1, "Wczytajdanezkopii1", QStringLiteral("Odtwórz dane z kopii..."));
+    Wczytajdanezkopii1 = menuItem(Backup1, "Wczytajdanezkopii1", QStringLiteral("&Odtwórz dane z kopii..."));
     Plik1->addSeparator();
-    Wylijemail1 = menuItem(Plik1, "Wylijemail1", QStringLiteral("Wyślij e-mail..."));
+    Wylijemail1 = menuItem(Plik1, "Wylijemail1", QStringLiteral("&Wyślij e-mail..."));
     Wylijzaznaczonydokumentpocztemail1 = menuItem(Plik1, "Wylijzaznaczonydokumentpocztemail1",
-                                                  QStringLiteral("Wyślij zaznaczony dokument pocztą e-mail..."));
+                                                  QStringLiteral("Wyślij zaznaczony &dokument pocztą e-mail..."));
     Plik1->addSeparator();
-    Koniec1 = menuItem(Plik1, "Koniec1", QStringLiteral("Zakończ"));
+    Koniec1 = menuItem(Plik1, "Koniec1", QStringLiteral("Z&akończ"));
 
-    Edycja1 = menu(MainMenu1, "Edycja1", QStringLiteral("Dokumenty"));
-    SpeedButtonDodajM = menuItem(Edycja1, "SpeedButtonDodajM", QStringLiteral("Dodaj..."));
-    SpeedButtonEdytujM = menuItem(Edycja1, "SpeedButtonEdytujM", QStringLiteral("Edytuj..."));
+    Edycja1 = menu(MainMenu1, "Edycja1", QStringLiteral("&Dokumenty"));
+    SpeedButtonDodajM = menuItem(Edycja1, "SpeedButtonDodajM", QStringLiteral("&Dodaj..."));
+    SpeedButtonEdytujM = menuItem(Edycja1, "SpeedButtonEdytujM", QStringLiteral("&Edytuj..."));
     Edycja1->addSeparator();
-    SpeedButtonUsunM = menuItem(Edycja1, "SpeedButtonUsunM", QStringLiteral("Usuń"));
+    SpeedButtonUsunM = menuItem(Edycja1, "SpeedButtonUsunM", QStringLiteral("&Usuń"));
     Edycja1->addSeparator();
-    SpeedButtonPDFM = menuItem(Edycja1, "SpeedButtonPDFM", QStringLiteral("Wydruk..."));
+    SpeedButtonPDFM = menuItem(Edycja1, "SpeedButtonPDFM", QStringLiteral("&Wydruk..."));
     Edycja1->addSeparator();
-    Sowniki1 = menu(Edycja1, "Sowniki1", QStringLiteral("Słowniki"));
-    SownikOsoby1 = menuItem(Sowniki1, "SownikOsoby1", QStringLiteral("Osoby..."));
-    SownikObiekty1 = menuItem(Sowniki1, "SownikObiekty1", QStringLiteral("Obiekty..."));
-    SownikKategorie1 = menuItem(Sowniki1, "SownikKategorie1", QStringLiteral("Kategorie..."));
+    Sowniki1 = menu(Edycja1, "Sowniki1", QStringLiteral("&Słowniki"));
+    SownikOsoby1 = menuItem(Sowniki1, "SownikOsoby1", QStringLiteral("&Osoby..."));
+    SownikObiekty1 = menuItem(Sowniki1, "SownikObiekty1", QStringLiteral("O&biekty..."));
+    SownikKategorie1 = menuItem(Sowniki1, "SownikKategorie1", QStringLiteral("&Kategorie..."));
 
-    Ustawienia2 = menu(MainMenu1, "Ustawienia2", QStringLiteral("Ustawienia"));
-    Ustawieniaprogramu1 = menuItem(Ustawienia2, "Ustawieniaprogramu1", QStringLiteral("Ustawienia programu..."));
+    Ustawienia2 = menu(MainMenu1, "Ustawienia2", QStringLiteral("&Ustawienia"));
+    Ustawieniaprogramu1 = menuItem(Ustawienia2, "Ustawieniaprogramu1", QStringLiteral("&Ustawienia programu..."));
 
-    Pomoc1 = menu(MainMenu1, "Pomoc1", QStringLiteral("Pomoc"));
-    Pomocdoprogramu1 = menuItem(Pomoc1, "Pomocdoprogramu1", QStringLiteral("Pomoc do programu"));
-    PomocformatPDF1 = menuItem(Pomoc1, "PomocformatPDF1", QStringLiteral("Pomoc [format PDF]"));
+    Pomoc1 = menu(MainMenu1, "Pomoc1", QStringLiteral("Pomo&c"));
+    Pomocdoprogramu1 = menuItem(Pomoc1, "Pomocdoprogramu1", QStringLiteral("&Pomoc do programu"));
+    PomocformatPDF1 = menuItem(Pomoc1, "PomocformatPDF1", QStringLiteral("Pomoc [&format PDF]"));
     Pomoc1->addSeparator();
     Sprawdczyjestnowawersja1 =
-        menuItem(Pomoc1, "Sprawdczyjestnowawersja1", QStringLiteral("Sprawdź czy jest nowa wersja"));
+        menuItem(Pomoc1, "Sprawdczyjestnowawersja1", QStringLiteral("&Sprawdź czy jest nowa wersja"));
     Pomoc1->addSeparator();
-    Oprogramie1 = menuItem(Pomoc1, "Oprogramie1", QStringLiteral("O programie ..."));
+    Oprogramie1 = menuItem(Pomoc1, "Oprogramie1", QStringLiteral("&O programie ..."));
 
     auto on = [this](QAction* item, void (TFormMainForm::*handler)()) {
         ConnectHandler(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
@@ -401,6 +402,7 @@ void TFormMainForm::BuildMainMenu() {
     click(SpeedButtonPDF, &TFormMainForm::EksportDoPDF);
     click(SpeedButtonPDFZdjecia, &TFormMainForm::SpeedButton3Click);
     ConnectHandler(ListViewItems, &QTableView::doubleClicked, this, [this] { EdycjaDokumentu(); });
+    MarkMenuMnemonics(MainMenu1);
 }
 
 // --- activation ---

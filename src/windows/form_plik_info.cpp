@@ -25,7 +25,7 @@ TFormPlikInfo::TFormPlikInfo(QWidget* parent) : ModalDialog(parent) {
     AdvEditNazwa = NewRecordEdit(QStringLiteral("AdvEditNazwa"), QStringLiteral("Nazwa"), this);
     AdvEditData = NewRecordEdit(QStringLiteral("AdvEditData"), QStringLiteral("Data"), this);
     AdvEditPlik = new LabelledEdit(QStringLiteral("AdvEditPlik"), QStringLiteral("Plik"), this);
-    AdvEditPlik->setReadOnly(true);
+    AdvEditPlik->SetShowOnly();
     QPalette grey = AdvEditPlik->palette();
     grey.setColor(QPalette::Base, QColor::fromRgba(ColorToArgb(kReadOnlyBackground, 255)));
     AdvEditPlik->setPalette(grey);

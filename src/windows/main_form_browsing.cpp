@@ -12,6 +12,7 @@
 #include "windows/controls/filter_tree_widget_sink.h"
 #include "windows/document_list_model.h"
 #include "windows/handler_guard.h"
+#include "windows/menu_mnemonics.h"
 #include "windows/program_images.h"
 
 #include <QAction>
@@ -25,9 +26,9 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
-#include <QWindow>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace {
 
@@ -260,7 +261,8 @@ void TFormMainForm::HTMLabelHomeLabelAnchorClick(const QString& anchor) {
     for (int i = 0; i < tree.Count(); ++i) {
         const _DA_Kategory* entry = tree.Item(i);
         if (entry->ParentId != id) continue;
-        QAction* item = PopupMenuListaKategorii->addAction(entry->Caption);
+        // A name is shown as it is: an "&" in it marks no mnemonic.
+        QAction* item = PopupMenuListaKategorii->addAction(EscapedForMenu(entry->Caption));
         item->setData(entry->Id);
         ConnectHandler(item, &QAction::triggered, this, [this, item] { WybranoKategorie(item); });
     }

@@ -19,6 +19,7 @@
 #include "windows/form_slownik.h"
 #include "windows/form_ustawienia_programu.h"
 #include "windows/form_zmiana_bazy_danych.h"
+#include "windows/menu_mnemonics.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -27,6 +28,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -485,8 +488,20 @@ QObject* WindowTextTarget(const WindowText& entry) {
 }
 
 void ApplyWindowTexts() {
+    // The catalogue's captions come without mnemonics: the menus they went
+    // to are given theirs afterwards.
+    QSet<QWidget*> menus;
     for (const WindowText& entry : kWindowTexts) {
         const QString text = gLangAdmin.Text(QString::fromUtf8(entry.section), QString::fromUtf8(entry.text));
-        if (QObject* target = WindowTextTarget(entry)) Show(entry, target, text);
+        QObject* target = WindowTextTarget(entry);
+        if (!target) continue;
+        Show(entry, target, text);
+        QAction* item = qobject_cast<QAction*>(target);
+        if (auto* menu = qobject_cast<QMenu*>(target)) item = menu->menuAction();
+        if (item)
+            for (QObject* holder : item->associatedObjects())
+                if (qobject_cast<QMenu*>(holder) || qobject_cast<QMenuBar*>(holder))
+                    menus.insert(static_cast<QWidget*>(holder));
     }
+    for (QWidget* menu : menus) MarkMenuMnemonics(menu);
 }

@@ -7,6 +7,7 @@
 #include "windows/controls/labelled_edit.h"
 #include "windows/controls/paint_box.h"
 #include "windows/form_plik_info.h"
+#include "windows/menu_mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -256,7 +257,8 @@ TEST_F(EditorFilesTest, MailAttachmentsFollowTheMenuItem) {
 
         QStringList offered;
         Scripted->menus.push_back([&offered](QMenu* menu) -> QAction* {
-            for (QAction* action : menu->actions()) offered << action->text() + "=" + action->data().toString();
+            for (QAction* action : menu->actions())
+                offered << WithoutMnemonic(action->text()) + "=" + action->data().toString();
             return nullptr;
         });
         form.ButtonMail->click();

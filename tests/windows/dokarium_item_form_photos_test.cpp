@@ -3,6 +3,7 @@
 #include "data/document.h"
 #include "output/thumbnail_geometry.h"
 #include "support/gui/archive_program_fixture.h"
+#include "support/gui/window_keys.h"
 #include "support/sqlite_file.h"
 #include "support/test_images.h"
 #include "windows/controls/paint_box.h"
@@ -271,6 +272,135 @@ TEST_F(EditorPhotosTest, TheWheelScrollsTheStrip) {
         form.FormMouseWheel(120);
         EXPECT_EQ(bar->value(), 0);
     });
+}
+
+// --- the strip from the keyboard ---
+
+// Tab reaches the strip; arrows move the current photo and select as clicks
+// do, Shift+arrows select from the anchor, Ctrl+arrows move without
+// selecting and Ctrl+Space toggles; the current photo is framed while the
+// strip has the focus and is scrolled into view.
+TEST_F(EditorPhotosTest, TabReachesTheStripAndArrowsChooseThePhotos) {
+    _DA_Item document;
+    for (int i = 0; i < 8; ++i) document.Photos.Add(StoredPhoto(QStringLiteral("{%1}.png").arg(i), kRed));
+    Edit(document, [&](Form& form) {
+        EXPECT_TRUE(NamesOf(TabCycle(&form)).contains("ScrollBox2"));
+        for (int i = 0; i < 100 && form.focusWidget() != form.ScrollBox2; ++i) PressKeyInWindow(&form, Qt::Key_Tab);
+        ASSERT_EQ(form.focusWidget(), form.ScrollBox2);
+        EXPECT_EQ(form.CurrentPhoto, 0);
+        EXPECT_EQ(Selection(form), std::vector<bool>(8, false));
+
+        // The frame around the current photo: drawn with the focus, gone without.
+        const QRgb highlight = form.palette().color(QPalette::Active, QPalette::Highlight).rgb();
+        const auto framed = [&form, highlight](int index) {
+            const QImage strip = form.PaintBoxImage->grab().toImage();
+            const PixelRect around = SelectionAround(StripCell(index, form.StripHeight()));
+            int marked = 0;
+            for (int y = around.top; y < around.bottom; ++y)
+                marked += ColoursNear(strip.pixel(around.left + 2, y), highlight, 30) ? 1 : 0;
+            return marked > (around.bottom - around.top) / 4;
+        };
+        EXPECT_TRUE(framed(0));
+        EXPECT_FALSE(framed(1));
+
+        struct Step {
+            const char* what;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int current;
+            std::vector<int> selected;
+        };
+        const Step steps[] = {
+            {"Right", Qt::Key_Right, {}, 1, {1}},
+            {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier, 2, {1, 2}},
+            {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier, 3, {1, 2, 3}},
+            {"Shift+Left", Qt::Key_Left, Qt::ShiftModifier, 2, {1, 2}},
+            {"Up", Qt::Key_Up, {}, 1, {1}},
+            {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier, 2, {1}},
+            {"Ctrl+Right again", Qt::Key_Right, Qt::ControlModifier, 3, {1}},
+            {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier, 3, {1, 3}},
+            {"Ctrl+Space again", Qt::Key_Space, Qt::ControlModifier, 3, {1}},
+            {"Space", Qt::Key_Space, {}, 3, {3}},
+            {"End", Qt::Key_End, {}, 7, {7}},
+            {"Right at the end", Qt::Key_Right, {}, 7, {7}},
+            {"Shift+Home", Qt::Key_Home, Qt::ShiftModifier, 0, {0, 1, 2, 3, 4, 5, 6, 7}},
+            {"Left at the start", Qt::Key_Left, {}, 0, {0}},
+        };
+        QScrollBar* bar = form.ScrollBox2->horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            PressKeyInWindow(&form, step.key, step.modifiers);
+            EXPECT_EQ(form.CurrentPhoto, step.current);
+            std::vector<bool> expected(8, false);
+            for (int index : step.selected) expected[index] = true;
+            EXPECT_EQ(Selection(form), expected);
+            const int count = static_cast<int>(step.selected.size());
+            EXPECT_TRUE(ButtonsEnabled(form, count >= 1, count == 1, count >= 1, true));
+            // The selection markers stand where clicks would put them.
+            for (int index : step.selected)
+                EXPECT_EQ(form.Photos.Item(index)->ThumbRect, SelectionAround(StripCell(index, form.StripHeight())));
+            // The current photo is in view.
+            const PixelRect cell = StripCell(step.current, form.StripHeight());
+            EXPECT_GE(cell.left - bar->value(), 0);
+            EXPECT_LE(cell.right - bar->value(), form.ScrollBox2->viewport()->width());
+            EXPECT_TRUE(framed(step.current));
+        }
+
+        // A click makes the photo clicked the keyboard's current one.
+        bar->setValue(0);
+        QTest::mouseClick(form.PaintBoxImage, Qt::LeftButton, {}, CellCentre(form, 2));
+        EXPECT_EQ(form.focusWidget(), form.ScrollBox2);
+        PressKeyInWindow(&form, Qt::Key_Right);
+        EXPECT_EQ(form.CurrentPhoto, 3);
+        EXPECT_EQ(form.Photos.FirstSelected(), 3);
+        EXPECT_EQ(form.Photos.SelectedCount(), 1);
+
+        // Leaving the strip takes the frame away.
+        PressKeyInWindow(&form, Qt::Key_Tab);
+        EXPECT_NE(form.focusWidget(), form.ScrollBox2);
+        EXPECT_FALSE(framed(3));
+    });
+}
+
+// Enter on the strip opens the photos' preview as "Podgląd zdjęć" does
+// (not the window's default button), Delete removes as "Usuń" does, after
+// the same question.
+TEST_F(EditorPhotosTest, EnterOnTheStripOpensThePreviewAndDeleteRemovesAfterTheQuestion) {
+    _DA_Item document;
+    document.Photos.Add(StoredPhoto("{1}.png", kRed));
+    document.Photos.Add(StoredPhoto("{2}.png", kGreen));
+    document.Photos.Add(StoredPhoto("{3}.png", kBlue));
+    Scripted->answers = {2, 1, 2};  // the last: no saving when the editor closes
+    Edit(document, [&](Form& form) {
+        form.ScrollBox2->setFocus(Qt::TabFocusReason);
+        PressKeyInWindow(&form, Qt::Key_Right);
+        ASSERT_EQ(Selection(form), (std::vector<bool>{false, true, false}));
+
+        int previews = 0;
+        Scripted->OnModal<TFormImageTools>([&previews](TFormImageTools& viewer) {
+            ++previews;
+            EXPECT_EQ(viewer.Files->Count(), 3);
+        });
+        PressKeyInWindow(&form, Qt::Key_Return);
+        EXPECT_EQ(previews, 1);
+        EXPECT_TRUE(form.isVisible());  // no default button was pressed
+        EXPECT_EQ(form.focusWidget(), form.ScrollBox2);
+
+        // The preview leaves nothing selected, as after the button.
+        EXPECT_EQ(form.Photos.SelectedCount(), 0);
+        PressKeyInWindow(&form, Qt::Key_Space);
+        EXPECT_EQ(Selection(form), (std::vector<bool>{false, true, false}));
+        PressKeyInWindow(&form, Qt::Key_Delete);  // No
+        EXPECT_EQ(form.Photos.Count(), 3);
+        PressKeyInWindow(&form, Qt::Key_Delete);  // Yes
+        ASSERT_EQ(form.Photos.Count(), 2);
+        EXPECT_EQ(form.Photos.Item(1)->StoredName, "{3}.png");
+        EXPECT_EQ(form.PageControl1->tabText(2), "Skany i zdjęcia (2)");
+        EXPECT_EQ(form.CurrentPhoto, 1);
+    });
+    EXPECT_EQ(Scripted->Questions().mid(0, 2), QStringList({kRemoveQuestion, kRemoveQuestion}));
+    EXPECT_EQ(Scripted->unexpected, 0);
 }
 
 TEST_F(EditorPhotosTest, SavingStoresTheAttachmentListThatReadsBackTheSame) {

@@ -11,6 +11,7 @@
 #include "windows/controls/length_limited_memo.h"
 #include "windows/form_lista_tagow.h"
 #include "windows/form_slownik.h"
+#include "windows/menu_mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -349,7 +350,7 @@ TEST_F(DokariumItemFormTest, PersonsObjectsAndCategoriesShowTheirNamesAndAreRemo
         Scripted->menus.push_back([](QMenu* menu) {
             const auto* form = DokariumItemForm;
             EXPECT_EQ(menu, form->PopupMenuFunkcjeListy);
-            EXPECT_EQ(form->Dodajdolisty1->text(), "Dodaj osobę z listy");
+            EXPECT_EQ(WithoutMnemonic(form->Dodajdolisty1->text()), "Dodaj osobę z listy");
             EXPECT_FALSE(form->Usu1->isEnabled());
             return nullptr;
         });
@@ -365,7 +366,7 @@ TEST_F(DokariumItemFormTest, PersonsObjectsAndCategoriesShowTheirNamesAndAreRemo
 
         // Category 1 set: "Zmień kategorię"; removing empties it.
         Scripted->menus.push_back([](QMenu*) {
-            EXPECT_EQ(DokariumItemForm->Dodajdolisty1->text(), "Zmień kategorię");
+            EXPECT_EQ(WithoutMnemonic(DokariumItemForm->Dodajdolisty1->text()), "Zmień kategorię");
             return DokariumItemForm->Usu1;
         });
         form.SpeedButtonKat1->click();
@@ -376,7 +377,7 @@ TEST_F(DokariumItemFormTest, PersonsObjectsAndCategoriesShowTheirNamesAndAreRemo
         // removing still marks the document modified.
         form.SetModified(false);
         Scripted->menus.push_back([](QMenu*) {
-            EXPECT_EQ(DokariumItemForm->Dodajdolisty1->text(), "Wybierz kategorię z listy");
+            EXPECT_EQ(WithoutMnemonic(DokariumItemForm->Dodajdolisty1->text()), "Wybierz kategorię z listy");
             EXPECT_FALSE(DokariumItemForm->Usu1->isEnabled());
             return nullptr;
         });

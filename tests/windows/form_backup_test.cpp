@@ -4,6 +4,7 @@
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
 #include "support/gui/archive_program_fixture.h"
+#include "support/gui/window_keys.h"
 #include "support/private_home.h"
 #include "support/sqlite_file.h"
 #include "support/tiny_disk.h"
@@ -339,21 +340,26 @@ TEST_F(FormBackupTest, ArchiveReachingOutsideItsFolderIsRefusedNamingTheEntry) {
     EXPECT_FALSE(QFileInfo::exists(Folders + QStringLiteral("x")));
 }
 
-TEST_F(FormBackupTest, FocusStartsOnTheShownTabsFirstControlAndTabFollowsTheLayout) {
+// The folder and file fields only show what the buttons chose: Tab passes
+// over them (a click still focuses them to select the text), and the focus
+// starts on the first control Tab reaches.
+TEST_F(FormBackupTest, FocusStartsOnTheShownTabsFirstControlAndTabPassesOverTheFieldsThatOnlyShowAPath) {
     Run(true, [](Form& form) {
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        EXPECT_EQ(QApplication::focusWidget(), form.AdvEditFolder);
-        for (QWidget* next : std::initializer_list<QWidget*>{form.SpeedButton1, form.AdvEditPlik, form.ButtonTworzKopie,
-                                                             form.Button2}) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
-        }
+        EXPECT_EQ(QApplication::focusWidget(), form.SpeedButton1);
+        EXPECT_EQ(NamesOf(TabCycle(&form)), QStringList({"ButtonTworzKopie", "Button2"}));
+        EXPECT_EQ(NamesOf(TabCycle(&form, true)), QStringList({"Button2", "ButtonTworzKopie"}));
+        QTest::mouseClick(form.AdvEditPlik, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), form.AdvEditPlik);
+        PressKeyInWindow(&form, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), form.ButtonTworzKopie);
     });
     Run(false, [](Form& form) {
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         EXPECT_EQ(QApplication::focusWidget(), form.AdvEditKopia);
+        EXPECT_EQ(NamesOf(TabCycle(&form)), QStringList({"SpeedButton3", "SpeedButton2", "Button1", "Button2"}));
     });
 }
 

@@ -1,4 +1,5 @@
 #include "windows/form_main_form.h"
+#include "windows/menu_mnemonics.h"
 
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
@@ -330,11 +331,13 @@ TEST_F(FormMainFormTest, TheMenuHoldsEveryItemInItsPlace) {
     auto captions = [](QMenu* menu) {
         QStringList list;
         for (QAction* action : menu->actions())
-            list << (action->isSeparator() ? "-" : action->menu() ? action->text() + ">" : action->text());
+            list << (action->isSeparator() ? "-"
+                     : action->menu()      ? WithoutMnemonic(action->text()) + ">"
+                                           : WithoutMnemonic(action->text()));
         return list;
     };
     QStringList bar;
-    for (QAction* action : Form->MainMenu1->actions()) bar << action->text();
+    for (QAction* action : Form->MainMenu1->actions()) bar << WithoutMnemonic(action->text());
     EXPECT_EQ(bar, QStringList({"Plik", "Dokumenty", "Ustawienia", "Pomoc"}));
     EXPECT_EQ(captions(Form->Plik1), QStringList({"Zmień bazę danych...", "-", "Kopia danych>", "-", "Wyślij e-mail...",
                                                   "Wyślij zaznaczony dokument pocztą e-mail...", "-", "Zakończ"}));

@@ -1,8 +1,10 @@
 #include "windows/form_plik_info.h"
 
 #include "support/gui/program_fixture.h"
+#include "support/gui/window_keys.h"
 #include "windows/controls/labelled_edit.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -49,6 +51,19 @@ TEST_F(FormPlikInfoTest, ZamknijAndEscapeReturnTwoAndKeepTheGivenValues) {
         EXPECT_EQ(FormPlikInfo->FileName, "Umowa najmu");
         EXPECT_EQ(FormPlikInfo->FileDate, "12-04-2012");
     }
+}
+
+// The file's path only shows which file it is: Tab passes over it, a click
+// still focuses it to select the text.
+TEST_F(FormPlikInfoTest, TabPassesOverThePathThatOnlyShowsTheFile) {
+    Run([](Form& form) {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.AdvEditNazwa->setFocus();
+        EXPECT_EQ(NamesOf(TabCycle(&form)), QStringList({"AdvEditData", "Button1", "Button2"}));
+        QTest::mouseClick(form.AdvEditPlik, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), form.AdvEditPlik);
+    });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "windows/form_main_form.h"
 #include "windows/form_send_mail.h"
 #include "windows/form_ustawienia_programu.h"
+#include "windows/menu_mnemonics.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -65,8 +66,8 @@ QString ShownText(const WindowText& entry) {
         default:
             break;
     }
-    if (auto* item = qobject_cast<QAction*>(target)) return item->isSeparator() ? "-" : item->text();
-    if (auto* menu = qobject_cast<QMenu*>(target)) return menu->title();
+    if (auto* item = qobject_cast<QAction*>(target)) return item->isSeparator() ? "-" : WithoutMnemonic(item->text());
+    if (auto* menu = qobject_cast<QMenu*>(target)) return WithoutMnemonic(menu->title());
     if (auto* button = qobject_cast<QAbstractButton*>(target)) return button->text();
     if (auto* label = qobject_cast<QLabel*>(target)) return label->text();
     if (auto* group = qobject_cast<QGroupBox*>(target)) return group->title();
@@ -203,7 +204,7 @@ TEST_F(WindowTextsTest, EnglishWithoutAFileShowsPolishAtTheFirstLookupAndMarkedT
     // The separator became an ordinary item; the one before it did not.
     auto* editor = DokariumItemForm;
     EXPECT_FALSE(editor->Pokasownik1->isSeparator());
-    EXPECT_EQ(editor->Pokasownik1->text(), "NEW_-");
+    EXPECT_EQ(WithoutMnemonic(editor->Pokasownik1->text()), "NEW_-");
     EXPECT_TRUE(editor->N1->isSeparator());
 
     // Registered messages show marked when they are shown.
@@ -308,7 +309,7 @@ TEST_F(WindowTextsTest, AnImageWithAnotherTagOnlyAppliesTheTextsAgain) {
     Form->SpeedButtonDodajM->setText("zmieniony");
     ClickableImage other(QStringLiteral("Image9"), 3);
     Form->Image2Click(&other);
-    EXPECT_EQ(Form->SpeedButtonDodajM->text(), "Dodaj");
+    EXPECT_EQ(WithoutMnemonic(Form->SpeedButtonDodajM->text()), "Dodaj");
     EXPECT_EQ(gLangAdmin.Text("KOM", "Uwaga"), "Uwaga");
     EXPECT_FALSE(QFileInfo::exists(EnglishFile()));
 }

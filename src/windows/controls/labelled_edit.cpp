@@ -16,6 +16,11 @@ void LabelledEdit::SetDigitsOnly() {
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
 }
 
+void LabelledEdit::SetShowOnly() {
+    setReadOnly(true);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
 int LabelledEdit::IntValue() const {
     bool ok = false;
     const int value = text().toInt(&ok);

@@ -18,6 +18,10 @@ public:
 
     // A numeric edit: only digits can be typed or pasted.
     void SetDigitsOnly();
+    // An edit that only shows a text the user sets through a button (a
+    // path): read-only and passed over by Tab; a click still focuses it, so
+    // the text can be selected and copied.
+    void SetShowOnly();
     // The text as a whole number; 0 when it is empty or not one.
     int IntValue() const;
     void SetIntValue(int value);
