@@ -14,8 +14,9 @@
 struct ArchiveOutcome {
     enum class Status {
         Done,
-        Incomplete,         // restore: every sound entry is in place, those in notRestored
-                            // are not (path = the archive)
+        Incomplete,         // done without the files in leftOut (path = the archive): a
+                            // backup holds every file it could read, a restore every
+                            // sound entry
         Cancelled,          // stopped on request
         ReadFailed,         // a file could not be read (path; cause)
         WriteFailed,        // a file could not be written (path; cause)
@@ -31,9 +32,9 @@ struct ArchiveOutcome {
     Status status = Status::Done;
     QString path;
     FailureCause cause;
-    // Incomplete: the entries left out (path = the entry's path under the
-    // target folder), in archive order.
-    std::vector<FailedFile> notRestored;
+    // Incomplete: the files left out, in archive order; path = the name
+    // relative to the data folder (backup) or the target folder (restore).
+    std::vector<FailedFile> leftOut;
     uint64_t bytesNeeded = 0;  // NotEnoughRoom
     uint64_t bytesFree = 0;
 

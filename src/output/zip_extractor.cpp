@@ -307,7 +307,7 @@ ArchiveOutcome Extraction::Run() {
     if (leftOut_.empty()) return {};
     std::sort(leftOut_.begin(), leftOut_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     ArchiveOutcome incomplete = ArchiveOutcome::Failure(Status::Incomplete, zipPath_);
-    for (auto& [index, file] : leftOut_) incomplete.notRestored.push_back(std::move(file));
+    for (auto& [index, file] : leftOut_) incomplete.leftOut.push_back(std::move(file));
     return incomplete;
 }
 

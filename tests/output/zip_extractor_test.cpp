@@ -1,7 +1,6 @@
 #include "output/zip_extractor.h"
 
 #include "output/archive_folder_fixture.h"
-#include "output/backup_contents.h"
 #include "output/zip_writer.h"
 #include "support/tiny_disk.h"
 
@@ -31,9 +30,7 @@ protected:
     // The data folder backed up by the program's own writer.
     QString Backup() {
         const QString zip = output + QStringLiteral("kopia.zip");
-        const QStringList names =
-            BackupEntryNames(data, data + QStringLiteral("DK_Files/"), data + QStringLiteral("archiwum.dkf"));
-        EXPECT_TRUE(WriteZipArchive(zip, data, names, {}).Ok());
+        EXPECT_TRUE(WriteZipArchive(zip, data, Contents(), {}).Ok());
         return zip;
     }
 
@@ -182,9 +179,9 @@ TEST_F(ZipExtractor, DamagedEntryIsLeftOutAndEverySoundFileIsRestored) {
     const ArchiveOutcome outcome = Extract(zip);
 
     EXPECT_EQ(outcome.status, Status::Incomplete);
-    ASSERT_EQ(outcome.notRestored.size(), 1u);
-    EXPECT_EQ(outcome.notRestored[0].path, damaged);
-    EXPECT_EQ(outcome.notRestored[0].cause.reason, FailureReason::DamagedEntry);
+    ASSERT_EQ(outcome.leftOut.size(), 1u);
+    EXPECT_EQ(outcome.leftOut[0].path, damaged);
+    EXPECT_EQ(outcome.leftOut[0].cause.reason, FailureReason::DamagedEntry);
     std::map<QString, QByteArray> sound = FolderDigests(data);
     sound.erase(damaged);
     EXPECT_EQ(FolderDigests(target), sound);  // nothing under the damaged name, no temporary file either
@@ -204,9 +201,9 @@ TEST_F(ZipExtractor, EntryPackedByAnUnknownMethodIsLeftOutWithItsReason) {
     const ArchiveOutcome outcome = Extract(zip);
 
     EXPECT_EQ(outcome.status, Status::Incomplete);
-    ASSERT_EQ(outcome.notRestored.size(), 1u);
-    EXPECT_EQ(outcome.notRestored[0].path, QStringLiteral("DK_Files/nieznana.bin"));
-    EXPECT_EQ(FailureCauseText(outcome.notRestored[0].cause),
+    ASSERT_EQ(outcome.leftOut.size(), 1u);
+    EXPECT_EQ(outcome.leftOut[0].path, QStringLiteral("DK_Files/nieznana.bin"));
+    EXPECT_EQ(FailureCauseText(outcome.leftOut[0].cause),
               QStringLiteral("plik w archiwum jest zaszyfrowany albo spakowany nieznaną metodą"));
     EXPECT_EQ(EverythingUnder(target), (QStringList{QStringLiteral("DK_Files"), QStringLiteral("archiwum.dkf")}));
 }
@@ -429,9 +426,9 @@ TEST_F(ZipExtractor, EntryUnpackingPastItsDeclaredSizeIsDamagedAndTheRestIsResto
     const ArchiveOutcome outcome = Extract(zip);
 
     EXPECT_EQ(outcome.status, Status::Incomplete);
-    ASSERT_EQ(outcome.notRestored.size(), 1u);
-    EXPECT_EQ(outcome.notRestored[0].path, QStringLiteral("DK_Files/bomba.bin"));
-    EXPECT_EQ(outcome.notRestored[0].cause.reason, FailureReason::DamagedEntry);
+    ASSERT_EQ(outcome.leftOut.size(), 1u);
+    EXPECT_EQ(outcome.leftOut[0].path, QStringLiteral("DK_Files/bomba.bin"));
+    EXPECT_EQ(outcome.leftOut[0].cause.reason, FailureReason::DamagedEntry);
     EXPECT_EQ(EverythingUnder(target), (QStringList{QStringLiteral("DK_Files"), QStringLiteral("DK_Files/zwykly.txt"),
                                                     QStringLiteral("archiwum.dkf")}));
 }
