@@ -1,6 +1,7 @@
 #include "output/zip_extractor.h"
 
 #include "output/archive_folder_fixture.h"
+#include "output/zip_handles.h"
 #include "output/zip_writer.h"
 #include "support/tiny_disk.h"
 
@@ -10,6 +11,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <map>
@@ -53,6 +56,64 @@ TEST_F(ZipExtractor, RestoresEveryFileByteForByteWithPrivateModesAndTimes) {
         }
     }
     ExpectProgressToTheEnd();
+}
+
+// The file's pages in memory that are not yet on the disk (dirty or being
+// written back), as cachestat(2) tells them (Linux 6.5); nothing where the
+// kernel has no such call.
+std::optional<quint64> PagesNotOnTheDisk(const QString& path) {
+    struct Range {
+        quint64 offset = 0;
+        quint64 length = 0;  // 0: to the end of the file
+    } range;
+    struct Stat {
+        quint64 cached, dirty, writeback, evicted, recentlyEvicted;
+    } stat{};
+    constexpr long kCachestat = 451;  // the same number on every architecture
+    FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen() || ::syscall(kCachestat, fd.get(), &range, &stat, 0) != 0) return std::nullopt;
+    return stat.dirty + stat.writeback;
+}
+
+// Whether this disk shows a written file's pages as not on the disk until
+// it is flushed (a disk that keeps them in memory only, like tmpfs, does
+// not: they stay so).
+bool UnflushedPagesShowOn(const QString& folder) {
+    const QString probe = folder + QStringLiteral("/proba");
+    if (!WriteFileBytes(probe, RandomBytes(64 * 1024, 1))) return false;
+    const std::optional<quint64> written = PagesNotOnTheDisk(probe);
+    FileDescriptor fd(::open(QFile::encodeName(probe).constData(), O_RDONLY | O_CLOEXEC));
+    const bool flushed = fd.IsOpen() && ::fsync(fd.get()) == 0;
+    const std::optional<quint64> after = PagesNotOnTheDisk(probe);
+    QFile::remove(probe);
+    return written.value_or(0) > 0 && flushed && after == quint64(0);
+}
+
+TEST_F(ZipExtractor, EveryAttachmentIsOnTheDiskBeforeTheDatabaseAppears) {
+    const QString zip = Backup();
+    if (!UnflushedPagesShowOn(target))
+        GTEST_SKIP() << "this kernel or disk does not show which pages of a file are not yet on the disk";
+    QStringList attachments = Contents().optional;
+    const QString database = target + QStringLiteral("/archiwum.dkf");
+    int looks = 0;
+    QStringList notOnTheDisk;
+    ArchiveCallbacks callbacks;
+    // Reported while the database is unpacked, under its temporary name.
+    callbacks.progress = [&](double) {
+        if (QFileInfo::exists(database)) return;
+        for (const QString& name : attachments)
+            if (!QFileInfo::exists(target + QLatin1Char('/') + name)) return;
+        ++looks;
+        for (const QString& name : attachments)
+            if (PagesNotOnTheDisk(target + QLatin1Char('/') + name).value_or(1) != 0) notOnTheDisk << name;
+    };
+
+    ASSERT_TRUE(ExtractZipArchive(zip, target, callbacks).Ok());
+
+    EXPECT_GT(looks, 0);
+    notOnTheDisk.removeDuplicates();
+    EXPECT_TRUE(notOnTheDisk.isEmpty()) << notOnTheDisk.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(PagesNotOnTheDisk(database), quint64(0));
 }
 
 // Archives made by Info-ZIP's zip in the forms it writes, all of which
