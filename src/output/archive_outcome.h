@@ -4,8 +4,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // How a ZIP backup or restore ended. Path names what the failure concerns:
@@ -44,6 +46,16 @@ struct ArchiveOutcome {
         outcome.status = status;
         outcome.path = path;
         outcome.cause = std::move(cause);
+        return outcome;
+    }
+    // Done when nothing was left out, else Incomplete (path = the archive)
+    // with the files left out, each given with its place in the archive,
+    // put in that order.
+    static ArchiveOutcome LeftOut(const QString& archive, std::vector<std::pair<uint64_t, FailedFile>> files) {
+        if (files.empty()) return {};
+        std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        ArchiveOutcome outcome = Failure(Status::Incomplete, archive);
+        for (auto& [place, file] : files) outcome.leftOut.push_back(std::move(file));
         return outcome;
     }
     // A failed system call's errno as the cause.

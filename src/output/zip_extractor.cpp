@@ -233,7 +233,7 @@ private:
     std::atomic<bool> failed_{false};
     std::mutex mutex_;  // guards failure_, leftOut_ and the progress report
     ArchiveOutcome failure_;
-    std::vector<std::pair<zip_uint64_t, FailedFile>> leftOut_;  // by archive index
+    std::vector<std::pair<uint64_t, FailedFile>> leftOut_;  // by archive index
     double lastReported_ = -1;
 };
 
@@ -320,11 +320,7 @@ ArchiveOutcome Extraction::Run() {
     if (callbacks_.cancelRequested && callbacks_.cancelRequested())
         return ArchiveOutcome::Failure(Status::Cancelled, zipPath_);
     if (callbacks_.progress) callbacks_.progress(1.0);
-    if (leftOut_.empty()) return {};
-    std::sort(leftOut_.begin(), leftOut_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    ArchiveOutcome incomplete = ArchiveOutcome::Failure(Status::Incomplete, zipPath_);
-    for (auto& [index, file] : leftOut_) incomplete.leftOut.push_back(std::move(file));
-    return incomplete;
+    return ArchiveOutcome::LeftOut(zipPath_, std::move(leftOut_));
 }
 
 void Extraction::RunPhase(size_t begin, size_t end) {

@@ -31,7 +31,7 @@ struct SourceFile {
     QString name;  // the entry's name
     QString path;
     bool optional = false;
-    size_t order = 0;  // place among all the files asked for
+    uint64_t order = 0;  // place among all the files asked for
     uint64_t size = 0;
     time_t modified = 0;
     mode_t mode = 0;
@@ -290,9 +290,9 @@ ArchiveOutcome WriteZipArchive(const QString& zipPath, const QString& baseFolder
     if (names.isEmpty()) return ArchiveOutcome::Failure(Status::ReadFailed, baseFolder, ENOENT);
 
     std::vector<SourceFile> files;
-    std::vector<std::pair<size_t, FailedFile>> leftOut;  // by order
+    std::vector<std::pair<uint64_t, FailedFile>> leftOut;  // by order
     for (qsizetype n = 0; n < names.size(); ++n) {
-        SourceFile file{names[n], baseFolder + names[n], n < contents.optional.size(), static_cast<size_t>(n)};
+        SourceFile file{names[n], baseFolder + names[n], n < contents.optional.size(), static_cast<uint64_t>(n)};
         const std::optional<FailureCause> cause = examine(QFile::encodeName(file.path), file);
         if (!cause) {
             files.push_back(file);
@@ -324,9 +324,5 @@ ArchiveOutcome WriteZipArchive(const QString& zipPath, const QString& baseFolder
     }
 
     if (callbacks.progress) callbacks.progress(1.0);
-    if (leftOut.empty()) return {};
-    std::sort(leftOut.begin(), leftOut.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    ArchiveOutcome incomplete = ArchiveOutcome::Failure(Status::Incomplete, zipPath);
-    for (auto& [order, file] : leftOut) incomplete.leftOut.push_back(std::move(file));
-    return incomplete;
+    return ArchiveOutcome::LeftOut(zipPath, std::move(leftOut));
 }
