@@ -113,7 +113,7 @@ public:
         for (int n = 0; n < kTexts; ++n)
             writeFile(files_ + QStringLiteral("{%1-7E}.txt").arg(n, 8, 10, QLatin1Char('0')),
                       polishText(4000 + (n * 7919) % 60000, n));
-        names_ = BackupEntryNames(data_, files_, database_);
+        contents_ = BackupContents(data_, files_, database_);
         qint64 photoBytes = 0;
         for (const QByteArray& photo : photos) photoBytes += photo.size();
         qint64 scanBytes = 0;
@@ -121,22 +121,22 @@ public:
         std::fprintf(stderr, "photos %lld bytes on average, scans %lld\n", photoBytes / 8, scanBytes / 6);
 
         qint64 total = 0;
-        for (const QString& name : names_) total += QFileInfo(data_ + name).size();
+        for (const QString& name : contents_.Names()) total += QFileInfo(data_ + name).size();
         std::fprintf(stderr, "fixture: %lld files, %lld bytes (database %lld bytes)\n",
-                     static_cast<long long>(names_.size()), static_cast<long long>(total),
+                     static_cast<long long>(contents_.Names().size()), static_cast<long long>(total),
                      static_cast<long long>(QFileInfo(database_).size()));
     }
 
     QString Path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
     const QString& Data() const { return data_; }
-    const QStringList& Names() const { return names_; }
+    const ArchiveContents& Contents() const { return contents_; }
 
 private:
     QTemporaryDir dir_{QStringLiteral("/tmp/dokarium-backup-bench-XXXXXX")};
     QString data_;
     QString files_;
     QString database_;
-    QStringList names_;
+    ArchiveContents contents_;
 };
 
 Fixture& TheFixture() {
@@ -183,7 +183,8 @@ void BM_BackupBesideZip(benchmark::State& state) {
                                    fixture.Data());
         if (zip < 0) return state.SkipWithError("zip failed");
         const double backup = timed([&] {
-            if (!WriteZipArchive(ours, fixture.Data(), fixture.Names(), {}).Ok()) state.SkipWithError("backup failed");
+            if (!WriteZipArchive(ours, fixture.Data(), fixture.Contents(), {}).Ok())
+                state.SkipWithError("backup failed");
         });
         state.SetIterationTime(backup);
         tool += zip;
@@ -200,7 +201,7 @@ void BM_BackupBesideZip(benchmark::State& state) {
 void BM_RestoreBesideUnzip(benchmark::State& state) {
     Fixture& fixture = TheFixture();
     const QString zip = fixture.Path(QStringLiteral("kopia.zip"));
-    if (!QFileInfo::exists(zip) && !WriteZipArchive(zip, fixture.Data(), fixture.Names(), {}).Ok())
+    if (!QFileInfo::exists(zip) && !WriteZipArchive(zip, fixture.Data(), fixture.Contents(), {}).Ok())
         return state.SkipWithError("backup failed");
     const QString referenceTarget = fixture.Path(QStringLiteral("unzip"));
     const QString target = fixture.Path(QStringLiteral("Dokarium"));

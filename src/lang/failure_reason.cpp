@@ -87,6 +87,10 @@ QString FailureReasonText(FailureReason reason) {
             return kom("nazwa pliku jest za długa");
         case FailureReason::FileTooLarge:
             return kom("plik jest za duży");
+        case FailureReason::DanglingLink:
+            return kom("plik, do którego prowadzi dowiązanie, nie istnieje");
+        case FailureReason::NotARegularFile:
+            return kom("to nie jest zwykły plik");
         case FailureReason::NotAnImage:
             return kom("plik nie jest obrazem");
         case FailureReason::DamagedImage:

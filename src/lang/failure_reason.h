@@ -25,6 +25,8 @@ enum class FailureReason {
     DiskError,           // EIO
     NameTooLong,         // ENAMETOOLONG
     FileTooLarge,        // EFBIG
+    DanglingLink,        // a symbolic link whose file does not exist
+    NotARegularFile,     // a device, a named pipe or a socket where a file was expected
 
     // Images and PDF.
     NotAnImage,     // no image format recognises the file

@@ -4,8 +4,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // How a ZIP backup or restore ended. Path names what the failure concerns:
@@ -14,8 +16,9 @@
 struct ArchiveOutcome {
     enum class Status {
         Done,
-        Incomplete,         // restore: every sound entry is in place, those in notRestored
-                            // are not (path = the archive)
+        Incomplete,         // done without the files in leftOut (path = the archive): a
+                            // backup holds every file it could read, a restore every
+                            // sound entry
         Cancelled,          // stopped on request
         ReadFailed,         // a file could not be read (path; cause)
         WriteFailed,        // a file could not be written (path; cause)
@@ -31,9 +34,9 @@ struct ArchiveOutcome {
     Status status = Status::Done;
     QString path;
     FailureCause cause;
-    // Incomplete: the entries left out (path = the entry's path under the
-    // target folder), in archive order.
-    std::vector<FailedFile> notRestored;
+    // Incomplete: the files left out, in archive order; path = the name
+    // relative to the data folder (backup) or the target folder (restore).
+    std::vector<FailedFile> leftOut;
     uint64_t bytesNeeded = 0;  // NotEnoughRoom
     uint64_t bytesFree = 0;
 
@@ -43,6 +46,16 @@ struct ArchiveOutcome {
         outcome.status = status;
         outcome.path = path;
         outcome.cause = std::move(cause);
+        return outcome;
+    }
+    // Done when nothing was left out, else Incomplete (path = the archive)
+    // with the files left out, each given with its place in the archive,
+    // put in that order.
+    static ArchiveOutcome LeftOut(const QString& archive, std::vector<std::pair<uint64_t, FailedFile>> files) {
+        if (files.empty()) return {};
+        std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        ArchiveOutcome outcome = Failure(Status::Incomplete, archive);
+        for (auto& [place, file] : files) outcome.leftOut.push_back(std::move(file));
         return outcome;
     }
     // A failed system call's errno as the cause.

@@ -3,11 +3,15 @@
 #include <QDir>
 #include <QDirIterator>
 
-QStringList BackupEntryNames(const QString& dataFolder, const QString& filesFolder, const QString& databasePath) {
+ArchiveContents BackupContents(const QString& dataFolder, const QString& filesFolder, const QString& databasePath) {
     const QDir base(dataFolder);
-    QStringList attachments;
-    QDirIterator files(filesFolder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (files.hasNext()) attachments << base.relativeFilePath(files.next());
-    attachments.sort();
-    return attachments << base.relativeFilePath(databasePath);
+    ArchiveContents contents;
+    // System too: without it a link leading nowhere would be passed over in
+    // silence, where the user is to be told it was left out.
+    QDirIterator files(filesFolder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) contents.optional << base.relativeFilePath(files.next());
+    contents.optional.sort();
+    contents.required << base.relativeFilePath(databasePath);
+    return contents;
 }

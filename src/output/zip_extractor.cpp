@@ -50,6 +50,7 @@ struct PlannedEntry {
     QString targetPath;  // absolute path it is restored to
     uint64_t size = 0;   // as declared; the entry may unpack to no more
     time_t modified = 0;
+    bool atRoot = false;  // the database file: flushed to the disk before it is renamed into place
 };
 
 // An entry's name as stored: UTF-8 when it is valid UTF-8 (flagged or not:
@@ -206,6 +207,7 @@ public:
 private:
     ArchiveOutcome CheckRoom(const QString& root, size_t folders) const;
     void RunPhase(size_t begin, size_t end);
+    void SyncTarget();
     void Work();
     ArchiveOutcome ExtractOne(zip_t* archive, const PlannedEntry& entry, std::vector<char>& buffer);
     void Fail(const ArchiveOutcome& outcome);
@@ -216,6 +218,10 @@ private:
     QString zipPath_;
     QByteArray encodedZipPath_;
     const ArchiveCallbacks& callbacks_;
+    QString root_;
+    // Opened before anything is written, so that syncfs reports every write
+    // to the target's disk that failed since.
+    FileDescriptor rootFolder_;
     // Files in folders first, then those at the root (the database file).
     std::vector<PlannedEntry> files_;
     size_t firstAtRoot_ = 0;
@@ -227,7 +233,7 @@ private:
     std::atomic<bool> failed_{false};
     std::mutex mutex_;  // guards failure_, leftOut_ and the progress report
     ArchiveOutcome failure_;
-    std::vector<std::pair<zip_uint64_t, FailedFile>> leftOut_;  // by archive index
+    std::vector<std::pair<uint64_t, FailedFile>> leftOut_;  // by archive index
     double lastReported_ = -1;
 };
 
@@ -237,6 +243,9 @@ ArchiveOutcome Extraction::Plan(const QString& targetFolder) {
     if (!archive) return outcome;
 
     const QString root = QDir::cleanPath(targetFolder);
+    root_ = root;
+    rootFolder_.Reset(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!rootFolder_.IsOpen()) return WriteFailure(root, errno);
     QStringList folders;
     LandingPlaces places;
     std::vector<PlannedEntry> atRoot;
@@ -261,6 +270,7 @@ ArchiveOutcome Extraction::Plan(const QString& targetFolder) {
         if (slash > 0) folders << relative->left(slash);
         PlannedEntry entry{index, *relative, root + QLatin1Char('/') + *relative, stat.size,
                            modificationTime(archive.get(), index, stat)};
+        entry.atRoot = slash <= 0;
         (slash > 0 ? files_ : atRoot).push_back(std::move(entry));
         totalBytes_ += stat.size;
     }
@@ -297,18 +307,20 @@ ArchiveOutcome Extraction::CheckRoom(const QString& root, size_t folders) const 
 
 ArchiveOutcome Extraction::Run() {
     RunPhase(0, firstAtRoot_);
-    // The database file only once every attachment is in place.
-    if (!failed_) RunPhase(firstAtRoot_, files_.size());
+    // The database file only once every attachment is in place and on the
+    // disk, so that after a power cut too a folder holding the database
+    // holds its attachments. One flush of the whole disk costs a fraction of
+    // flushing each file.
+    if (!ShouldStop()) SyncTarget();
+    if (!ShouldStop()) RunPhase(firstAtRoot_, files_.size());
+    // The database's own name on the disk before the restore is called done.
+    if (!ShouldStop()) SyncTarget();
 
     if (!failure_.Ok()) return failure_;
     if (callbacks_.cancelRequested && callbacks_.cancelRequested())
         return ArchiveOutcome::Failure(Status::Cancelled, zipPath_);
     if (callbacks_.progress) callbacks_.progress(1.0);
-    if (leftOut_.empty()) return {};
-    std::sort(leftOut_.begin(), leftOut_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    ArchiveOutcome incomplete = ArchiveOutcome::Failure(Status::Incomplete, zipPath_);
-    for (auto& [index, file] : leftOut_) incomplete.notRestored.push_back(std::move(file));
-    return incomplete;
+    return ArchiveOutcome::LeftOut(zipPath_, std::move(leftOut_));
 }
 
 void Extraction::RunPhase(size_t begin, size_t end) {
@@ -327,6 +339,10 @@ void Extraction::RunPhase(size_t begin, size_t end) {
     for (int n = 1; n < threads; ++n) workers.emplace_back(work);
     work();
     for (std::thread& worker : workers) worker.join();
+}
+
+void Extraction::SyncTarget() {
+    if (::syncfs(rootFolder_.get()) != 0) Fail(WriteFailure(root_, errno));
 }
 
 bool Extraction::ShouldStop() const {
@@ -407,6 +423,7 @@ ArchiveOutcome Extraction::ExtractOne(zip_t* archive, const PlannedEntry& entry,
 
     const timespec times[2] = {{entry.modified, 0}, {entry.modified, 0}};
     ::futimens(output.get(), times);
+    if (entry.atRoot && ::fsync(output.get()) != 0) return WriteFailure(entry.targetPath, errno);
     if (!output.Close()) return WriteFailure(entry.targetPath, errno);
     if (::rename(temporary.constData(), target.constData()) != 0) return WriteFailure(entry.targetPath, errno);
     cleanup.renamed = true;

@@ -7,14 +7,18 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,11 +28,16 @@ constexpr int kFastestLevel = 1;
 constexpr zip_uint16_t kSuperFastDeflateBits = 0x0006;
 
 struct SourceFile {
+    QString name;  // the entry's name
     QString path;
+    bool optional = false;
+    uint64_t order = 0;  // place among all the files asked for
     uint64_t size = 0;
     time_t modified = 0;
     mode_t mode = 0;
 };
+
+constexpr size_t kNoFile = SIZE_MAX;
 
 // What the sources of one archive share while libzip writes it.
 struct WriteState {
@@ -36,8 +45,9 @@ struct WriteState {
     const ArchiveCallbacks* callbacks = nullptr;
     uint64_t totalBytes = 0;
     std::atomic<uint64_t> bytesDone{0};
-    double lastReported = -1;
-    ArchiveOutcome failure;  // the first failure a source met
+    double lastReported = -1;     // kept over the attempts, so the progress only rises
+    ArchiveOutcome failure;       // the first failure a source met
+    size_t failedFile = kNoFile;  // the file it could not read
 
     bool CancelRequested() const { return callbacks->cancelRequested && callbacks->cancelRequested(); }
     void ReportProgress() {
@@ -113,9 +123,11 @@ private:
             return false;
         }
         if (piece_.readError != 0) {
-            if (state_.failure.Ok())
+            if (state_.failure.Ok()) {
                 state_.failure =
                     ArchiveOutcome::Failure(ArchiveOutcome::Status::ReadFailed, file_.path, piece_.readError);
+                state_.failedFile = index_;
+            }
             zip_error_set(&error_, ZIP_ER_READ, piece_.readError);
             return false;
         }
@@ -190,33 +202,42 @@ int onCancel(zip_t*, void* state) {
     return static_cast<WriteState*>(state)->CancelRequested() ? 1 : 0;
 }
 
-}  // namespace
+// Why the file at path cannot be archived, if it cannot: it must be a
+// regular file (a symbolic link counts as the file it leads to) that opens
+// for reading. Fills in the file's size, time and mode.
+std::optional<FailureCause> examine(const QByteArray& path, SourceFile& file) {
+    // Not blocking, so that a named pipe in a file's place cannot hold the work.
+    FileDescriptor fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!fd.IsOpen() || ::fstat(fd.get(), &info) != 0) {
+        const int error = errno;
+        struct stat link {};
+        if ((error == ENOENT || error == ELOOP) && ::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode))
+            return FailureCause{FailureReason::DanglingLink, {}};
+        return CauseOfSystemError(error);
+    }
+    if (S_ISDIR(info.st_mode)) return CauseOfSystemError(EISDIR);
+    if (!S_ISREG(info.st_mode)) return FailureCause{FailureReason::NotARegularFile, {}};
+    file.size = static_cast<uint64_t>(info.st_size);
+    file.modified = info.st_mtime;
+    file.mode = info.st_mode;
+    return std::nullopt;
+}
 
-ArchiveOutcome WriteZipArchive(const QString& zipPath, const QString& baseFolder, const QStringList& names,
-                               const ArchiveCallbacks& callbacks) {
+// One attempt at the whole archive. A file that cannot be read ends it as
+// ReadFailed, with state.failedFile telling which.
+ArchiveOutcome writeArchive(const QString& zipPath, const std::vector<SourceFile>& files, WriteState& state) {
     using Status = ArchiveOutcome::Status;
-    if (names.isEmpty()) return ArchiveOutcome::Failure(Status::ReadFailed, baseFolder, ENOENT);
-
-    WriteState state;
-    state.callbacks = &callbacks;
-    std::vector<SourceFile> files;
     std::vector<ParallelDeflate::File> inputs;
-    for (const QString& name : names) {
-        SourceFile file{baseFolder + name};
-        const QByteArray encoded = QFile::encodeName(file.path);
-        struct stat info {};
-        if (::stat(encoded.constData(), &info) != 0)
-            return ArchiveOutcome::Failure(Status::ReadFailed, file.path, errno);
-        if (!S_ISREG(info.st_mode)) return ArchiveOutcome::Failure(Status::ReadFailed, file.path, EISDIR);
-        file.size = static_cast<uint64_t>(info.st_size);
-        file.modified = info.st_mtime;
-        file.mode = info.st_mode;
+    state.totalBytes = 0;
+    state.bytesDone = 0;
+    state.failure = {};
+    state.failedFile = kNoFile;
+    for (const SourceFile& file : files) {
+        inputs.push_back({QFile::encodeName(file.path), file.size});
         state.totalBytes += file.size;
-        files.push_back(file);
-        inputs.push_back({encoded, file.size});
     }
 
-    ZipOutputFile::RemoveAbandonedTemporaryFiles(zipPath);
     // Declared in this order so that the archive, which refers to everything
     // before it, is discarded first.
     ZipOutputFile output(zipPath);
@@ -235,7 +256,7 @@ ArchiveOutcome WriteZipArchive(const QString& zipPath, const QString& baseFolder
     for (size_t n = 0; n < files.size(); ++n) {
         sources.push_back(std::make_unique<EntrySource>(state, n, files[n]));
         ZipSourcePtr source(sources.back()->NewSource(archive.get()));
-        const QByteArray name = names[static_cast<int>(n)].toUtf8();
+        const QByteArray name = files[n].name.toUtf8();
         const zip_int64_t index =
             source ? zip_file_add(archive.get(), name.constData(), source.get(), ZIP_FL_ENC_UTF_8) : -1;
         if (index >= 0) source.release();
@@ -249,7 +270,6 @@ ArchiveOutcome WriteZipArchive(const QString& zipPath, const QString& baseFolder
 
     if (zip_close(archive.get()) == 0) {
         archive.release();  // zip_close freed it
-        if (callbacks.progress) callbacks.progress(1.0);
         return {};
     }
     deflate.Stop();
@@ -259,4 +279,50 @@ ArchiveOutcome WriteZipArchive(const QString& zipPath, const QString& baseFolder
     if (state.CancelRequested() || zip_error_code_zip(closeError) == ZIP_ER_CANCELLED)
         return ArchiveOutcome::Failure(Status::Cancelled, zipPath);
     return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, CauseOfZipError(closeError));
+}
+
+}  // namespace
+
+ArchiveOutcome WriteZipArchive(const QString& zipPath, const QString& baseFolder, const ArchiveContents& contents,
+                               const ArchiveCallbacks& callbacks) {
+    using Status = ArchiveOutcome::Status;
+    const QStringList names = contents.Names();
+    if (names.isEmpty()) return ArchiveOutcome::Failure(Status::ReadFailed, baseFolder, ENOENT);
+
+    std::vector<SourceFile> files;
+    std::vector<std::pair<uint64_t, FailedFile>> leftOut;  // by order
+    for (qsizetype n = 0; n < names.size(); ++n) {
+        SourceFile file{names[n], baseFolder + names[n], n < contents.optional.size(), static_cast<uint64_t>(n)};
+        const std::optional<FailureCause> cause = examine(QFile::encodeName(file.path), file);
+        if (!cause) {
+            files.push_back(file);
+        } else if (file.optional) {
+            leftOut.push_back({file.order, FailedFile{file.name, *cause}});
+        } else {
+            return ArchiveOutcome::Failure(Status::ReadFailed, file.path, *cause);
+        }
+    }
+
+    ZipOutputFile::RemoveAbandonedTemporaryFiles(zipPath);
+    WriteState state;
+    state.callbacks = &callbacks;
+    for (;;) {
+        if (files.empty()) return ArchiveOutcome::Failure(Status::ReadFailed, baseFolder, ENOENT);
+        const ArchiveOutcome outcome = writeArchive(zipPath, files, state);
+        // An optional file that became unreadable once the archive was begun
+        // (gone, its rights taken, a disk error) cannot be taken back out of
+        // it: the archive is written anew without that file.
+        const bool leaveOut = outcome.status == Status::ReadFailed && state.failedFile != kNoFile &&
+                              files[state.failedFile].optional && outcome.cause.reason != FailureReason::OutOfMemory;
+        if (!leaveOut) {
+            if (!outcome.Ok()) return outcome;
+            break;
+        }
+        const SourceFile& unreadable = files[state.failedFile];
+        leftOut.push_back({unreadable.order, FailedFile{unreadable.name, outcome.cause}});
+        files.erase(files.begin() + static_cast<std::ptrdiff_t>(state.failedFile));
+    }
+
+    if (callbacks.progress) callbacks.progress(1.0);
+    return ArchiveOutcome::LeftOut(zipPath, std::move(leftOut));
 }

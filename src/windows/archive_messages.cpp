@@ -32,7 +32,7 @@ QString details(const ArchiveOutcome& outcome) {
         case Status::Done:
             return {};
         case Status::Incomplete:
-            return kom("Nie udało się odtworzyć plików") + QStringLiteral(":\n") + FailedFilesText(outcome.notRestored);
+            return kom("Nie udało się odtworzyć plików") + QStringLiteral(":\n") + FailedFilesText(outcome.leftOut);
         case Status::Cancelled:
             return kom("Operacja została przerwana przez użytkownika!");
         case Status::ReadFailed:
@@ -62,6 +62,15 @@ QString ArchiveFailureMessage(const ArchiveOutcome& outcome, bool restore) {
     const QString heading =
         restore ? kom("Nie udało się odtworzyć danych z kopii!") : kom("Nie udało się utworzyć kopii!");
     return heading + QStringLiteral("\n\n") + details(outcome);
+}
+
+QString BackupEndMessage(const ArchiveOutcome& outcome) {
+    using Status = ArchiveOutcome::Status;
+    if (outcome.Ok()) return kom("Kopia została utworzona.");
+    if (outcome.status != Status::Incomplete) return ArchiveFailureMessage(outcome, false);
+    return kom("Kopia została utworzona, ale jest niepełna.") + QStringLiteral("\n\n") +
+           kom("Nie ma w niej plików, których nie udało się odczytać") + QStringLiteral(":\n") +
+           FailedFilesText(outcome.leftOut);
 }
 
 QString RestoreEndMessage(const ArchiveOutcome& outcome, const QString& target) {

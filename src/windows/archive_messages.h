@@ -10,6 +10,12 @@
 // from the catalogue, section "KOM".
 QString ArchiveFailureMessage(const ArchiveOutcome& outcome, bool restore);
 
+// The message at the end of a backup: that it was made; when files were
+// left out (Incomplete), that it is incomplete and which files it lacks,
+// each with its reason (a long list shortened with a count); for any other
+// failure ArchiveFailureMessage.
+QString BackupEndMessage(const ArchiveOutcome& outcome);
+
 // The message at the end of a restore into the folder target: where the
 // data is and how to open it; when entries were left out (Incomplete), that
 // the restore is incomplete and which files were not restored (a long list

@@ -236,7 +236,7 @@ void TFormBackup::ButtonTworzKopieClick() {
     const QString databasePath = gModel->DatabasePath;
     const QString zipPath = BackupPath;
     Job->Start([=](const ArchiveCallbacks& callbacks) {
-        return WriteZipArchive(zipPath, dataFolder, BackupEntryNames(dataFolder, filesFolder, databasePath), callbacks);
+        return WriteZipArchive(zipPath, dataFolder, BackupContents(dataFolder, filesFolder, databasePath), callbacks);
     });
 }
 
@@ -311,10 +311,8 @@ void TFormBackup::WorkFinished(const ArchiveOutcome& outcome) {
         const bool connected = EndBackup(outcome);
         if (StopRequested)
             ui().ShowMessage(kom(QStringLiteral("Operacja została przerwana przez użytkownika!")));
-        else if (outcome.Ok())
-            ui().ShowMessage(kom(QStringLiteral("Kopia została utworzona.")));
         else
-            ui().ShowMessage(ArchiveFailureMessage(outcome, false));
+            ui().ShowMessage(BackupEndMessage(outcome));
         if (!connected) ui().ShowMessage(kom(QStringLiteral("Nie można połączyć się z bazą")));
         StopRequested = false;
         ButtonTworzKopie->setFocus();
@@ -327,9 +325,10 @@ void TFormBackup::WorkFinished(const ArchiveOutcome& outcome) {
 }
 
 bool TFormBackup::EndBackup(const ArchiveOutcome& outcome) {
-    // A backup stopped too late to cancel is complete, but the user asked
+    // A backup stopped too late to cancel is written, but the user asked
     // for none.
-    if (StopRequested && outcome.Ok()) QFile::remove(BackupPath);
+    if (StopRequested && (outcome.Ok() || outcome.status == ArchiveOutcome::Status::Incomplete))
+        QFile::remove(BackupPath);
     SetBusy(false);
     return gModel && BazaDM->Connect(gModel->DatabasePath);
 }

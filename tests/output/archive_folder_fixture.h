@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/archive_outcome.h"
+#include "output/backup_contents.h"
 #include "support/private_home.h"
 #include "support/zip_test_tools.h"
 
@@ -41,6 +42,11 @@ protected:
         QFile file(data + name);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         file.setFileTime(QDateTime(QDate(2023, 4, 12), QTime(9, 41, 18)), QFileDevice::FileModificationTime);
+    }
+
+    // What the program backs up of the data folder.
+    ArchiveContents Contents() const {
+        return BackupContents(data, data + QStringLiteral("DK_Files/"), data + QStringLiteral("archiwum.dkf"));
     }
 
     // Callbacks that record the progress reported and cancel once asked to

@@ -1,7 +1,7 @@
 #include "output/zip_extractor.h"
 
 #include "output/archive_folder_fixture.h"
-#include "output/backup_contents.h"
+#include "output/zip_handles.h"
 #include "output/zip_writer.h"
 #include "support/tiny_disk.h"
 
@@ -11,6 +11,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <map>
@@ -31,9 +33,7 @@ protected:
     // The data folder backed up by the program's own writer.
     QString Backup() {
         const QString zip = output + QStringLiteral("kopia.zip");
-        const QStringList names =
-            BackupEntryNames(data, data + QStringLiteral("DK_Files/"), data + QStringLiteral("archiwum.dkf"));
-        EXPECT_TRUE(WriteZipArchive(zip, data, names, {}).Ok());
+        EXPECT_TRUE(WriteZipArchive(zip, data, Contents(), {}).Ok());
         return zip;
     }
 
@@ -56,6 +56,64 @@ TEST_F(ZipExtractor, RestoresEveryFileByteForByteWithPrivateModesAndTimes) {
         }
     }
     ExpectProgressToTheEnd();
+}
+
+// The file's pages in memory that are not yet on the disk (dirty or being
+// written back), as cachestat(2) tells them (Linux 6.5); nothing where the
+// kernel has no such call.
+std::optional<quint64> PagesNotOnTheDisk(const QString& path) {
+    struct Range {
+        quint64 offset = 0;
+        quint64 length = 0;  // 0: to the end of the file
+    } range;
+    struct Stat {
+        quint64 cached, dirty, writeback, evicted, recentlyEvicted;
+    } stat{};
+    constexpr long kCachestat = 451;  // the same number on every architecture
+    FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen() || ::syscall(kCachestat, fd.get(), &range, &stat, 0) != 0) return std::nullopt;
+    return stat.dirty + stat.writeback;
+}
+
+// Whether this disk shows a written file's pages as not on the disk until
+// it is flushed (a disk that keeps them in memory only, like tmpfs, does
+// not: they stay so).
+bool UnflushedPagesShowOn(const QString& folder) {
+    const QString probe = folder + QStringLiteral("/proba");
+    if (!WriteFileBytes(probe, RandomBytes(64 * 1024, 1))) return false;
+    const std::optional<quint64> written = PagesNotOnTheDisk(probe);
+    FileDescriptor fd(::open(QFile::encodeName(probe).constData(), O_RDONLY | O_CLOEXEC));
+    const bool flushed = fd.IsOpen() && ::fsync(fd.get()) == 0;
+    const std::optional<quint64> after = PagesNotOnTheDisk(probe);
+    QFile::remove(probe);
+    return written.value_or(0) > 0 && flushed && after == quint64(0);
+}
+
+TEST_F(ZipExtractor, EveryAttachmentIsOnTheDiskBeforeTheDatabaseAppears) {
+    const QString zip = Backup();
+    if (!UnflushedPagesShowOn(target))
+        GTEST_SKIP() << "this kernel or disk does not show which pages of a file are not yet on the disk";
+    QStringList attachments = Contents().optional;
+    const QString database = target + QStringLiteral("/archiwum.dkf");
+    int looks = 0;
+    QStringList notOnTheDisk;
+    ArchiveCallbacks callbacks;
+    // Reported while the database is unpacked, under its temporary name.
+    callbacks.progress = [&](double) {
+        if (QFileInfo::exists(database)) return;
+        for (const QString& name : attachments)
+            if (!QFileInfo::exists(target + QLatin1Char('/') + name)) return;
+        ++looks;
+        for (const QString& name : attachments)
+            if (PagesNotOnTheDisk(target + QLatin1Char('/') + name).value_or(1) != 0) notOnTheDisk << name;
+    };
+
+    ASSERT_TRUE(ExtractZipArchive(zip, target, callbacks).Ok());
+
+    EXPECT_GT(looks, 0);
+    notOnTheDisk.removeDuplicates();
+    EXPECT_TRUE(notOnTheDisk.isEmpty()) << notOnTheDisk.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(PagesNotOnTheDisk(database), quint64(0));
 }
 
 // Archives made by Info-ZIP's zip in the forms it writes, all of which
@@ -182,9 +240,9 @@ TEST_F(ZipExtractor, DamagedEntryIsLeftOutAndEverySoundFileIsRestored) {
     const ArchiveOutcome outcome = Extract(zip);
 
     EXPECT_EQ(outcome.status, Status::Incomplete);
-    ASSERT_EQ(outcome.notRestored.size(), 1u);
-    EXPECT_EQ(outcome.notRestored[0].path, damaged);
-    EXPECT_EQ(outcome.notRestored[0].cause.reason, FailureReason::DamagedEntry);
+    ASSERT_EQ(outcome.leftOut.size(), 1u);
+    EXPECT_EQ(outcome.leftOut[0].path, damaged);
+    EXPECT_EQ(outcome.leftOut[0].cause.reason, FailureReason::DamagedEntry);
     std::map<QString, QByteArray> sound = FolderDigests(data);
     sound.erase(damaged);
     EXPECT_EQ(FolderDigests(target), sound);  // nothing under the damaged name, no temporary file either
@@ -204,9 +262,9 @@ TEST_F(ZipExtractor, EntryPackedByAnUnknownMethodIsLeftOutWithItsReason) {
     const ArchiveOutcome outcome = Extract(zip);
 
     EXPECT_EQ(outcome.status, Status::Incomplete);
-    ASSERT_EQ(outcome.notRestored.size(), 1u);
-    EXPECT_EQ(outcome.notRestored[0].path, QStringLiteral("DK_Files/nieznana.bin"));
-    EXPECT_EQ(FailureCauseText(outcome.notRestored[0].cause),
+    ASSERT_EQ(outcome.leftOut.size(), 1u);
+    EXPECT_EQ(outcome.leftOut[0].path, QStringLiteral("DK_Files/nieznana.bin"));
+    EXPECT_EQ(FailureCauseText(outcome.leftOut[0].cause),
               QStringLiteral("plik w archiwum jest zaszyfrowany albo spakowany nieznaną metodą"));
     EXPECT_EQ(EverythingUnder(target), (QStringList{QStringLiteral("DK_Files"), QStringLiteral("archiwum.dkf")}));
 }
@@ -429,9 +487,9 @@ TEST_F(ZipExtractor, EntryUnpackingPastItsDeclaredSizeIsDamagedAndTheRestIsResto
     const ArchiveOutcome outcome = Extract(zip);
 
     EXPECT_EQ(outcome.status, Status::Incomplete);
-    ASSERT_EQ(outcome.notRestored.size(), 1u);
-    EXPECT_EQ(outcome.notRestored[0].path, QStringLiteral("DK_Files/bomba.bin"));
-    EXPECT_EQ(outcome.notRestored[0].cause.reason, FailureReason::DamagedEntry);
+    ASSERT_EQ(outcome.leftOut.size(), 1u);
+    EXPECT_EQ(outcome.leftOut[0].path, QStringLiteral("DK_Files/bomba.bin"));
+    EXPECT_EQ(outcome.leftOut[0].cause.reason, FailureReason::DamagedEntry);
     EXPECT_EQ(EverythingUnder(target), (QStringList{QStringLiteral("DK_Files"), QStringLiteral("DK_Files/zwykly.txt"),
                                                     QStringLiteral("archiwum.dkf")}));
 }

@@ -1,12 +1,14 @@
 #include "output/zip_writer.h"
 
 #include "output/archive_folder_fixture.h"
-#include "output/backup_contents.h"
+#include "output/worker_threads.h"
 #include "output/zip_handles.h"
+#include "support/file_mode_rights.h"
 #include "support/tiny_disk.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,20 +24,21 @@ using Status = ArchiveOutcome::Status;
 
 class ZipWriter : public ArchiveFolderTest {
 protected:
-    QStringList Names() const {
-        return BackupEntryNames(data, data + QStringLiteral("DK_Files/"), data + QStringLiteral("archiwum.dkf"));
-    }
+    QStringList Names() const { return Contents().Names(); }
 
-    ArchiveOutcome Write(const QString& zipPath) { return WriteZipArchive(zipPath, data, Names(), Recording()); }
+    ArchiveOutcome Write(const QString& zipPath) { return WriteZipArchive(zipPath, data, Contents(), Recording()); }
 
     QString zipPath() const { return output + QStringLiteral("kopia.zip"); }
 };
 
 TEST_F(ZipWriter, BackupHoldsTheAttachmentsSortedThenTheDatabaseAtTheRoot) {
-    EXPECT_EQ(Names(), (QStringList{QStringLiteral("DK_Files/.ukryty"), QStringLiteral("DK_Files/pusty.txt"),
-                                    QStringLiteral("DK_Files/skany/Zażółć gęślą jaźń.pdf"),
-                                    QStringLiteral("DK_Files/{0A1B2C3D}.jpg"),
-                                    QStringLiteral("DK_Files/{11111111}.txt"), QStringLiteral("archiwum.dkf")}));
+    ASSERT_EQ(::symlink("nie_ma.jpg", QFile::encodeName(data + QStringLiteral("DK_Files/skrót.jpg")).constData()), 0);
+    const ArchiveContents contents = Contents();
+    EXPECT_EQ(contents.optional,
+              (QStringList{QStringLiteral("DK_Files/.ukryty"), QStringLiteral("DK_Files/pusty.txt"),
+                           QStringLiteral("DK_Files/skany/Zażółć gęślą jaźń.pdf"), QStringLiteral("DK_Files/skrót.jpg"),
+                           QStringLiteral("DK_Files/{0A1B2C3D}.jpg"), QStringLiteral("DK_Files/{11111111}.txt")}));
+    EXPECT_EQ(contents.required, QStringList{QStringLiteral("archiwum.dkf")});
 }
 
 TEST_F(ZipWriter, ArchiveReadsBackWithStandardToolsByteForByte) {
@@ -110,7 +113,7 @@ TEST_F(ZipWriter, TemporaryFileOfAKilledBackupIsRemovedByTheNextBackupAndNoOther
     if (child == 0) {
         ArchiveCallbacks slow;
         slow.progress = [](double) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
-        WriteZipArchive(zipPath(), data, Names(), slow);
+        WriteZipArchive(zipPath(), data, Contents(), slow);
         ::_exit(0);
     }
     QString leftover;
@@ -130,7 +133,7 @@ TEST_F(ZipWriter, TemporaryFileOfAKilledBackupIsRemovedByTheNextBackupAndNoOther
     FileDescriptor held(::open(QFile::encodeName(output + running).constData(), O_RDONLY | O_CLOEXEC));
     ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
 
-    ASSERT_TRUE(WriteZipArchive(output + QStringLiteral("nowa.zip"), data, Names(), {}).Ok());
+    ASSERT_TRUE(WriteZipArchive(output + QStringLiteral("nowa.zip"), data, Contents(), {}).Ok());
 
     QStringList expected = foreign + QStringList{QStringLiteral("nowa.zip"), running};
     expected.sort();
@@ -138,15 +141,103 @@ TEST_F(ZipWriter, TemporaryFileOfAKilledBackupIsRemovedByTheNextBackupAndNoOther
               expected.join(QLatin1Char(' ')).toStdString());
 }
 
-TEST_F(ZipWriter, UnreadableFileIsNamedAndNoArchiveIsLeft) {
-    QStringList names = Names();
-    names.insert(1, QStringLiteral("DK_Files/zniknal.jpg"));
+// The entries of the archive with their SHA-256, as unzip unpacks them.
+std::map<QString, QByteArray> UnpackedDigests(const QString& zipPath, const QString& folder) {
+    const ToolRun unzip =
+        RunTool(QStringLiteral("unzip"), {QStringLiteral("-q"), zipPath, QStringLiteral("-d"), folder});
+    EXPECT_EQ(unzip.exitCode, 0) << unzip.output.toStdString();
+    return FolderDigests(folder);
+}
 
-    const ArchiveOutcome outcome = WriteZipArchive(zipPath(), data, names, Recording());
+TEST_F(ZipWriter, AttachmentsThatCannotBeReadAreLeftOutNamedAndEveryOtherFileIsBackedUp) {
+    const QByteArray files = QFile::encodeName(data + QStringLiteral("DK_Files/"));
+    // A link to a file that was deleted, one to a file that is there, a file
+    // the user may not read, a named pipe.
+    ASSERT_EQ(::symlink("../usunięty.jpg", files + "{22222222}.jpg"), 0);
+    ASSERT_EQ(::symlink("{11111111}.txt", files + "skrót.txt"), 0);
+    Put(QStringLiteral("DK_Files/skany/zamknięty.pdf"), RandomBytes(5000, 9));
+    ASSERT_EQ(::chmod(files + "skany/zamknięty.pdf", 0), 0);
+    ASSERT_EQ(::mkfifo(files + "kolejka", 0600), 0);
+    const std::map<QString, QByteArray> original = FolderDigests(data);
+    const FileModesBindRoot asAnyUser;
 
-    EXPECT_EQ(outcome.status, Status::ReadFailed);
-    EXPECT_EQ(outcome.path, data + QStringLiteral("DK_Files/zniknal.jpg"));
-    EXPECT_EQ(outcome.cause.reason, FailureReason::NotFound);
+    const ArchiveOutcome outcome = Write(zipPath());
+
+    ASSERT_EQ(outcome.status, Status::Incomplete);
+    EXPECT_EQ(outcome.path, zipPath());
+    ASSERT_EQ(outcome.leftOut.size(), 3u);
+    const std::vector<std::pair<QString, FailureReason>> expected = {
+        {QStringLiteral("DK_Files/kolejka"), FailureReason::NotARegularFile},
+        {QStringLiteral("DK_Files/skany/zamknięty.pdf"), FailureReason::NoPermission},
+        {QStringLiteral("DK_Files/{22222222}.jpg"), FailureReason::DanglingLink}};
+    for (size_t n = 0; n < expected.size(); ++n) {
+        EXPECT_EQ(outcome.leftOut[n].path, expected[n].first);
+        EXPECT_EQ(outcome.leftOut[n].cause.reason, expected[n].second) << expected[n].first.toStdString();
+    }
+
+    const ToolRun test = RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), zipPath()});
+    EXPECT_EQ(test.exitCode, 0) << test.output.toStdString();
+    QStringList kept = Names();
+    for (const auto& [name, reason] : expected) kept.removeOne(name);
+    EXPECT_EQ(ZipEntryNames(zipPath()), kept);
+    std::map<QString, QByteArray> readable = original;
+    readable.erase(QStringLiteral("DK_Files/skany/zamknięty.pdf"));
+    EXPECT_EQ(UnpackedDigests(zipPath(), root.path() + QStringLiteral("/unzip")), readable);
+    // The link to a file that is there holds that file, as a file of its own.
+    EXPECT_EQ(readable.at(QStringLiteral("DK_Files/skrót.txt")),
+              readable.at(QStringLiteral("DK_Files/{11111111}.txt")));
+    for (const ZipDirectoryEntry& entry : ReadZipDirectory(zipPath()))
+        EXPECT_TRUE(S_ISREG(entry.externalAttributes >> 16));
+    EXPECT_EQ(EverythingUnder(output), QStringList{QStringLiteral("kopia.zip")});
+    ExpectProgressToTheEnd();
+}
+
+TEST_F(ZipWriter, AttachmentGoneWhileTheArchiveIsWrittenIsLeftOutAndTheRestWritten) {
+    // Large enough that the threads cannot have read past it when the
+    // archive is begun; a hole, so it costs no disk.
+    const QString large = data + QStringLiteral("DK_Files/0film.mp4");
+    ASSERT_TRUE(WriteFileBytes(large, {}));
+    ASSERT_TRUE(QFile::resize(large, qint64(3 * WorkerThreadCount() + 8) * 1024 * 1024));
+    const QString gone = QStringLiteral("DK_Files/{11111111}.txt");
+    const std::map<QString, QByteArray> original = FolderDigests(data);
+    ArchiveCallbacks callbacks = Recording();
+    callbacks.progress = [&](double share) {
+        reports.push_back(share);
+        if (reports.size() == 1) QFile::remove(data + gone);
+    };
+
+    const ArchiveOutcome outcome = WriteZipArchive(zipPath(), data, Contents(), callbacks);
+
+    ASSERT_EQ(outcome.status, Status::Incomplete);
+    ASSERT_EQ(outcome.leftOut.size(), 1u);
+    EXPECT_EQ(outcome.leftOut[0].path, gone);
+    EXPECT_EQ(outcome.leftOut[0].cause.reason, FailureReason::NotFound);
+    std::map<QString, QByteArray> kept = original;
+    kept.erase(gone);
+    EXPECT_EQ(UnpackedDigests(zipPath(), root.path() + QStringLiteral("/unzip")), kept);
+    EXPECT_EQ(EverythingUnder(output), QStringList{QStringLiteral("kopia.zip")});
+    ExpectProgressToTheEnd();
+}
+
+TEST_F(ZipWriter, MissingAttachmentIsLeftOutButAMissingDatabaseLeavesNoArchive) {
+    ArchiveContents contents = Contents();
+    contents.optional.insert(1, QStringLiteral("DK_Files/zniknal.jpg"));
+
+    const ArchiveOutcome withoutAttachment = WriteZipArchive(zipPath(), data, contents, Recording());
+
+    ASSERT_EQ(withoutAttachment.status, Status::Incomplete);
+    ASSERT_EQ(withoutAttachment.leftOut.size(), 1u);
+    EXPECT_EQ(withoutAttachment.leftOut[0].path, QStringLiteral("DK_Files/zniknal.jpg"));
+    EXPECT_EQ(withoutAttachment.leftOut[0].cause.reason, FailureReason::NotFound);
+    EXPECT_EQ(ZipEntryNames(zipPath()), Names());
+
+    ASSERT_TRUE(QFile::remove(zipPath()));
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("archiwum.dkf")));
+    const ArchiveOutcome withoutDatabase = WriteZipArchive(zipPath(), data, contents, Recording());
+
+    EXPECT_EQ(withoutDatabase.status, Status::ReadFailed);
+    EXPECT_EQ(withoutDatabase.path, data + QStringLiteral("archiwum.dkf"));
+    EXPECT_EQ(withoutDatabase.cause.reason, FailureReason::NotFound);
     EXPECT_TRUE(EverythingUnder(output).isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
+#include "support/file_mode_rights.h"
 #include "support/gui/archive_program_fixture.h"
 #include "support/gui/window_keys.h"
 #include "support/private_home.h"
@@ -22,6 +23,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -186,6 +189,28 @@ TEST_F(FormBackupTest, BackupAndRestoreGiveBackEveryFileAndTheSameRows) {
               rows);
     EXPECT_EQ(FileMode(target + QStringLiteral("/DK_Files/{A}.jpg")), 0600);
     EXPECT_EQ(FileMode(target + QStringLiteral("/DK_Files")), 0700);
+}
+
+TEST_F(FormBackupTest, AttachmentsThatCannotBeReadAreLeftOutOfAKeptBackupAndNamed) {
+    const QByteArray files = QFile::encodeName(FilesFolder);
+    ASSERT_EQ(::symlink("{D}.jpg", files + "{E}.jpg"), 0);  // its file was deleted
+    ASSERT_EQ(::chmod(files + "{B}.pdf", 0), 0);
+    QString zip;
+    {
+        const FileModesBindRoot asAnyUser;
+        zip = MakeBackup();
+    }
+
+    EXPECT_EQ(Scripted->Messages(),
+              QStringList{QStringLiteral("Kopia została utworzona, ale jest niepełna.\n\n"
+                                         "Nie ma w niej plików, których nie udało się odczytać:\n"
+                                         "DK_Files/{B}.pdf (brak uprawnień)\n"
+                                         "DK_Files/{E}.jpg (plik, do którego prowadzi dowiązanie, nie istnieje)")});
+    EXPECT_TRUE(BazaDM->ADOConnection.IsOpen());
+    const ToolRun test = RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), zip});
+    EXPECT_EQ(test.exitCode, 0) << test.output.toStdString();
+    EXPECT_EQ(ZipEntryNames(zip), (QStringList{QStringLiteral("DK_Files/{A}.jpg"), QStringLiteral("DK_Files/{C}.txt"),
+                                               QStringLiteral("archiwum.dkf")}));
 }
 
 TEST_F(FormBackupTest, StopEndsTheBackupWithoutAZipAndWithTheDatabaseBack) {
