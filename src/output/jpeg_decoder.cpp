@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -115,6 +118,31 @@ void SetDensity(const jpeg_decompress_struct& info, QImage& image) {
     image.setDotsPerMeterY(int(perMeter * info.Y_density));
 }
 
+// Pictures from this size on are held in memory mapped for them alone, in
+// the system's large pages where it has them: a photo of tens of megapixels
+// is written into fresh memory, and touching it 4 KB page by page costs as
+// much as decoding it.
+constexpr qsizetype kLargePicture = qsizetype(16) << 20;
+
+void Unmap(void* info) {
+    const auto* mapping = static_cast<const std::pair<void*, size_t>*>(info);
+    ::munmap(mapping->first, mapping->second);
+    delete mapping;
+}
+
+// An image for a decoded picture; null when there is no memory for it.
+QImage PictureImage(int width, int height, QImage::Format format) {
+    const qsizetype lineBytes =
+        format == QImage::Format_Grayscale8 ? (qsizetype(width) + 3) / 4 * 4 : qsizetype(width) * 4;
+    const size_t bytes = size_t(lineBytes) * size_t(height);
+    if (qsizetype(bytes) < kLargePicture) return QImage(width, height, format);
+    void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return {};
+    ::madvise(memory, bytes, MADV_HUGEPAGE);
+    return QImage(static_cast<uchar*>(memory), width, height, lineBytes, format, &Unmap,
+                  new std::pair<void*, size_t>(memory, bytes));
+}
+
 }  // namespace
 
 DecodedJpeg DecodeJpegFile(const QString& path, QSize atLeast) {
@@ -123,8 +151,9 @@ DecodedJpeg DecodeJpegFile(const QString& path, QSize atLeast) {
     Decompressor decompressor;
     if (!Start(&decompressor, file.get(), atLeast)) return {};
     const jpeg_decompress_struct& info = decompressor.Info;
-    QImage image(int(info.output_width), int(info.output_height),
-                 info.out_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    QImage image =
+        PictureImage(int(info.output_width), int(info.output_height),
+                     info.out_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (image.isNull()) return {DecodedJpeg::Outcome::OutOfMemory, {}};
     if (!ReadLines(&decompressor, &image)) return {};
     SetDensity(info, image);
