@@ -110,12 +110,13 @@ bool ReadLines(Decompressor* decompressor, QImage* image) {
 
 // Dots per meter, as Qt's reader takes them from the header.
 void SetDensity(const jpeg_decompress_struct& info, QImage& image) {
-    double perMeter = 0;
-    if (info.density_unit == 1) perMeter = 100.0 / 2.54;  // dots per inch
-    if (info.density_unit == 2) perMeter = 100.0;         // dots per centimetre
-    if (perMeter == 0 || info.X_density == 0 || info.Y_density == 0) return;
-    image.setDotsPerMeterX(int(perMeter * info.X_density));
-    image.setDotsPerMeterY(int(perMeter * info.Y_density));
+    if (info.density_unit == 1) {  // dots per inch
+        image.setDotsPerMeterX(int(100. * info.X_density / 2.54));
+        image.setDotsPerMeterY(int(100. * info.Y_density / 2.54));
+    } else if (info.density_unit == 2) {  // dots per centimetre
+        image.setDotsPerMeterX(int(100. * info.X_density));
+        image.setDotsPerMeterY(int(100. * info.Y_density));
+    }
 }
 
 // Pictures from this size on are held in memory mapped for them alone, in

@@ -94,6 +94,9 @@ QByteArray EncodedJpeg(const QImage& image, JpegKind kind) {
     jpeg_set_defaults(&info);
     if (inks) jpeg_set_colorspace(&info, kind == JpegKind::Cmyk ? JCS_CMYK : JCS_YCCK);  // with Adobe's marker
     jpeg_set_quality(&info, 95, TRUE);
+    info.density_unit = 1;  // dots per inch, as a scanning program writes them
+    info.X_density = 300;
+    info.Y_density = 300;
     if (kind == JpegKind::Progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     std::vector<unsigned char> line(size_t(image.width()) * size_t(info.input_components));
