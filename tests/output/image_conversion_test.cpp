@@ -324,25 +324,33 @@ TEST_F(ImageConversion, AJpegCutOffOrCorruptIsDamaged) {
 }
 
 // Phones write data after a photo's end: a video (motion photos), a second
-// image, their own records. The photo is sound.
-TEST_F(ImageConversion, AJpegWithDataAfterItsEndIsSound) {
+// image, their own records. Some programs leave stray bytes before a marker.
+// Such a photo is sound.
+TEST_F(ImageConversion, AJpegWithDataAfterItsEndOrStrayBytesIsSound) {
     gSettingsFolder = dir.path() + QStringLiteral("/");
-    const QString path = Path(QStringLiteral("ruchome.jpg"));
-    ASSERT_TRUE(WriteJpegWithTrailer(path));
-    ImageFileReader whole(path);
-    EXPECT_EQ(whole.readStored().size(), QSize(256, 192));
-    EXPECT_EQ(whole.failure().reason, FailureReason::None);
-    ImageFileReader scaled(path);
-    EXPECT_EQ(scaled.read(QSize(64, 48)).size(), QSize(64, 48));
-    EXPECT_EQ(scaled.failure().reason, FailureReason::None);
+    const std::pair<const char*, bool (*)(const QString&)> cases[] = {
+        {"ruchome.jpg", &WriteJpegWithTrailer},
+        {"nadmiarowe.jpg", &WriteJpegWithStrayBytes},
+    };
+    for (const auto& [name, write] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = Path(QString::fromLatin1(name));
+        ASSERT_TRUE(write(path));
+        ImageFileReader whole(path);
+        EXPECT_EQ(whole.readStored().size(), QSize(256, 192));
+        EXPECT_EQ(whole.failure().reason, FailureReason::None);
+        ImageFileReader scaled(path);
+        EXPECT_EQ(scaled.read(QSize(64, 48)).size(), QSize(64, 48));
+        EXPECT_EQ(scaled.failure().reason, FailureReason::None);
 
-    FailureCause why;
-    EXPECT_EQ(RotateImageToJpeg(path, 1, Path(QStringLiteral("obrot.jpeg")), &why), 1);
-    EXPECT_EQ(why.reason, FailureReason::None);
-    for (const int width : {9999999, 100}) {
-        double w = 0, h = 0;
-        EXPECT_FALSE(MakeScaledJpeg(path, width, w, h, &why).isEmpty());
+        FailureCause why;
+        EXPECT_EQ(RotateImageToJpeg(path, 1, Path(QStringLiteral("obrot.jpeg")), &why), 1);
         EXPECT_EQ(why.reason, FailureReason::None);
+        for (const int width : {9999999, 100}) {
+            double w = 0, h = 0;
+            EXPECT_FALSE(MakeScaledJpeg(path, width, w, h, &why).isEmpty());
+            EXPECT_EQ(why.reason, FailureReason::None);
+        }
     }
 }
 

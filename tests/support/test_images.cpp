@@ -178,6 +178,16 @@ bool WriteCorruptJpeg(const QString& path) {
     return WriteBytes(path, jpeg);
 }
 
+bool WriteJpegWithStrayBytes(const QString& path) {
+    // More than the decoder reads ahead of the picture's last block, so
+    // that libjpeg finds them (and warns of them) looking for the marker.
+    QByteArray stray;
+    for (char byte = 1; byte <= 64; ++byte) stray += byte;
+    QByteArray jpeg = DetailedJpegBytes();
+    jpeg.insert(jpeg.size() - 2, stray);  // before the end-of-image marker
+    return WriteBytes(path, jpeg);
+}
+
 bool WriteJpegWithTrailer(const QString& path) {
     // A video's first box, then data that holds markers of its own.
     QByteArray trailer = QByteArray::fromHex("0000001C66747970") + "mp42" + QByteArray(16, '\0');

@@ -45,6 +45,10 @@ bool WriteCorruptJpeg(const QString& path);
 // as phones write motion photos (a video appended) and second images.
 bool WriteJpegWithTrailer(const QString& path);
 
+// A sound JPEG file with a few bytes that belong to nothing between the end
+// of its picture data and its end-of-image marker.
+bool WriteJpegWithStrayBytes(const QString& path);
+
 // True when every channel of the two colours differs by at most `tolerance`.
 bool ColoursNear(QRgb a, QRgb b, int tolerance);
 
