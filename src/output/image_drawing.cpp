@@ -98,8 +98,9 @@ bool DrawImageInCell(QPainter& canvas, const PixelRect& cell, int margin, const 
     if (!own.isEmpty()) {
         drawn = FittedRect(inner, own, topAlign);
         // Decoded at the size drawn: a photo of megapixels is never decoded whole for a thumbnail.
+        // A photo cut off is shown as far as it goes, as image viewers show it.
         if (!drawn.isEmpty()) {
-            image = reader.read(drawn.size());
+            image = reader.read(drawn.size(), ImageFileReader::Damaged::PartShown);
             if (image.isNull()) own = QSize(0, 0);
         }
     }

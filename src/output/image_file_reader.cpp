@@ -1,7 +1,10 @@
 #include "output/image_file_reader.h"
 
+#include "output/jpeg_decoder.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QTransform>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -36,6 +39,15 @@ FailureCause CauseOfUnreadableFile(const QString& path) {
     return {FailureReason::DiskError, {}};
 }
 
+// `image` turned as `turn` says: mirrored first, then a quarter clockwise.
+QImage Turned(const QImage& image, ImageTurn turn) {
+    const bool mirror = turn.testFlag(QImageIOHandler::TransformationMirror);
+    const bool flip = turn.testFlag(QImageIOHandler::TransformationFlip);
+    const QImage straight = mirror || flip ? image.mirrored(mirror, flip) : image;
+    return turn.testFlag(QImageIOHandler::TransformationRotate90) ? straight.transformed(QTransform().rotate(90))
+                                                                  : straight;
+}
+
 }  // namespace
 
 ImageFileReader::ImageFileReader(const QString& path) : reader_(path), path_(path) {
@@ -53,6 +65,7 @@ ImageFileReader::ImageFileReader(const QString& path) : reader_(path), path_(pat
         }
         turn_ = reader_.transformation();
         size_ = TurnedSize(stored, turn_);
+        jpeg_ = reader_.format() == "jpeg";
     } else if (reader_.canRead()) {
         // The header tells no size: the image is decoded now, within Qt's
         // limit, upright.
@@ -91,16 +104,43 @@ void ImageFileReader::NoteReadFailure() {
     }
 }
 
-QImage ImageFileReader::read(QSize wanted) {
+// A JPEG file decoded by libjpeg-turbo; nothing when it does not decode it,
+// for Qt's reader to try.
+std::optional<QImage> ImageFileReader::ReadJpeg(QSize atLeast, Damaged damaged) {
+    DecodedJpeg jpeg = DecodeJpegFile(path_, atLeast);
+    switch (jpeg.Result) {
+        case DecodedJpeg::Outcome::Whole:
+            return std::move(jpeg.Image);
+        case DecodedJpeg::Outcome::Damaged:
+            failure_ = {FailureReason::DamagedImage, {}};
+            return damaged == Damaged::PartShown ? std::move(jpeg.Image) : QImage();
+        case DecodedJpeg::Outcome::OutOfMemory:
+            failure_ = {FailureReason::OutOfMemory, {}};
+            return QImage();
+        case DecodedJpeg::Outcome::NotDecoded:
+            break;
+    }
+    return std::nullopt;
+}
+
+QImage ImageFileReader::read(QSize wanted, Damaged damaged) {
     if (size_.isEmpty()) return {};
     if (!wanted.isValid()) wanted = size_;
     if (wanted.isEmpty()) return {};
     if (!whole_.isNull())
         return wanted == whole_.size() ? whole_
                                        : whole_.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // The reader scales before it turns the image upright.
+    // The picture is scaled before it is turned upright.
     const bool sideways = turn_.testFlag(QImageIOHandler::TransformationRotate90);
-    if (wanted != size_) reader_.setScaledSize(sideways ? wanted.transposed() : wanted);
+    const QSize stored = sideways ? wanted.transposed() : wanted;
+    if (jpeg_) {
+        if (std::optional<QImage> jpeg = ReadJpeg(wanted == size_ ? QSize() : stored, damaged)) {
+            if (jpeg->isNull()) return {};
+            if (jpeg->size() != stored) *jpeg = jpeg->scaled(stored, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            return Turned(*jpeg, turn_);
+        }
+    }
+    if (wanted != size_) reader_.setScaledSize(stored);
     reader_.setAutoTransform(true);
     QImage image = reader_.read();
     if (image.isNull()) {
@@ -114,6 +154,9 @@ QImage ImageFileReader::read(QSize wanted) {
 QImage ImageFileReader::readStored() {
     if (size_.isEmpty()) return {};
     if (!whole_.isNull()) return whole_;
+    if (jpeg_) {
+        if (std::optional<QImage> jpeg = ReadJpeg(QSize(), Damaged::Refused)) return std::move(*jpeg);
+    }
     QImage image = reader_.read();
     if (image.isNull()) NoteReadFailure();
     return image;

@@ -1,5 +1,6 @@
 #include "output/jpeg_encoder.h"
 
+#include "output/jpeg_errors.h"
 #include "output/whole_file_writer.h"
 
 #include <QIODevice>
@@ -7,13 +8,8 @@
 
 #include <algorithm>
 #include <array>
-#include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <vector>
-
-#include <jerror.h>
-#include <jpeglib.h>
 
 int GetEncoderClsid(const QString& mimeType, QByteArray& encoder) {
     const QList<QByteArray> types = QImageWriter::supportedMimeTypes();
@@ -226,18 +222,6 @@ struct Band {
     std::array<JSAMPROW, kBandLines> Lines{};
 };
 
-// libjpeg's errors come back to the call that started the work.
-struct JumpingErrors {
-    jpeg_error_mgr Manager{};
-    std::jmp_buf Back{};
-};
-
-void JumpBack(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JumpingErrors*>(info->err)->Back, 1);
-}
-
-void StayQuiet(j_common_ptr) {}
-
 // The encoder's output, passed on to a device a chunk at a time.
 struct DeviceOutput {
     jpeg_destination_mgr Manager{};
@@ -270,7 +254,7 @@ struct DeviceOutput {
 
 // The compression itself. libjpeg jumps back here on an error, so nothing in
 // this frame has a destructor.
-bool Compress(jpeg_compress_struct* info, JumpingErrors* errors, JpegLineSource* source, Band* band) {
+bool Compress(jpeg_compress_struct* info, JpegErrors* errors, JpegLineSource* source, Band* band) {
     if (setjmp(errors->Back)) return false;
     jpeg_start_compress(info, TRUE);
     while (info->next_scanline < info->image_height) {
@@ -289,7 +273,7 @@ UINT16 Density(int dotsPerMeter) {
 }
 
 // Makes the encoder; libjpeg jumps back here on an error.
-bool Create(jpeg_compress_struct* info, JumpingErrors* errors) {
+bool Create(jpeg_compress_struct* info, JpegErrors* errors) {
     if (setjmp(errors->Back)) {
         jpeg_destroy_compress(info);
         return false;
@@ -300,7 +284,7 @@ bool Create(jpeg_compress_struct* info, JumpingErrors* errors) {
 
 // Sets the encoder up for the picture of `source`. libjpeg jumps back here on
 // an error, so nothing in this frame has a destructor.
-bool Configure(jpeg_compress_struct* info, JumpingErrors* errors, JpegLineSource* source, int quality) {
+bool Configure(jpeg_compress_struct* info, JpegErrors* errors, JpegLineSource* source, int quality) {
     if (setjmp(errors->Back)) return false;
     info->image_width = JDIMENSION(source->Size().width());
     info->image_height = JDIMENSION(source->Size().height());
@@ -329,7 +313,7 @@ bool Configure(jpeg_compress_struct* info, JumpingErrors* errors, JpegLineSource
 bool WriteJpeg(JpegLineSource& source, QIODevice& device, int quality) {
     if (source.Size().isEmpty()) return false;
     Band band(source);
-    JumpingErrors errors;
+    JpegErrors errors;
     DeviceOutput output;
     output.Device = &device;
     output.Manager.init_destination = &DeviceOutput::Start;
@@ -337,9 +321,7 @@ bool WriteJpeg(JpegLineSource& source, QIODevice& device, int quality) {
     output.Manager.term_destination = &DeviceOutput::End;
 
     jpeg_compress_struct info{};
-    info.err = jpeg_std_error(&errors.Manager);
-    errors.Manager.error_exit = &JumpBack;
-    errors.Manager.output_message = &StayQuiet;
+    info.err = &errors.Manager;
     if (!Create(&info, &errors)) return false;
     info.dest = &output.Manager;
     const bool done = Configure(&info, &errors, &source, quality) && Compress(&info, &errors, &source, &band);

@@ -21,8 +21,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -198,6 +200,157 @@ TEST_F(ImageConversion, FailuresSayWhyTheImageCannotBeRead) {
         double width = 0, height = 0;
         EXPECT_EQ(MakeScaledJpeg(source, 9999999, width, height, &why), QString());
         EXPECT_EQ(why.reason, reason);
+    }
+}
+
+// The largest difference of any channel of any pixel of two images of one
+// size.
+int MostDifference(const QImage& a, const QImage& b) {
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    int most = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) {
+            const QRgb p = first.pixel(x, y), q = second.pixel(x, y);
+            most = std::max(
+                {most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return most;
+}
+
+// A picture whose colours change smoothly across and down, different in
+// every corner, so that a picture turned or mirrored wrongly shows.
+QImage SmoothPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / (width - 1), y * 255 / (height - 1), 255 - x * 160 / (width - 1)));
+    return image;
+}
+
+// Every kind of JPEG, in every camera orientation, whole and scaled: the
+// picture read is the one Qt's own reader gives, in the same format.
+TEST_F(ImageConversion, EveryKindOfJpegReadsAsQtReadsIt) {
+    const QImage picture = SmoothPicture(122, 82);
+    for (const JpegKind kind :
+         {JpegKind::Baseline, JpegKind::Progressive, JpegKind::Gray, JpegKind::Cmyk, JpegKind::Ycck}) {
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            SCOPED_TRACE(QStringLiteral("%1, orientation %2")
+                             .arg(QLatin1String(JpegKindName(kind)))
+                             .arg(orientation)
+                             .toStdString());
+            const QString path = Path(QStringLiteral("photo.jpg"));
+            ASSERT_TRUE(WriteJpegOfKind(picture, path, kind, orientation));
+            QImageReader qt(path);
+            qt.setAutoTransform(true);
+            const QImage upright = qt.read();
+            ASSERT_FALSE(upright.isNull());
+
+            const QSize own = upright.size();
+            for (const QSize wanted : {own, own / 3, own / 8}) {
+                SCOPED_TRACE(QStringLiteral("%1 x %2").arg(wanted.width()).arg(wanted.height()).toStdString());
+                ImageFileReader reader(path);
+                EXPECT_EQ(reader.size(), own);
+                const QImage image = reader.read(wanted);
+                ASSERT_EQ(image.size(), wanted);
+                EXPECT_EQ(reader.failure().reason, FailureReason::None);
+                if (wanted == own) {
+                    EXPECT_EQ(image.format(), upright.format());
+                    EXPECT_EQ(image.dotsPerMeterX(), upright.dotsPerMeterX());
+                    EXPECT_LE(MostDifference(image, upright), 2);
+                } else {
+                    // Scaled by the DCT first, the picture differs from one
+                    // scaled whole by a few levels; turned wrongly, by a hundred.
+                    const QImage scaled = upright.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                    EXPECT_LE(MostDifference(image, scaled), 20);
+                }
+            }
+
+            ImageFileReader reader(path);
+            const QImage stored = reader.readStored();
+            QImageReader qtStored(path);
+            qtStored.setAutoTransform(false);
+            const QImage expected = qtStored.read();
+            EXPECT_EQ(stored.format(), expected.format());
+            ASSERT_EQ(stored.size(), expected.size());
+            EXPECT_LE(MostDifference(stored, expected), 2);
+            EXPECT_EQ(reader.turn(), qtStored.transformation());
+        }
+    }
+}
+
+// A photo copied or downloaded half-way, or with a damaged block: the
+// rotation and the scaled copy for the PDFs refuse it as damaged; a thumbnail
+// shows it as far as it goes, and still says it is damaged.
+TEST_F(ImageConversion, AJpegCutOffOrCorruptIsDamaged) {
+    gSettingsFolder = dir.path() + QStringLiteral("/");
+    const std::pair<const char*, bool (*)(const QString&)> cases[] = {
+        {"obciety.jpg", &WriteCutOffJpeg},
+        {"uszkodzony.jpg", &WriteCorruptJpeg},
+    };
+    for (const auto& [name, write] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = Path(QString::fromLatin1(name));
+        ASSERT_TRUE(write(path));
+        EXPECT_EQ(ImageFileReader(path).size(), QSize(256, 192));  // the header is whole
+
+        ImageFileReader whole(path);
+        EXPECT_TRUE(whole.readStored().isNull());
+        EXPECT_EQ(whole.failure().reason, FailureReason::DamagedImage);
+        for (const QSize wanted : {QSize(256, 192), QSize(64, 48)}) {
+            ImageFileReader scaled(path);
+            EXPECT_TRUE(scaled.read(wanted).isNull());
+            EXPECT_EQ(scaled.failure().reason, FailureReason::DamagedImage);
+            ImageFileReader shown(path);
+            EXPECT_EQ(shown.read(wanted, ImageFileReader::Damaged::PartShown).size(), wanted);
+            EXPECT_EQ(shown.failure().reason, FailureReason::DamagedImage);
+        }
+
+        FailureCause why;
+        EXPECT_EQ(RotateImageToJpeg(path, 1, Path(QStringLiteral("obrot.jpeg")), &why), 0);
+        EXPECT_EQ(why.reason, FailureReason::DamagedImage);
+        for (const int width : {9999999, 100}) {
+            double w = 0, h = 0;
+            EXPECT_EQ(MakeScaledJpeg(path, width, w, h, &why), QString());
+            EXPECT_EQ(why.reason, FailureReason::DamagedImage);
+        }
+
+        QImage cell(300, 300, QImage::Format_RGB32);
+        QPainter canvas(&cell);
+        PixelRect size;
+        EXPECT_TRUE(DrawImageInCell(canvas, PixelRect{0, 0, 300, 300}, 5, path, kCellBackground, false, &size));
+        EXPECT_EQ(QSize(size.width(), size.height()), QSize(256, 192));
+    }
+}
+
+// Phones write data after a photo's end: a video (motion photos), a second
+// image, their own records. Some programs leave stray bytes before a marker.
+// Such a photo is sound.
+TEST_F(ImageConversion, AJpegWithDataAfterItsEndOrStrayBytesIsSound) {
+    gSettingsFolder = dir.path() + QStringLiteral("/");
+    const std::pair<const char*, bool (*)(const QString&)> cases[] = {
+        {"ruchome.jpg", &WriteJpegWithTrailer},
+        {"nadmiarowe.jpg", &WriteJpegWithStrayBytes},
+    };
+    for (const auto& [name, write] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = Path(QString::fromLatin1(name));
+        ASSERT_TRUE(write(path));
+        ImageFileReader whole(path);
+        EXPECT_EQ(whole.readStored().size(), QSize(256, 192));
+        EXPECT_EQ(whole.failure().reason, FailureReason::None);
+        ImageFileReader scaled(path);
+        EXPECT_EQ(scaled.read(QSize(64, 48)).size(), QSize(64, 48));
+        EXPECT_EQ(scaled.failure().reason, FailureReason::None);
+
+        FailureCause why;
+        EXPECT_EQ(RotateImageToJpeg(path, 1, Path(QStringLiteral("obrot.jpeg")), &why), 1);
+        EXPECT_EQ(why.reason, FailureReason::None);
+        for (const int width : {9999999, 100}) {
+            double w = 0, h = 0;
+            EXPECT_FALSE(MakeScaledJpeg(path, width, w, h, &why).isEmpty());
+            EXPECT_EQ(why.reason, FailureReason::None);
+        }
     }
 }
 

@@ -144,12 +144,15 @@ TEST_F(ImagePdfExport, TheScaledJpegIsEmbeddedByteForByte) {
 
 TEST_F(ImagePdfExport, AnUnreadableImageLeavesItsPageBlankAndIsReturnedWithItsReason) {
     AddPhoto(200, 100);
-    // A JPEG cut off inside its header, text under a .jpg name, a file that
-    // is not there, a PNG with a damaged byte in its pixels, a PNG too large
-    // to decode (its header alone).
+    // A JPEG cut off inside its header, one cut off inside its picture data
+    // (its header whole), text under a .jpg name, a file that is not there,
+    // a PNG with a damaged byte in its pixels, a PNG too large to decode (its
+    // header alone).
     QByteArray jpeg = ReadFileBytes(filesFolder_ + Files.Item(0)->StoredName);
     ASSERT_TRUE(WriteFileBytes(filesFolder_ + QStringLiteral("{obciety}.jpg"), jpeg.left(120)));
     AddStored(QStringLiteral("{obciety}.jpg"));
+    ASSERT_TRUE(WriteCutOffJpeg(filesFolder_ + QStringLiteral("{przerwany}.jpg")));
+    AddStored(QStringLiteral("{przerwany}.jpg"));
     ASSERT_TRUE(WriteFileBytes(filesFolder_ + QStringLiteral("{tekst}.jpg"), "Lista zakupów\n"));
     AddStored(QStringLiteral("{tekst}.jpg"));
     AddStored(QStringLiteral("{brak}.jpg"));
@@ -157,12 +160,16 @@ TEST_F(ImagePdfExport, AnUnreadableImageLeavesItsPageBlankAndIsReturnedWithItsRe
     AddStored(QStringLiteral("{uszkodzony}.png"));
     ASSERT_TRUE(WritePngHeaderOnly(filesFolder_ + QStringLiteral("{ogromny}.png"), 30000, 30000));
     AddStored(QStringLiteral("{ogromny}.png"));
+    // A motion photo, its video after the picture's end: placed.
+    ASSERT_TRUE(WriteJpegWithTrailer(filesFolder_ + QStringLiteral("{ruchome}.jpg")));
+    AddStored(QStringLiteral("{ruchome}.jpg"));
     AddPhoto(100, 200);
 
     const QString path = root_.path() + QStringLiteral("/eksport.pdf");
     const std::vector<FailedFile> unplaced = ExportImagesToPdf(Files, true, true, path);
     const std::vector<std::pair<QString, FailureReason>> expected = {
         {QStringLiteral("{obciety}.jpg"), FailureReason::DamagedImage},
+        {QStringLiteral("{przerwany}.jpg"), FailureReason::DamagedImage},
         {QStringLiteral("{tekst}.jpg"), FailureReason::NotAnImage},
         {QStringLiteral("{brak}.jpg"), FailureReason::NotFound},
         {QStringLiteral("{uszkodzony}.png"), FailureReason::DamagedImage},
@@ -174,12 +181,13 @@ TEST_F(ImagePdfExport, AnUnreadableImageLeavesItsPageBlankAndIsReturnedWithItsRe
         EXPECT_EQ(unplaced[i].cause.reason, expected[i].second) << expected[i].first.toStdString();
     }
 
-    EXPECT_EQ(PdfPageSizes(path).size(), 7u);
+    EXPECT_EQ(PdfPageSizes(path).size(), 9u);
     const std::vector<PdfImageEntry> images = PdfImages(path);
-    ASSERT_EQ(images.size(), 2u);
+    ASSERT_EQ(images.size(), 3u);
     EXPECT_EQ(images[0].Page, 1);
-    EXPECT_EQ(images[1].Page, 7);
-    for (int page = 2; page <= 6; ++page) EXPECT_TRUE(InkBounds(RenderPdfPage(path, page)).isEmpty()) << page;
+    EXPECT_EQ(images[1].Page, 8);
+    EXPECT_EQ(images[2].Page, 9);
+    for (int page = 2; page <= 7; ++page) EXPECT_TRUE(InkBounds(RenderPdfPage(path, page)).isEmpty()) << page;
 }
 
 // A 48-megapixel photo is placed whole, in both layouts.

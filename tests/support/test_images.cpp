@@ -4,8 +4,12 @@
 #include <QFile>
 #include <QPainter>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
 
 QImage QuadrantImage(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -40,6 +44,90 @@ QByteArray ExifOrientationSegment(int orientation) {
     return segment + payload;
 }
 
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The encoder of libjpeg, destroyed with its owner; an error of libjpeg ends
+// the test program, which is what a fixture that cannot be made calls for.
+struct Compressor {
+    jpeg_error_mgr Errors{};
+    jpeg_compress_struct Info{};
+    unsigned char* Bytes = nullptr;
+    unsigned long Size = 0;
+    Compressor() {
+        Info.err = jpeg_std_error(&Errors);
+        jpeg_create_compress(&Info);
+        jpeg_mem_dest(&Info, &Bytes, &Size);
+    }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+    ~Compressor() {
+        jpeg_destroy_compress(&Info);
+        std::free(Bytes);
+    }
+};
+
+// The pixel of `colour` as the encoder takes it for `kind`: CMYK inks
+// inverted, so that each ink's byte is the colour's own channel and black is
+// none (255).
+void PutPixel(QRgb colour, JpegKind kind, unsigned char* out) {
+    if (kind == JpegKind::Gray) {
+        out[0] = static_cast<unsigned char>(qGray(colour));
+        return;
+    }
+    out[0] = static_cast<unsigned char>(qRed(colour));
+    out[1] = static_cast<unsigned char>(qGreen(colour));
+    out[2] = static_cast<unsigned char>(qBlue(colour));
+    if (kind == JpegKind::Cmyk || kind == JpegKind::Ycck) out[3] = 255;
+}
+
+QByteArray EncodedJpeg(const QImage& image, JpegKind kind) {
+    Compressor jpeg;
+    jpeg_compress_struct& info = jpeg.Info;
+    info.image_width = JDIMENSION(image.width());
+    info.image_height = JDIMENSION(image.height());
+    const bool inks = kind == JpegKind::Cmyk || kind == JpegKind::Ycck;
+    info.input_components = kind == JpegKind::Gray ? 1 : inks ? 4 : 3;
+    info.in_color_space = kind == JpegKind::Gray ? JCS_GRAYSCALE : inks ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    if (inks) jpeg_set_colorspace(&info, kind == JpegKind::Cmyk ? JCS_CMYK : JCS_YCCK);  // with Adobe's marker
+    jpeg_set_quality(&info, 95, TRUE);
+    info.density_unit = 1;  // dots per inch, as a scanning program writes them
+    info.X_density = 300;
+    info.Y_density = 300;
+    if (kind == JpegKind::Progressive) jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> line(size_t(image.width()) * size_t(info.input_components));
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < image.width(); ++x)
+            PutPixel(image.pixel(x, y), kind, line.data() + size_t(x) * size_t(info.input_components));
+        JSAMPROW row = line.data();
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    return QByteArray(reinterpret_cast<const char*>(jpeg.Bytes), qsizetype(jpeg.Size));
+}
+
+// Where the picture data of the JPEG `jpeg` begins: after its (first)
+// start-of-scan segment.
+qsizetype PictureDataStart(const QByteArray& jpeg) {
+    const qsizetype scan = jpeg.indexOf(QByteArray::fromHex("FFDA"));
+    if (scan < 0) return -1;
+    return scan + 2 + ((quint8(jpeg[scan + 2]) << 8) | quint8(jpeg[scan + 3]));
+}
+
+// A 256 x 192 picture with detail everywhere, encoded as a baseline JPEG.
+QByteArray DetailedJpegBytes() {
+    QImage image(256, 192, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * y) % 256, (x ^ y) * 2 % 256));
+    return EncodedJpeg(image, JpegKind::Baseline);
+}
+
 }  // namespace
 
 bool WriteJpegWithOrientation(const QImage& image, const QString& path, int orientation) {
@@ -48,8 +136,64 @@ bool WriteJpegWithOrientation(const QImage& image, const QString& path, int orie
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "JPEG", 95)) return false;
     jpeg.insert(2, ExifOrientationSegment(orientation));  // right after the start-of-image marker
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size();
+    return WriteBytes(path, jpeg);
+}
+
+const char* JpegKindName(JpegKind kind) {
+    switch (kind) {
+        case JpegKind::Baseline:
+            return "baseline";
+        case JpegKind::Progressive:
+            return "progressive";
+        case JpegKind::Gray:
+            return "gray";
+        case JpegKind::Cmyk:
+            return "CMYK";
+        case JpegKind::Ycck:
+            return "YCCK";
+    }
+    return "";
+}
+
+bool WriteJpegOfKind(const QImage& image, const QString& path, JpegKind kind, int orientation) {
+    QByteArray jpeg = EncodedJpeg(image, kind);
+    if (orientation > 0) jpeg.insert(2, ExifOrientationSegment(orientation));  // right after the start-of-image marker
+    return WriteBytes(path, jpeg);
+}
+
+bool WriteCutOffJpeg(const QString& path) {
+    const QByteArray jpeg = DetailedJpegBytes();
+    const qsizetype start = PictureDataStart(jpeg);
+    if (start < 0) return false;
+    return WriteBytes(path, jpeg.left(start + (jpeg.size() - start) / 2));
+}
+
+bool WriteCorruptJpeg(const QString& path) {
+    QByteArray jpeg = DetailedJpegBytes();
+    const qsizetype start = PictureDataStart(jpeg);
+    if (start < 0) return false;
+    const qsizetype middle = start + (jpeg.size() - start) / 2;
+    jpeg[middle] = char(0xFF);
+    jpeg[middle + 1] = char(0xD3);  // a restart marker in a file that has none
+    return WriteBytes(path, jpeg);
+}
+
+bool WriteJpegWithStrayBytes(const QString& path) {
+    // More than the decoder reads ahead of the picture's last block, so
+    // that libjpeg finds them (and warns of them) looking for the marker.
+    QByteArray stray;
+    for (char byte = 1; byte <= 64; ++byte) stray += byte;
+    QByteArray jpeg = DetailedJpegBytes();
+    jpeg.insert(jpeg.size() - 2, stray);  // before the end-of-image marker
+    return WriteBytes(path, jpeg);
+}
+
+bool WriteJpegWithTrailer(const QString& path) {
+    // A video's first box, then data that holds markers of its own.
+    QByteArray trailer = QByteArray::fromHex("0000001C66747970") + "mp42" + QByteArray(16, '\0');
+    for (int i = 0; i < 4096; ++i) trailer += char((i * 37) & 0xFF);
+    trailer += QByteArray::fromHex("FFD8FFE0FFD9");
+    return WriteBytes(path, DetailedJpegBytes() + trailer);
 }
 
 bool WriteQuadrantJpeg(const QString& path, int width, int height) {
@@ -92,11 +236,6 @@ QByteArray BigEndian(quint32 value) {
 
 QByteArray PngChunk(const QByteArray& type, const QByteArray& data) {
     return BigEndian(quint32(data.size())) + type + data + BigEndian(Crc32(type + data));
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 }  // namespace

@@ -19,6 +19,36 @@ QImage QuadrantImage(int width, int height);
 // orientation `orientation` (1-8); the pixels are stored as given.
 bool WriteJpegWithOrientation(const QImage& image, const QString& path, int orientation);
 
+// The kinds of JPEG files cameras, phones and scanning programs write.
+enum class JpegKind {
+    Baseline,     // colour, one scan
+    Progressive,  // colour, in several scans
+    Gray,         // one channel
+    Cmyk,         // four inks, stored inverted as Adobe's programs write them
+    Ycck          // the same inks with their colours as luma and chroma
+};
+const char* JpegKindName(JpegKind kind);
+
+// Writes `image` as a JPEG file of `kind` through libjpeg (quality 95), with
+// the camera orientation `orientation` (1-8) in its EXIF data when given.
+bool WriteJpegOfKind(const QImage& image, const QString& path, JpegKind kind, int orientation = 0);
+
+// A JPEG file broken off in the middle of its picture data, as a photo copied
+// or downloaded half-way is left: its header whole, its pixels cut.
+bool WriteCutOffJpeg(const QString& path);
+
+// A JPEG file with bytes in the middle of its picture data overwritten by a
+// marker, as a damaged disk block leaves it.
+bool WriteCorruptJpeg(const QString& path);
+
+// A sound JPEG file followed by other data after its end-of-image marker,
+// as phones write motion photos (a video appended) and second images.
+bool WriteJpegWithTrailer(const QString& path);
+
+// A sound JPEG file with a few bytes that belong to nothing between the end
+// of its picture data and its end-of-image marker.
+bool WriteJpegWithStrayBytes(const QString& path);
+
 // True when every channel of the two colours differs by at most `tolerance`.
 bool ColoursNear(QRgb a, QRgb b, int tolerance);
 
