@@ -1,5 +1,7 @@
 #include "platform/ini_file.h"
 
+#include "platform/whole_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,13 +78,9 @@ KeyPlace findKey(const QStringList& lines, const QString& section, const QString
     return place;
 }
 
-// The temporary files of writes: the file's name, ".", and mkstemp's six
-// characters.
-constexpr const char* kTemporarySuffix = ".XXXXXX";
-
-// Writes the whole file anew: a private temporary file beside it, synced to
-// the disk, then a rename over the old one. False, with the old file as it
-// was and *systemError saying why (errno), when any step fails.
+// Writes the whole file anew (WholeFile: a private temporary file beside it,
+// synced to the disk, then renamed over the old one). False, with the old
+// file as it was and *systemError saying why (errno), when any step fails.
 bool writeLines(const QString& path, const QStringList& lines, int* systemError = nullptr) {
     const auto fail = [systemError](int error) {
         if (systemError != nullptr) *systemError = error;
@@ -94,27 +92,9 @@ bool writeLines(const QString& path, const QStringList& lines, int* systemError 
         bytes += line.toUtf8();
         bytes += '\n';
     }
-
-    QByteArray temporary = QFile::encodeName(path) + kTemporarySuffix;
-    const int fd = ::mkstemp(temporary.data());  // created with mode 0600
-    if (fd < 0) return fail(errno);
-    int error = 0;
-    for (qsizetype done = 0; error == 0 && done < bytes.size();) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0)
-            error = written < 0 ? errno : ENOSPC;
-        else
-            done += written;
-    }
-    if (error == 0 && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) error = errno;
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && std::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.constData());
-        return fail(error);
-    }
+    WholeFile file;
+    if (!file.Open(path, FileDurability::Synced, S_IRUSR | S_IWUSR)) return fail(file.Error());
+    if (!file.Write(bytes.constData(), size_t(bytes.size())) || !file.Commit()) return fail(file.Error());
     return true;
 }
 
@@ -186,7 +166,7 @@ bool IniFile::WriteBool(const QString& section, const QString& key, bool value) 
 void IniFile::RemoveStrayTemporaries() const {
     const QFileInfo file(Path_);
     if (Path_.isEmpty()) return;
-    // Only names mkstemp makes from this file's name: nothing else is touched.
+    // Only names WholeFile makes from this file's name: nothing else is touched.
     const QString prefix = file.fileName() + QLatin1Char('.');
     const QDir folder = file.absoluteDir();
     for (const QString& name : folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {

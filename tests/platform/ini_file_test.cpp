@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include "support/file_mode_rights.h"
 #include "support/private_home.h"
 
 #include <QFile>
@@ -117,7 +118,8 @@ TEST_F(IniFileTest, AFileThatCannotBeWrittenReportsFalseAndChangesNothing) {
 TEST_F(IniFileTest, AnExistingFileThatCannotBeReadIsNeverReplaced) {
     WriteRaw("[Baza]\nPlik=/dane/a.dkf\n");
     ASSERT_TRUE(QFile::setPermissions(Path(), QFile::WriteOwner));
-    if (QFile(Path()).open(QIODevice::ReadOnly)) GTEST_SKIP() << "running with rights that ignore file modes";
+    const FileModesBindRoot modesBind;
+    ASSERT_FALSE(QFile(Path()).open(QIODevice::ReadOnly));
     IniFile unreadable(Path());
     EXPECT_FALSE(unreadable.WriteString("Baza", "BackupFolder", "x"));
     ASSERT_TRUE(QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner));
