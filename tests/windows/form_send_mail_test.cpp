@@ -117,6 +117,17 @@ protected:
 
     QStringList TempFiles() const { return QDir(gTempFolder).entryList(QDir::Files | QDir::Hidden); }
 
+    // Clicks "Wyślij" and expects it refused with `message` alone, before
+    // anything was copied or sent.
+    void ExpectRefusedBeforeCopying(TFormSendMail& f, const QString& message) {
+        Scripted->shown.clear();
+        QTest::mouseClick(f.Button2, Qt::LeftButton);
+        EXPECT_FALSE(f.Sending());
+        EXPECT_EQ(Scripted->Messages(), QStringList{message});
+        EXPECT_EQ(TempFiles(), QStringList());
+        EXPECT_TRUE(f.ProgressBar1->isHidden());
+    }
+
     TFormSendMail* form = nullptr;
 };
 
@@ -571,12 +582,7 @@ TEST_F(FormSendMailTest, ASenderAddressThatIsNotOneSendsNothingAndPointsToTheSet
         for (const auto& [sender, message] : cases) {
             SCOPED_TRACE(sender);
             gSmtpSenderAddress = QString::fromUtf8(sender);
-            Scripted->shown.clear();
-            QTest::mouseClick(f.Button2, Qt::LeftButton);
-            EXPECT_FALSE(f.Sending());
-            EXPECT_EQ(Scripted->Messages(), QStringList{message});
-            EXPECT_EQ(TempFiles(), QStringList());
-            EXPECT_TRUE(f.ProgressBar1->isHidden());
+            ExpectRefusedBeforeCopying(f, message);
         }
         // Blanks around a good address are no reason to refuse it.
         gSmtpSenderAddress = QStringLiteral(" kancelaria@example.org ");
@@ -603,14 +609,8 @@ TEST_F(FormSendMailTest, RecipientCopyOrSubjectWithALineBreakIsRefusedBeforeCopy
             f.AdvEditKopia->clear();
             f.AdvEditTemat->setText(QStringLiteral("Temat"));
             edit->setText(edit->text() + QStringLiteral("\r\nBcc: ukryty@example.org"));
-            Scripted->shown.clear();
-            QTest::mouseClick(f.Button2, Qt::LeftButton);
-            EXPECT_FALSE(f.Sending());
-            ASSERT_EQ(Scripted->Messages().size(), 1);
-            EXPECT_EQ(Scripted->Messages()[0],
-                      QStringLiteral("Pole [%1] nie może zawierać znaku nowej linii.").arg(edit->EditLabel()->text()));
-            EXPECT_EQ(TempFiles(), QStringList());
-            EXPECT_TRUE(f.ProgressBar1->isHidden());
+            ExpectRefusedBeforeCopying(
+                f, QStringLiteral("Pole [%1] nie może zawierać znaku nowej linii.").arg(edit->EditLabel()->text()));
         }
     });
     EXPECT_EQ(server.MessageCount(), 0);
