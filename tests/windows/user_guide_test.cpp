@@ -9,6 +9,7 @@
 #include "app/guide_scenes.h"
 #include "support/private_home.h"
 #include "windows/form_main_form.h"
+#include "windows/menu_mnemonics.h"
 #include "windows/program_bootstrap.h"
 
 #include <QAbstractButton>
@@ -60,8 +61,8 @@ QStringList MenuPaths(const QString& text) {
     return paths;
 }
 
-QString Shown(QString text) {
-    return text.remove(QLatin1Char('&')).trimmed();
+QString Shown(const QString& text) {
+    return WithoutMnemonic(text).trimmed();
 }
 
 // Every leaf item of the menu with its path from the menu bar.
