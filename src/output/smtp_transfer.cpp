@@ -274,13 +274,19 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(account.Limits.StallSeconds));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(account.Limits.OverallMs(state.Total)));
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
+    // Without "Użyj SSL" and without a login the message goes to a relay as
+    // mail servers send to one another: over STARTTLS when the relay offers
+    // it, whatever its certificate (a relay installed with its defaults has a
+    // self-signed one, which no user could make the system trust), and in
+    // the clear when it offers none. A login, or "Użyj SSL", goes to a
+    // verified server only.
+    const bool opportunistic = account.Security == SmtpSecurity::StartTlsIfOffered && user.isEmpty();
     if (!implicitTls) {
-        const bool required = account.Security == SmtpSecurity::StartTlsRequired || !user.isEmpty();
         curl_easy_setopt(handle, CURLOPT_USE_SSL,
-                         required ? static_cast<long>(CURLUSESSL_ALL) : static_cast<long>(CURLUSESSL_TRY));
+                         opportunistic ? static_cast<long>(CURLUSESSL_TRY) : static_cast<long>(CURLUSESSL_ALL));
     }
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, opportunistic ? 0L : 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, opportunistic ? 0L : 2L);
     if (!caFile.isEmpty()) curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
     if (!user.isEmpty()) {
         curl_easy_setopt(handle, CURLOPT_USERNAME, user.constData());

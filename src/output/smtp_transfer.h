@@ -15,9 +15,12 @@ struct MailMessage;
 
 // How the connection to the mail server is protected.
 enum class SmtpSecurity {
-    ImplicitTls,        // TLS from the first byte ("smtps")
-    StartTlsRequired,   // STARTTLS, and no sending when the server refuses it
-    StartTlsIfOffered,  // STARTTLS when the server offers it, plain otherwise (only without a login)
+    ImplicitTls,       // TLS from the first byte ("smtps")
+    StartTlsRequired,  // STARTTLS, and no sending when the server refuses it
+    // STARTTLS when the server offers it, its certificate not checked (as
+    // mail servers send to one another), plain otherwise. Only without a
+    // login: with one, this is StartTlsRequired.
+    StartTlsIfOffered,
 };
 
 // "Użyj SSL" on: implicit TLS on port 465, STARTTLS required on any other
@@ -51,8 +54,9 @@ struct SmtpAccount {
     QString User;
     QString Password;
     SmtpSecurity Security = SmtpSecurity::StartTlsIfOffered;
-    // Certificates are always verified, against the system's trust store, or
-    // against this file of CA certificates (PEM) when it is given.
+    // Certificates are verified against the system's trust store, or against
+    // this file of CA certificates (PEM) when it is given; with
+    // StartTlsIfOffered and no login they are not checked.
     QString CaFile;
     SmtpTimeLimits Limits;
 };

@@ -306,6 +306,66 @@ TEST_F(SmtpTransferTest, WithoutALoginAPlainRelayTakesTheMessage) {
     EXPECT_FALSE(server.Commands().contains(QStringLiteral("STARTTLS")));
 }
 
+struct CertificateCase {
+    const char* name;
+    SmtpSecurity security;
+    bool login;
+    bool selfSigned;  // else signed by a CA the system does not know
+    bool sent;        // the message goes, or the certificate stops it
+};
+
+void PrintTo(const CertificateCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SmtpCertificate : public ::testing::TestWithParam<CertificateCase> {};
+
+// A relay installed with its defaults offers STARTTLS with a self-signed
+// certificate for a name of its own; a company's relay may have one signed
+// by the company's own CA. Without "Użyj SSL" and without a login
+// such a certificate does not stop the message: it goes encrypted all the
+// same, as mail servers send to one another. A login, or "Użyj SSL", is
+// sent to a verified server only.
+TEST_P(SmtpCertificate, AnUntrustedOneStopsTheMessageOnlyWithALoginOrSsl) {
+    const CertificateCase& c = GetParam();
+    LocalSmtpServer::Options options;
+    options.SelfSigned = c.selfSigned;
+    options.ImplicitTls = c.security == SmtpSecurity::ImplicitTls;
+    options.Login = c.login;
+    LocalSmtpServer server(options);
+    ASSERT_TRUE(server.Started());
+    SmtpAccount account = AccountFor(server, c.security);
+    account.CaFile.clear();  // the system's trust store, which knows no such certificate
+    if (!c.login) account.User.clear();
+
+    const SmtpOutcome outcome = Send(account, PolishMessage());
+    const QStringList commands = server.Commands();
+    if (c.sent) {
+        ASSERT_TRUE(outcome.Sent) << outcome.Error.toStdString();
+        EXPECT_EQ(server.MessageCount(), 1);
+        // The server takes mail commands only after STARTTLS.
+        EXPECT_EQ(commands.mid(0, 3), QStringList({"EHLO", "STARTTLS", "EHLO"})) << commands.join(' ').toStdString();
+        return;
+    }
+    EXPECT_FALSE(outcome.Sent);
+    EXPECT_EQ(outcome.Cause.reason, FailureReason::CertificateNotTrusted) << outcome.Error.toStdString();
+    EXPECT_EQ(outcome.Error, QStringLiteral("Certyfikat serwera nie jest zaufany."));
+    EXPECT_FALSE(commands.contains(QStringLiteral("AUTH"))) << commands.join(' ').toStdString();
+    EXPECT_FALSE(commands.contains(QStringLiteral("MAIL")));
+    EXPECT_EQ(server.MessageCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmtpCertificate,
+    ::testing::Values(
+        CertificateCase{"SslOffWithoutLoginSends", SmtpSecurity::StartTlsIfOffered, false, true, true},
+        CertificateCase{"SslOffWithoutLoginUnknownCaSends", SmtpSecurity::StartTlsIfOffered, false, false, true},
+        CertificateCase{"SslOffWithLoginRefuses", SmtpSecurity::StartTlsIfOffered, true, true, false},
+        CertificateCase{"SslOffWithLoginUnknownCaRefuses", SmtpSecurity::StartTlsIfOffered, true, false, false},
+        CertificateCase{"StartTlsWithSslRefuses", SmtpSecurity::StartTlsRequired, false, true, false},
+        CertificateCase{"ImplicitTlsRefuses", SmtpSecurity::ImplicitTls, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SmtpTransferTest, AnAttachmentGoneBeforeSendingIsTheErrorShown) {
     LocalSmtpServer server;
     ASSERT_TRUE(server.Started());

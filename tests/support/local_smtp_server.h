@@ -26,6 +26,10 @@ public:
         // A bare server that takes the message and then answers one
         // continuation line a second, never ending its reply.
         bool TrickleAfterData = false;
+        // With Tls: the certificate is self-signed and names another host
+        // ("relay.lan"), as the one a mail relay installed with its
+        // defaults offers; no CA file vouches for it.
+        bool SelfSigned = false;
     };
 
     LocalSmtpServer();
@@ -36,7 +40,8 @@ public:
 
     bool Started() const { return Port_ > 0; }
     int Port() const { return Port_; }
-    // The PEM file of the CA that signed the server's certificate.
+    // The PEM file of the CA that signed the server's certificate (no file
+    // for a self-signed one).
     QString CaFile() const;
     QString User() const { return QStringLiteral("nadawca"); }
     QString Password() const { return QStringLiteral("Tajne hasło ż"); }
@@ -63,6 +68,7 @@ public:
 
 private:
     bool MakeCertificates();
+    bool MakeSelfSignedCertificate();
 
     QTemporaryDir Folder;
     QProcess Process;

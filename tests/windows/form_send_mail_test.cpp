@@ -626,6 +626,36 @@ TEST_F(FormSendMailTest, ALoginIsNotSentWithoutEncryption) {
     EXPECT_EQ(server.MessageCount(), 0);
 }
 
+// "Użyj SSL" off and no login, as for a relay in the office: the relay's
+// self-signed certificate, which the user has no way to make the system
+// trust, does not stop the message; with a login it does.
+TEST_F(FormSendMailTest, ARelaysSelfSignedCertificateStopsOnlyALogin) {
+    LocalSmtpServer::Options options;
+    options.SelfSigned = true;
+    options.Login = false;
+    LocalSmtpServer server(options);
+    UseServer(server);
+    form->TrustedCaFile.clear();
+    gSmtpUseSsl = false;
+    FillFakturaLists(1);
+    form->Prepare(QStringLiteral("Faktura/03"), false);
+    Run([&](TFormSendMail& f) {
+        f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
+        gSmtpUser.clear();
+        SendAndWait(f);
+        gSmtpUser = server.User();
+        SendAndWait(f);
+    });
+    EXPECT_EQ(Scripted->Messages(),
+              QStringList({QStringLiteral("Wiadomość została wysłana pomyślnie!"),
+                           QStringLiteral("Wiadomość nie została wysłana.\n\nCertyfikat serwera nie jest zaufany.")}));
+    ASSERT_EQ(server.MessageCount(), 1);
+    EXPECT_EQ(AttachmentNames(server.Parse(0)).size(), 3);
+    EXPECT_EQ(server.Commands().count(QStringLiteral("STARTTLS")), 2);
+    EXPECT_FALSE(server.Commands().contains(QStringLiteral("AUTH")));
+    EXPECT_EQ(TempFiles(), QStringList());
+}
+
 // The settings start with "zwrotny adres e-mail" as the sender's address;
 // that, an empty one or a whole "name <address>" text never reaches a server.
 TEST_F(FormSendMailTest, ASenderAddressThatIsNotOneSendsNothingAndPointsToTheSettings) {
