@@ -31,7 +31,9 @@ SmtpSecurity SmtpSecurityFor(bool useSsl, int port);
 struct SmtpTimeLimits {
     int ConnectMs = 30000;  // to reach the server
     // A server that leaves a command (the end of the message included)
-    // unanswered this long, or a connection that moves no byte this long.
+    // unanswered this long, or a connection that moves no byte this long
+    // (a server that stops reading the message), given up within a second
+    // after.
     int StallSeconds = 60;
     // The whole transfer: ConnectMs, AllowanceSeconds, and a second for
     // every SlowestBytesPerSecond bytes of the message, so that a server

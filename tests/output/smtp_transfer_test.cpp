@@ -494,6 +494,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, SmtpTimeLimit,
                                                      OverallLimit(2), 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A server that stops reading in the middle of the message: once no byte of
+// it moves (the connection's buffers full), the transfer is given up at the
+// stall limit, not seconds after it.
+TEST_F(SmtpTransferTest, AServerThatStopsReadingIsGivenUpAtTheStallLimit) {
+    LocalSmtpServer::Options options;
+    options.StopReadingInData = true;
+    LocalSmtpServer server(options);
+    ASSERT_TRUE(server.Started());
+    SmtpAccount account = AccountFor(server, SmtpSecurity::StartTlsIfOffered);
+    account.User.clear();
+    constexpr int kStallSeconds = 3;
+    account.Limits.StallSeconds = kStallSeconds;
+    MailMessage message = PolishMessage();
+    // More than the buffers of a connection on 127.0.0.1 take.
+    message.Attachments = {MakeFile(QStringLiteral("duzy.bin"), QByteArray(12 * 1024 * 1024, 's'))};
+    MailMessageStream stream(message);
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point lastMoved = start;
+    qint64 lastSent = 0;
+    const SmtpOutcome outcome = SendMailMessage(account, EnvelopeOf(message), stream, [&](qint64 sent, qint64) {
+        lastSent = sent;
+        lastMoved = Clock::now();
+    });
+    const Clock::time_point end = Clock::now();
+
+    EXPECT_FALSE(outcome.Sent);
+    EXPECT_EQ(outcome.Cause.reason, FailureReason::TimedOut) << outcome.Error.toStdString();
+    EXPECT_EQ(outcome.Error, QStringLiteral("Serwer nie odpowiada w wyznaczonym czasie."));
+    EXPECT_GT(lastSent, 0);
+    EXPECT_LT(lastSent, stream.TotalSize()) << "the server stopped reading in the middle of the message";
+    const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+    const qint64 stalled = ms(end - lastMoved);
+    RecordProperty("stalled_ms", static_cast<int>(stalled));
+    RecordProperty("whole_ms", static_cast<int>(ms(end - start)));
+    std::cout << "given up " << stalled << " ms after the last byte moved, " << ms(end - start)
+              << " ms after the start; stall limit " << kStallSeconds * 1000 << " ms\n";
+    EXPECT_GE(stalled, kStallSeconds * 1000 - 100);
+    EXPECT_LE(stalled, kStallSeconds * 1000 + 1500);
+}
+
 TEST(SmtpTimeLimits, TheWholeTransferMayTakeLongerTheLargerTheMessage) {
     SmtpTimeLimits limits;
     limits.ConnectMs = 30000;

@@ -41,6 +41,8 @@ LocalSmtpServer::LocalSmtpServer(const Options& options) {
         arguments << QStringLiteral("--silent-in-data");
     } else if (options.TrickleAfterData) {
         arguments << QStringLiteral("--trickle-after-data");
+    } else if (options.StopReadingInData) {
+        arguments << QStringLiteral("--stop-reading-in-data");
     } else {
         if (options.Tls || options.ImplicitTls) {
             if (!(options.SelfSigned ? MakeSelfSignedCertificate() : MakeCertificates())) return;
