@@ -1,10 +1,7 @@
 #include "data/file_helpers.h"
 
 #include "data/archive_model.h"
-#include "data/program_settings.h"
 #include "platform/private_files.h"
-
-#include <QFile>
 
 #include <array>
 
@@ -74,10 +71,10 @@ bool IsImageFileName(const QString& path) {
     return false;
 }
 
-QString CopyFileToTemp(int number, const QString& name, const QString& sourcePath, FailureCause* failure) {
-    const QString target = gTempFolder + SanitizeFileName(name) + QLatin1Char('_') + QString::number(number) +
+QString CopyFileToTemp(const QString& folder, int number, const QString& name, const QString& sourcePath,
+                       FailureCause* failure) {
+    const QString target = folder + SanitizeFileName(name) + QLatin1Char('_') + QString::number(number) +
                            AsciiCase(FileExtension(sourcePath), false);
-    if (QFile::exists(target)) QFile::remove(target);
     int error = 0;
     CopyToNewFile(sourcePath, target, &error);
     if (failure) *failure = CauseOfSystemError(error);

@@ -41,10 +41,13 @@ QString FileNameWithoutExt(const QString& path);
 // .JPEG .GIF .BMP .PNG .TIFF .TIF.
 bool IsImageFileName(const QString& path);
 
-// Copies the source into gTempFolder as SanitizeFileName(name) + "_" + number
-// + the source's extension in lower case, replacing a file of that name left
-// from before; the copy is readable by the user alone. Returns the target
+// Copies the source into `folder` (ending in "/"; the mail window's folder
+// made for one send inside gTempFolder) as SanitizeFileName(name) + "_" +
+// number + the source's extension in lower case; the copy is readable by the
+// user alone. A file of that name already there is never replaced nor
+// deleted (the copy then fails: it may be the user's own). Returns the target
 // path whether or not the copy succeeded; callers test that the file exists
 // before they use it, or look at *failure (when given): None when copied,
-// otherwise why not (nothing is then left at the target).
-QString CopyFileToTemp(int number, const QString& name, const QString& sourcePath, FailureCause* failure = nullptr);
+// otherwise why not (nothing of the copy is then left at the target).
+QString CopyFileToTemp(const QString& folder, int number, const QString& name, const QString& sourcePath,
+                       FailureCause* failure = nullptr);

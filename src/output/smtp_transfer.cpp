@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -35,7 +36,20 @@ struct TransferState {
     QByteArray RefusedCommand;  // the command LastRefusal answered
     std::set<int> Sockets;      // the connection's sockets while they are open
 
+    // The stall limit, counted from the last byte that moved either way once
+    // the first one has (before that the connection's own limit holds).
+    std::chrono::milliseconds StallLimit{0};
+    std::chrono::steady_clock::time_point LastMoved;
+    bool Moving = false;
+    bool Stalled = false;  // given up at the stall limit
+    qint64 Uploaded = 0;
+
     bool Cancelled() const { return Cancel && Cancel->Cancelled(); }
+
+    void Moved() {
+        LastMoved = std::chrono::steady_clock::now();
+        Moving = true;
+    }
 
     void Report(qint64 sent) {
         sent = std::clamp<qint64>(sent, 0, Total);
@@ -58,9 +72,22 @@ size_t ReadMessage(char* buffer, size_t size, size_t count, void* user) {
     return CURL_READFUNC_ABORT;
 }
 
+// libcurl calls this about once a second also while nothing moves, which
+// is when a stalled transfer is given up. Its own speed check would notice
+// a stall only some seconds after the limit (it averages the speed over the
+// last seconds), and the wait for a reply knows nothing of a message that
+// the server stopped reading.
 int TransferProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
     auto* state = static_cast<TransferState*>(user);
     if (state->Cancelled()) return 1;
+    if (uploaded != state->Uploaded) {
+        state->Uploaded = uploaded;
+        state->Moved();
+    }
+    if (state->Moving && std::chrono::steady_clock::now() - state->LastMoved >= state->StallLimit) {
+        state->Stalled = true;
+        return 1;
+    }
     try {
         state->Report(uploaded);
     } catch (...) {
@@ -91,8 +118,10 @@ int CloseSocket(void* user, curl_socket_t handle) {
 // program sends only the command's verb is kept, and a recipient's address;
 // never the rest of a line (a login's follows AUTH).
 int WatchReplies(CURL*, curl_infotype type, char* data, size_t size, void* user) {
-    if ((type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT) || size == 0) return 0;
+    if (type == CURLINFO_TEXT || size == 0) return 0;
     auto* state = static_cast<TransferState*>(user);
+    state->Moved();
+    if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT) return 0;
     const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
     if (type == CURLINFO_HEADER_OUT) {
         static const QByteArray kCommands[] = {"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL", "RCPT", "DATA", "QUIT"};
@@ -236,6 +265,7 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     state.Progress = &progress;
     state.Cancel = cancel;
     state.Total = message.TotalSize();
+    state.StallLimit = std::chrono::seconds(account.Limits.StallSeconds);
 
     InitialiseCurl();
     CurlSlist recipients;
@@ -266,21 +296,25 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     curl_easy_setopt(handle, CURLOPT_PROXY, "");
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(account.Limits.ConnectMs));
     // libcurl's own wait for a reply (three minutes) knows nothing of the
-    // stall limit, and its speed check notices a silent server only several
-    // seconds late; a reply that keeps coming a line at a time is ended by
-    // the limit of the whole transfer.
+    // stall limit; a connection on which nothing moves is given up by
+    // TransferProgress, and a reply that keeps coming a line at a time by the
+    // limit of the whole transfer.
     curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(account.Limits.StallSeconds));
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(account.Limits.StallSeconds));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(account.Limits.OverallMs(state.Total)));
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
+    // Without "Użyj SSL" and without a login the message goes to a relay as
+    // mail servers send to one another: over STARTTLS when the relay offers
+    // it, whatever its certificate (a relay installed with its defaults has a
+    // self-signed one, which no user could make the system trust), and in
+    // the clear when it offers none. A login, or "Użyj SSL", goes to a
+    // verified server only.
+    const bool opportunistic = account.Security == SmtpSecurity::StartTlsIfOffered && user.isEmpty();
     if (!implicitTls) {
-        const bool required = account.Security == SmtpSecurity::StartTlsRequired || !user.isEmpty();
         curl_easy_setopt(handle, CURLOPT_USE_SSL,
-                         required ? static_cast<long>(CURLUSESSL_ALL) : static_cast<long>(CURLUSESSL_TRY));
+                         opportunistic ? static_cast<long>(CURLUSESSL_TRY) : static_cast<long>(CURLUSESSL_ALL));
     }
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, opportunistic ? 0L : 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, opportunistic ? 0L : 2L);
     if (!caFile.isEmpty()) curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
     if (!user.isEmpty()) {
         curl_easy_setopt(handle, CURLOPT_USERNAME, user.constData());
@@ -325,7 +359,7 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     } else if (!state.ReadError.isEmpty()) {
         outcome.Error = state.ReadError;
     } else {
-        outcome.Cause = CauseOfFailure(result, detailText, state);
+        outcome.Cause = CauseOfFailure(state.Stalled ? CURLE_OPERATION_TIMEDOUT : result, detailText, state);
         // That text speaks of the login; without one, encryption was asked
         // for ("Użyj SSL") and could not be had.
         if (outcome.Cause.reason == FailureReason::EncryptionNotOffered && user.isEmpty())

@@ -15,9 +15,12 @@ struct MailMessage;
 
 // How the connection to the mail server is protected.
 enum class SmtpSecurity {
-    ImplicitTls,        // TLS from the first byte ("smtps")
-    StartTlsRequired,   // STARTTLS, and no sending when the server refuses it
-    StartTlsIfOffered,  // STARTTLS when the server offers it, plain otherwise (only without a login)
+    ImplicitTls,       // TLS from the first byte ("smtps")
+    StartTlsRequired,  // STARTTLS, and no sending when the server refuses it
+    // STARTTLS when the server offers it, its certificate not checked (as
+    // mail servers send to one another), plain otherwise. Only without a
+    // login: with one, this is StartTlsRequired.
+    StartTlsIfOffered,
 };
 
 // "Użyj SSL" on: implicit TLS on port 465, STARTTLS required on any other
@@ -28,7 +31,9 @@ SmtpSecurity SmtpSecurityFor(bool useSsl, int port);
 struct SmtpTimeLimits {
     int ConnectMs = 30000;  // to reach the server
     // A server that leaves a command (the end of the message included)
-    // unanswered this long, or a connection that moves no byte this long.
+    // unanswered this long, or a connection that moves no byte this long
+    // (a server that stops reading the message), given up within a second
+    // after.
     int StallSeconds = 60;
     // The whole transfer: ConnectMs, AllowanceSeconds, and a second for
     // every SlowestBytesPerSecond bytes of the message, so that a server
@@ -51,8 +56,9 @@ struct SmtpAccount {
     QString User;
     QString Password;
     SmtpSecurity Security = SmtpSecurity::StartTlsIfOffered;
-    // Certificates are always verified, against the system's trust store, or
-    // against this file of CA certificates (PEM) when it is given.
+    // Certificates are verified against the system's trust store, or against
+    // this file of CA certificates (PEM) when it is given; with
+    // StartTlsIfOffered and no login they are not checked.
     QString CaFile;
     SmtpTimeLimits Limits;
 };

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace {
 
@@ -80,4 +81,16 @@ bool CreatePrivateFolderPath(const QString& folder) {
         if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) != 0 && errno != EEXIST) return false;
     }
     return QFileInfo(clean).isDir();
+}
+
+QString CreateUniquePrivateFolder(const QString& parent, const QString& prefix, int* systemError) {
+    QString base = parent;
+    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+    CreatePrivateFolderPath(base);  // a failure shows in mkdtemp's answer
+    QByteArray pattern = QFile::encodeName(base + prefix) + "XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        if (systemError != nullptr) *systemError = errno;
+        return {};
+    }
+    return QFile::decodeName(pattern) + QLatin1Char('/');
 }

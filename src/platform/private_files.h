@@ -14,3 +14,9 @@ bool CopyToNewFile(const QString& source, const QString& target, int* systemErro
 // Creates the folder and its missing parents, each made with mode 0700;
 // folders that exist keep their mode. True when the folder exists afterwards.
 bool CreatePrivateFolderPath(const QString& folder);
+
+// Makes a new folder of a name no other has, inside `parent` (created first
+// with CreatePrivateFolderPath when missing): `parent` + `prefix` + six
+// random characters, mode 0700, empty. Returns its path ending in "/", or ""
+// when it could not be made, with *systemError (when given) saying why.
+QString CreateUniquePrivateFolder(const QString& parent, const QString& prefix, int* systemError = nullptr);

@@ -14,6 +14,7 @@
 #include "windows/handler_guard.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -306,6 +307,9 @@ void TFormSendMail::DeleteTemporaryCopies() {
         if (QFile::exists(path)) QFile::remove(path);
     }
     TemporaryCopies.clear();
+    // Only an empty folder goes: nothing else is ever deleted.
+    if (!CopiesFolder.isEmpty()) QDir().rmdir(CopiesFolder);
+    CopiesFolder.clear();
 }
 
 void TFormSendMail::Button3Click() {

@@ -95,11 +95,13 @@ protected:
 
 private:
     void BuildMessageTab();
-    // Copies the attachments into the temporary folder under readable names
-    // (the photos converted to PDF when asked) and returns the paths of the
-    // files made. Each file that could not be copied, PDF that could not be
-    // written and image that could not be placed in one goes into `failed`.
+    // Copies the attachments under readable names (the photos converted to
+    // PDF when asked) into a new folder of the send's own in the temporary
+    // folder (CopiesFolder) and returns the paths of the files made. Each
+    // file that could not be copied, PDF that could not be written and image
+    // that could not be placed in one goes into `failed`.
     QStringList CopyAttachmentsToTemp(std::vector<FailedFile>& failed);
+    // Deletes the files the send made and then its folder; nothing else.
     void DeleteTemporaryCopies();
     // Shows "Stop" while a message goes out and disables the commands that
     // could do nothing meanwhile; the keyboard goes from a command disabled
@@ -112,6 +114,7 @@ private:
     bool SendingNow = false;
     bool CloseWhenStopped = false;  // the user chose to leave while sending
     QStringList TemporaryCopies;
+    QString CopiesFolder;  // the send's own folder, "" when none was made
 };
 
 // The one mail window of the run (created by the program's bootstrap).

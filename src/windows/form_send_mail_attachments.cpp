@@ -1,12 +1,16 @@
 // The mail window's attachments: copies of the document's files and of its
-// scans and photos (or PDF files made of them) in the temporary folder,
-// under names the recipient can read.
+// scans and photos (or PDF files made of them) under names the recipient can
+// read, in a folder made for the one send inside the temporary folder. That
+// folder is new and the program's alone, so no file of the user's is ever
+// replaced or deleted, also when the temporary folder is the documents
+// folder.
 
 #include "windows/form_send_mail.h"
 
 #include "data/file_helpers.h"
 #include "data/program_settings.h"
 #include "lang/lang_admin.h"
+#include "platform/private_files.h"
 #include "windows/form_drukuj.h"
 
 #include <QCheckBox>
@@ -56,13 +60,12 @@ bool IsWholePdf(const QString& path) {
     return file.read(32).contains("%%EOF");
 }
 
-// Writes the images into a PDF at `path` (an older file there is removed
-// first). Returns why it was not written, None when it was; the images it
-// could not place go into `unplaced` (by their full paths), and a PDF with
-// such blank pages is still written. A PDF not written whole is removed.
+// Writes the images into a new PDF at `path` in the send's own folder.
+// Returns why it was not written, None when it was; the images it could not
+// place go into `unplaced` (by their full paths), and a PDF with such blank
+// pages is still written. A PDF not written whole is removed.
 FailureCause ExportImagesAsPdf(const P_DocFiles& images, bool fitA4, const QString& path,
                                std::vector<FailedFile>& unplaced) {
-    if (QFile::exists(path)) QFile::remove(path);
     FormDrukuj->Files = images;
     QString failure;
     try {
@@ -72,7 +75,7 @@ FailureCause ExportImagesAsPdf(const P_DocFiles& images, bool fitA4, const QStri
         failure = QString::fromUtf8(error.what());
     }
     QFile::remove(path);
-    const FailureCause cause = WriteCauseIn(gTempFolder);
+    const FailureCause cause = WriteCauseIn(QFileInfo(path).path() + QLatin1Char('/'));
     return cause.Known() ? cause : FailureCause{FailureReason::Other, failure};
 }
 
@@ -81,16 +84,24 @@ FailureCause ExportImagesAsPdf(const P_DocFiles& images, bool fitA4, const QStri
 // Files are numbered in one run from 1, documents first. Every file is tried,
 // so that the user learns of every one that fails at once; a message with a
 // file left out is not sent, so the numbers after a failure matter no more.
+// When the send's folder cannot be made, every file is left out for that
+// reason.
 QStringList TFormSendMail::CopyAttachmentsToTemp(std::vector<FailedFile>& failed) {
     QStringList paths;
+    if (Documents.Count() + Photos.Count() == 0) return paths;
+    int folderError = 0;
+    CopiesFolder = CreateUniquePrivateFolder(gTempFolder, QStringLiteral("poczta-"), &folderError);
+    const QString& folder = CopiesFolder;
+    const FailureCause noFolder = CauseOfSystemError(folder.isEmpty() ? folderError : 0);
     int number = 1;
     // A stored name that is not one the program made never reaches a file;
     // it counts as missing.
     const FailureCause missing{FailureReason::NotFound, {}};
     const auto copy = [&](const P_DocFile& file, const QString& name, const QString& shown) {
         if (!IsStoredFileName(file.StoredName)) return failed.push_back({shown, missing});
+        if (folder.isEmpty()) return failed.push_back({shown, noFolder});
         FailureCause cause;
-        const QString path = CopyFileToTemp(number, name, file.FullPath(), &cause);
+        const QString path = CopyFileToTemp(folder, number, name, file.FullPath(), &cause);
         if (cause.reason != FailureReason::None) return failed.push_back({shown, cause});
         paths << path;
         ++number;
@@ -126,20 +137,20 @@ QStringList TFormSendMail::CopyAttachmentsToTemp(std::vector<FailedFile>& failed
     }
     for (int i = 0; i < photos.Count(); ++i) {
         const bool single = onePdf || photos.Count() == 1;
-        QString path = gTempFolder + baseName + (single ? QString() : QLatin1Char('_') + QString::number(number)) +
+        QString path = folder + baseName + (single ? QString() : QLatin1Char('_') + QString::number(number)) +
                        QStringLiteral(".pdf");
         // A name one of the document's files already took ("umowa_1.pdf" for
         // the file "umowa" beside a document named "umowa_1") gets the run's
         // number too, so that no attachment replaces another.
         if (paths.contains(path))
-            path = gTempFolder + baseName + QLatin1Char('_') + QString::number(number) + QStringLiteral(".pdf");
+            path = folder + baseName + QLatin1Char('_') + QString::number(number) + QStringLiteral(".pdf");
         P_DocFiles images;
         if (onePdf)
             images = photos;
         else
             images.Add(*photos.Item(i));
         std::vector<FailedFile> unplaced;
-        const FailureCause written = ExportImagesAsPdf(images, fitA4, path, unplaced);
+        const FailureCause written = folder.isEmpty() ? noFolder : ExportImagesAsPdf(images, fitA4, path, unplaced);
         if (written.reason != FailureReason::None) {
             failed.push_back({QFileInfo(path).fileName(), written});
         } else {

@@ -54,21 +54,35 @@ using CopyFileToTempTest = ArchiveFoldersTest;
 TEST_F(CopyFileToTempTest, TargetIsSafeNameNumberAndLowerCaseExtension) {
     const QString source = SourceFile(QStringLiteral("scan.PDF"), "nowa treść");
     const QString expected = tempFolder_ + QStringLiteral("Umowa_ najem_3.pdf");
-    WriteFile(expected, "stara kopia, dłuższa niż nowa treść");
-
-    EXPECT_EQ(CopyFileToTemp(3, QStringLiteral("Umowa: najem"), source), expected);
+    FailureCause cause;
+    EXPECT_EQ(CopyFileToTemp(tempFolder_, 3, QStringLiteral("Umowa: najem"), source, &cause), expected);
+    EXPECT_EQ(cause.reason, FailureReason::None);
     EXPECT_EQ(ReadFile(expected), "nowa treść");
+}
+
+// The folder may hold the user's own files (the temporary folder falls back
+// to the documents folder): one of the copy's name is neither replaced nor
+// deleted, and the copy fails.
+TEST_F(CopyFileToTempTest, AFileOfTheSameNameIsLeftAsItIs) {
+    const QString source = SourceFile(QStringLiteral("scan.pdf"), "kopia z archiwum");
+    const QString users = tempFolder_ + QStringLiteral("Umowa_1.pdf");
+    WriteFile(users, "umowa użytkownika");
+    FailureCause cause;
+    EXPECT_EQ(CopyFileToTemp(tempFolder_, 1, QStringLiteral("Umowa"), source, &cause), users);
+    EXPECT_EQ(cause.reason, FailureReason::AlreadyExists);
+    EXPECT_EQ(ReadFile(users), "umowa użytkownika");
 }
 
 TEST_F(CopyFileToTempTest, MissingSourceStillGivesTheTargetPath) {
     FailureCause cause;
-    const QString target = CopyFileToTemp(1, QStringLiteral("x"), root_.path() + QStringLiteral("/brak.doc"), &cause);
+    const QString target =
+        CopyFileToTemp(tempFolder_, 1, QStringLiteral("x"), root_.path() + QStringLiteral("/brak.doc"), &cause);
     EXPECT_EQ(target, tempFolder_ + QStringLiteral("x_1.doc"));
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_EQ(cause.reason, FailureReason::NotFound);
 
     const QString source = SourceFile(QStringLiteral("jest.doc"), "treść");
-    CopyFileToTemp(2, QStringLiteral("x"), source, &cause);
+    CopyFileToTemp(tempFolder_, 2, QStringLiteral("x"), source, &cause);
     EXPECT_EQ(cause.reason, FailureReason::None);
 }
 

@@ -306,6 +306,66 @@ TEST_F(SmtpTransferTest, WithoutALoginAPlainRelayTakesTheMessage) {
     EXPECT_FALSE(server.Commands().contains(QStringLiteral("STARTTLS")));
 }
 
+struct CertificateCase {
+    const char* name;
+    SmtpSecurity security;
+    bool login;
+    bool selfSigned;  // else signed by a CA the system does not know
+    bool sent;        // the message goes, or the certificate stops it
+};
+
+void PrintTo(const CertificateCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SmtpCertificate : public ::testing::TestWithParam<CertificateCase> {};
+
+// A relay installed with its defaults offers STARTTLS with a self-signed
+// certificate for a name of its own; a company's relay may have one signed
+// by the company's own CA. Without "Użyj SSL" and without a login
+// such a certificate does not stop the message: it goes encrypted all the
+// same, as mail servers send to one another. A login, or "Użyj SSL", is
+// sent to a verified server only.
+TEST_P(SmtpCertificate, AnUntrustedOneStopsTheMessageOnlyWithALoginOrSsl) {
+    const CertificateCase& c = GetParam();
+    LocalSmtpServer::Options options;
+    options.SelfSigned = c.selfSigned;
+    options.ImplicitTls = c.security == SmtpSecurity::ImplicitTls;
+    options.Login = c.login;
+    LocalSmtpServer server(options);
+    ASSERT_TRUE(server.Started());
+    SmtpAccount account = AccountFor(server, c.security);
+    account.CaFile.clear();  // the system's trust store, which knows no such certificate
+    if (!c.login) account.User.clear();
+
+    const SmtpOutcome outcome = Send(account, PolishMessage());
+    const QStringList commands = server.Commands();
+    if (c.sent) {
+        ASSERT_TRUE(outcome.Sent) << outcome.Error.toStdString();
+        EXPECT_EQ(server.MessageCount(), 1);
+        // The server takes mail commands only after STARTTLS.
+        EXPECT_EQ(commands.mid(0, 3), QStringList({"EHLO", "STARTTLS", "EHLO"})) << commands.join(' ').toStdString();
+        return;
+    }
+    EXPECT_FALSE(outcome.Sent);
+    EXPECT_EQ(outcome.Cause.reason, FailureReason::CertificateNotTrusted) << outcome.Error.toStdString();
+    EXPECT_EQ(outcome.Error, QStringLiteral("Certyfikat serwera nie jest zaufany."));
+    EXPECT_FALSE(commands.contains(QStringLiteral("AUTH"))) << commands.join(' ').toStdString();
+    EXPECT_FALSE(commands.contains(QStringLiteral("MAIL")));
+    EXPECT_EQ(server.MessageCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmtpCertificate,
+    ::testing::Values(
+        CertificateCase{"SslOffWithoutLoginSends", SmtpSecurity::StartTlsIfOffered, false, true, true},
+        CertificateCase{"SslOffWithoutLoginUnknownCaSends", SmtpSecurity::StartTlsIfOffered, false, false, true},
+        CertificateCase{"SslOffWithLoginRefuses", SmtpSecurity::StartTlsIfOffered, true, true, false},
+        CertificateCase{"SslOffWithLoginUnknownCaRefuses", SmtpSecurity::StartTlsIfOffered, true, false, false},
+        CertificateCase{"StartTlsWithSslRefuses", SmtpSecurity::StartTlsRequired, false, true, false},
+        CertificateCase{"ImplicitTlsRefuses", SmtpSecurity::ImplicitTls, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SmtpTransferTest, AnAttachmentGoneBeforeSendingIsTheErrorShown) {
     LocalSmtpServer server;
     ASSERT_TRUE(server.Started());
@@ -433,6 +493,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, SmtpTimeLimit,
                                            LimitCase{"TricklingServerAtTheOverallLimit", TricklingServer(),
                                                      OverallLimit(2), 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A server that stops reading in the middle of the message: once no byte of
+// it moves (the connection's buffers full), the transfer is given up at the
+// stall limit, not seconds after it.
+TEST_F(SmtpTransferTest, AServerThatStopsReadingIsGivenUpAtTheStallLimit) {
+    LocalSmtpServer::Options options;
+    options.StopReadingInData = true;
+    LocalSmtpServer server(options);
+    ASSERT_TRUE(server.Started());
+    SmtpAccount account = AccountFor(server, SmtpSecurity::StartTlsIfOffered);
+    account.User.clear();
+    constexpr int kStallSeconds = 3;
+    account.Limits.StallSeconds = kStallSeconds;
+    MailMessage message = PolishMessage();
+    // More than the buffers of a connection on 127.0.0.1 take.
+    message.Attachments = {MakeFile(QStringLiteral("duzy.bin"), QByteArray(12 * 1024 * 1024, 's'))};
+    MailMessageStream stream(message);
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point lastMoved = start;
+    qint64 lastSent = 0;
+    const SmtpOutcome outcome = SendMailMessage(account, EnvelopeOf(message), stream, [&](qint64 sent, qint64) {
+        lastSent = sent;
+        lastMoved = Clock::now();
+    });
+    const Clock::time_point end = Clock::now();
+
+    EXPECT_FALSE(outcome.Sent);
+    EXPECT_EQ(outcome.Cause.reason, FailureReason::TimedOut) << outcome.Error.toStdString();
+    EXPECT_EQ(outcome.Error, QStringLiteral("Serwer nie odpowiada w wyznaczonym czasie."));
+    EXPECT_GT(lastSent, 0);
+    EXPECT_LT(lastSent, stream.TotalSize()) << "the server stopped reading in the middle of the message";
+    const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+    const qint64 stalled = ms(end - lastMoved);
+    RecordProperty("stalled_ms", static_cast<int>(stalled));
+    RecordProperty("whole_ms", static_cast<int>(ms(end - start)));
+    std::cout << "given up " << stalled << " ms after the last byte moved, " << ms(end - start)
+              << " ms after the start; stall limit " << kStallSeconds * 1000 << " ms\n";
+    EXPECT_GE(stalled, kStallSeconds * 1000 - 100);
+    EXPECT_LE(stalled, kStallSeconds * 1000 + 1500);
+}
 
 TEST(SmtpTimeLimits, TheWholeTransferMayTakeLongerTheLargerTheMessage) {
     SmtpTimeLimits limits;

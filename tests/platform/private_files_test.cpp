@@ -76,4 +76,32 @@ TEST_F(PrivateFilesTest, NewFoldersAreTheUsersAloneAndExistingOnesKeepTheirMode)
     EXPECT_FALSE(CreatePrivateFolderPath(Folder.filePath("plik/DK_Files")));
 }
 
+// Each call makes a folder no other call made, empty and the user's alone;
+// a missing parent is made too.
+TEST_F(PrivateFilesTest, AUniqueFolderIsNewEmptyAndTheUsersAlone) {
+    const QString parent = Folder.filePath("cache/Temp");
+    const QString first = CreateUniquePrivateFolder(parent, "poczta-");
+    const QString second = CreateUniquePrivateFolder(parent + "/", "poczta-");
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_NE(first, second);
+    for (const QString& folder : {first, second}) {
+        EXPECT_TRUE(folder.startsWith(parent + "/poczta-")) << folder.toStdString();
+        EXPECT_TRUE(folder.endsWith('/'));
+        EXPECT_EQ(FileMode(folder), 0700);
+        EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+    EXPECT_EQ(QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+}
+
+TEST_F(PrivateFilesTest, AUniqueFolderThatCannotBeMadeSaysWhy) {
+    FullFilesystem disk;
+    disk.MakeClosed();
+    int failure = 0;
+    EXPECT_EQ(CreateUniquePrivateFolder(disk.Path(), "poczta-", &failure), QString());
+    EXPECT_EQ(failure, EACCES);
+    disk.Release();
+    EXPECT_TRUE(QDir(disk.Path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
 }  // namespace

@@ -41,9 +41,11 @@ LocalSmtpServer::LocalSmtpServer(const Options& options) {
         arguments << QStringLiteral("--silent-in-data");
     } else if (options.TrickleAfterData) {
         arguments << QStringLiteral("--trickle-after-data");
+    } else if (options.StopReadingInData) {
+        arguments << QStringLiteral("--stop-reading-in-data");
     } else {
         if (options.Tls || options.ImplicitTls) {
-            if (!MakeCertificates()) return;
+            if (!(options.SelfSigned ? MakeSelfSignedCertificate() : MakeCertificates())) return;
             arguments << QStringLiteral("--cert") << Folder.filePath(QStringLiteral("server.pem"))
                       << QStringLiteral("--key") << Folder.filePath(QStringLiteral("server.key"));
         }
@@ -92,6 +94,15 @@ bool LocalSmtpServer::MakeCertificates() {
                        QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-set_serial"),
                        QStringLiteral("2"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
                        QStringLiteral("server.ext"), QStringLiteral("-out"), QStringLiteral("server.pem")});
+}
+
+bool LocalSmtpServer::MakeSelfSignedCertificate() {
+    return RunOpenssl(
+        Folder.path(),
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+         QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("server.key"), QStringLiteral("-out"),
+         QStringLiteral("server.pem"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+         QStringLiteral("/CN=relay.lan"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:relay.lan")});
 }
 
 QString LocalSmtpServer::CaFile() const {

@@ -12,8 +12,8 @@
 // requires STARTTLS with a certificate for 127.0.0.1 signed by a CA of its
 // own (made with openssl; CaFile() names it) and a login with User() and
 // Password(). The test reads back what the server received. The bare
-// servers (DropInData, SilentInData, TrickleAfterData) speak plain SMTP
-// without a login.
+// servers (DropInData, SilentInData, TrickleAfterData, StopReadingInData)
+// speak plain SMTP without a login.
 class LocalSmtpServer {
 public:
     struct Options {
@@ -26,6 +26,13 @@ public:
         // A bare server that takes the message and then answers one
         // continuation line a second, never ending its reply.
         bool TrickleAfterData = false;
+        // A bare server that reads the start of the message and then stops
+        // reading, the connection left open.
+        bool StopReadingInData = false;
+        // With Tls: the certificate is self-signed and names another host
+        // ("relay.lan"), as the one a mail relay installed with its
+        // defaults offers; no CA file vouches for it.
+        bool SelfSigned = false;
     };
 
     LocalSmtpServer();
@@ -36,7 +43,8 @@ public:
 
     bool Started() const { return Port_ > 0; }
     int Port() const { return Port_; }
-    // The PEM file of the CA that signed the server's certificate.
+    // The PEM file of the CA that signed the server's certificate (no file
+    // for a self-signed one).
     QString CaFile() const;
     QString User() const { return QStringLiteral("nadawca"); }
     QString Password() const { return QStringLiteral("Tajne hasło ż"); }
@@ -63,6 +71,7 @@ public:
 
 private:
     bool MakeCertificates();
+    bool MakeSelfSignedCertificate();
 
     QTemporaryDir Folder;
     QProcess Process;

@@ -3,7 +3,8 @@
 
 Usage: smtp_test_server.py FOLDER [--cert PEM --key PEM] [--implicit-tls]
                            [--user NAME --password TEXT] [--refuse ADDRESS]...
-                           [--drop-in-data | --silent-in-data | --trickle-after-data]
+                           [--drop-in-data | --silent-in-data | --trickle-after-data |
+                            --stop-reading-in-data]
 Prints the port on its first output line. Every message received is written
 to FOLDER as N.eml (the DATA bytes, dot-unstuffed) and N.json (the envelope:
 mail_from, rcpt_tos), N counting from 1; the .eml is complete before the
@@ -18,7 +19,10 @@ are answered 550. --drop-in-data is a bare server that accepts any envelope
 and closes the connection once part of the message has arrived;
 --silent-in-data is one that reads the whole message and never answers;
 --trickle-after-data is one that reads the whole message and then answers
-with one continuation line a second, never ending its reply.
+with one continuation line a second, never ending its reply;
+--stop-reading-in-data is one that reads the first part of the message and
+then stops reading, keeping the connection open (its receive buffer small,
+so that the sender soon has nowhere to put more).
 """
 import argparse
 import asyncio
@@ -42,6 +46,7 @@ parser.add_argument("--refuse", action="append", default=[])
 parser.add_argument("--drop-in-data", action="store_true")
 parser.add_argument("--silent-in-data", action="store_true")
 parser.add_argument("--trickle-after-data", action="store_true")
+parser.add_argument("--stop-reading-in-data", action="store_true")
 args = parser.parse_args()
 
 
@@ -52,6 +57,9 @@ def log_command(verb):
 
 def bare_server():
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    if args.stop_reading_in_data:
+        # Set before listening, so that accepted connections inherit it.
+        server.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
     server.bind(("127.0.0.1", 0))
     server.listen(8)
     print(server.getsockname()[1], flush=True)
@@ -74,6 +82,10 @@ def bare_server():
                         while reader.read(65536):
                             pass
                         break
+                    if args.stop_reading_in_data:
+                        reader.read(64 * 1024)
+                        while True:
+                            time.sleep(3600)
                     if args.trickle_after_data:
                         while reader.readline() not in (b".\r\n", b""):
                             pass
@@ -95,7 +107,7 @@ def bare_server():
             reader.close()
 
 
-if args.drop_in_data or args.silent_in_data or args.trickle_after_data:
+if args.drop_in_data or args.silent_in_data or args.trickle_after_data or args.stop_reading_in_data:
     bare_server()
     sys.exit(0)
 

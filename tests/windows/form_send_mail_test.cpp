@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -115,7 +116,19 @@ protected:
         return ui().RunModal(form);
     }
 
-    QStringList TempFiles() const { return QDir(gTempFolder).entryList(QDir::Files | QDir::Hidden); }
+    // Every file and folder under the temporary folder, by its path there
+    // (a folder's ends in "/").
+    QStringList TempFiles() const {
+        QStringList entries;
+        QDirIterator it(gTempFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            entries << path.mid(gTempFolder.size()) + (it.fileInfo().isDir() ? QStringLiteral("/") : QString());
+        }
+        entries.sort();
+        return entries;
+    }
 
     // Clicks "Wyślij" and expects it refused with `message` alone, before
     // anything was copied or sent.
@@ -312,6 +325,59 @@ TEST_F(FormSendMailTest, AttachmentsAreNamedAfterTheDocumentAndNumberedInOneRun)
         }
         EXPECT_EQ(TempFiles(), QStringList()) << "copies left behind";
         EXPECT_EQ(Scripted->Messages().size(), static_cast<qsizetype>(sent));
+    }
+}
+
+// When the cache folder cannot be made, the temporary folder is the
+// documents folder, where the user keeps files of their own, some perhaps
+// of the names the copies take. Not one of them is replaced or deleted, and
+// the message carries the archive's files.
+TEST_F(FormSendMailTest, TheUsersOwnFilesInTheTemporaryFolderAreNeverTouched) {
+    LocalSmtpServer server;
+    UseServer(server);
+    gTempFolder = Root.path() + QStringLiteral("/Dokumenty/Dokarium/");
+    ASSERT_TRUE(QDir().mkpath(gTempFolder));
+    const std::pair<QString, QByteArray> own[] = {{QStringLiteral("umowa_1.pdf"), "moja umowa"},
+                                                  {QStringLiteral("skan_2.docx"), "mój skan"},
+                                                  {QStringLiteral("Faktura_03_3.jpg"), "moje zdjęcie"},
+                                                  {QStringLiteral("Faktura_03.pdf"), "moja faktura"}};
+    QStringList ownNames;
+    for (const auto& [name, content] : own) {
+        ASSERT_TRUE(WriteFileBytes(gTempFolder + name, content));
+        ownNames << name;
+    }
+    ownNames.sort();
+
+    int sent = 0;
+    for (const bool onePdf : {false, true}) {
+        SCOPED_TRACE(onePdf ? "one PDF" : "as they are");
+        FillFakturaLists(onePdf ? 3 : 1);
+        form->Prepare(QStringLiteral("Faktura/03"), false);
+        Run([&](TFormSendMail& f) {
+            f.AdvOfficeCheckBoxDoPlikuPDF->setChecked(onePdf);
+            f.AdvOfficeCheckBoxDoPlikuPDFClick();
+            f.AdvOfficeCheckBoxJedenPDF->setChecked(onePdf);
+            f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
+            SendAndWait(f);
+        });
+        EXPECT_EQ(Scripted->Messages().size(), ++sent);
+        EXPECT_EQ(Scripted->Messages().back(), QStringLiteral("Wiadomość została wysłana pomyślnie!"));
+        ASSERT_EQ(server.MessageCount(), sent);
+        const QJsonObject mail = server.Parse(sent - 1);
+        EXPECT_EQ(AttachmentNames(mail).mid(0, 3),
+                  QStringList({QStringLiteral("umowa_1.pdf"), QStringLiteral("skan_2.docx"),
+                               onePdf ? QStringLiteral("Faktura_03.pdf") : QStringLiteral("Faktura_03_3.jpg")}));
+        EXPECT_EQ(LocalSmtpServer::AttachmentBytes(mail, 0), ReadFileBytes(FilesFolder + "{D1}.PDF"));
+        EXPECT_EQ(LocalSmtpServer::AttachmentBytes(mail, 1), ReadFileBytes(FilesFolder + "{D2}.docx"));
+        if (onePdf) {
+            EXPECT_TRUE(LocalSmtpServer::AttachmentBytes(mail, 2).startsWith("%PDF"));
+        } else {
+            EXPECT_EQ(LocalSmtpServer::AttachmentBytes(mail, 2), ReadFileBytes(form->Photos.Item(0)->FullPath()));
+        }
+
+        EXPECT_EQ(TempFiles(), ownNames);
+        for (const auto& [name, content] : own)
+            EXPECT_EQ(ReadFileBytes(gTempFolder + name), content) << name.toStdString();
     }
 }
 
@@ -560,6 +626,36 @@ TEST_F(FormSendMailTest, ALoginIsNotSentWithoutEncryption) {
     EXPECT_EQ(server.MessageCount(), 0);
 }
 
+// "Użyj SSL" off and no login, as for a relay in the office: the relay's
+// self-signed certificate, which the user has no way to make the system
+// trust, does not stop the message; with a login it does.
+TEST_F(FormSendMailTest, ARelaysSelfSignedCertificateStopsOnlyALogin) {
+    LocalSmtpServer::Options options;
+    options.SelfSigned = true;
+    options.Login = false;
+    LocalSmtpServer server(options);
+    UseServer(server);
+    form->TrustedCaFile.clear();
+    gSmtpUseSsl = false;
+    FillFakturaLists(1);
+    form->Prepare(QStringLiteral("Faktura/03"), false);
+    Run([&](TFormSendMail& f) {
+        f.AdvEditSendto->setText(QStringLiteral("jan@example.org"));
+        gSmtpUser.clear();
+        SendAndWait(f);
+        gSmtpUser = server.User();
+        SendAndWait(f);
+    });
+    EXPECT_EQ(Scripted->Messages(),
+              QStringList({QStringLiteral("Wiadomość została wysłana pomyślnie!"),
+                           QStringLiteral("Wiadomość nie została wysłana.\n\nCertyfikat serwera nie jest zaufany.")}));
+    ASSERT_EQ(server.MessageCount(), 1);
+    EXPECT_EQ(AttachmentNames(server.Parse(0)).size(), 3);
+    EXPECT_EQ(server.Commands().count(QStringLiteral("STARTTLS")), 2);
+    EXPECT_FALSE(server.Commands().contains(QStringLiteral("AUTH")));
+    EXPECT_EQ(TempFiles(), QStringList());
+}
+
 // The settings start with "zwrotny adres e-mail" as the sender's address;
 // that, an empty one or a whole "name <address>" text never reaches a server.
 TEST_F(FormSendMailTest, ASenderAddressThatIsNotOneSendsNothingAndPointsToTheSettings) {
@@ -672,7 +768,11 @@ TEST_F(FormSendMailTest, WhileSendingTheWindowRefusesItsCommandsAndAsksBeforeLea
         QTRY_VERIFY_WITH_TIMEOUT(f.ProgressBar1->maximum() > 0 && f.ProgressBar1->value() == f.ProgressBar1->maximum(),
                                  kSendWaitMs);
         EXPECT_GT(f.ProgressBar1->maximum(), 2 * 1024 * 4 / 3);
-        EXPECT_EQ(TempFiles().size(), 6);
+        // The copies are in a folder of the send's own.
+        const QStringList copies = TempFiles();
+        ASSERT_EQ(copies.size(), 7) << copies.join(' ').toStdString();
+        EXPECT_TRUE(copies[0].startsWith(QStringLiteral("poczta-")) && copies[0].endsWith('/'));
+        for (const QString& copy : copies.mid(1)) EXPECT_TRUE(copy.startsWith(copies[0])) << copy.toStdString();
 
         Scripted->answers = {2, 2, 0};
         QTest::mouseClick(f.Button1, Qt::LeftButton);
