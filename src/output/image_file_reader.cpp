@@ -127,6 +127,11 @@ QImage ImageFileReader::read(QSize wanted, Damaged damaged) {
     if (size_.isEmpty()) return {};
     if (!wanted.isValid()) wanted = size_;
     if (wanted.isEmpty()) return {};
+    if (OverBound(wanted)) {
+        // Enlarged beyond the bound, it would take what no image may.
+        failure_ = {FailureReason::ImageTooLarge, {}};
+        return {};
+    }
     if (!whole_.isNull())
         return wanted == whole_.size() ? whole_
                                        : whole_.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

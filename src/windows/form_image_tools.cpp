@@ -221,7 +221,7 @@ void TFormImageTools::FitPreviewPanel() {
         return;
     }
     const auto heightFor = [selected](int width) {
-        return static_cast<int>(qint64(selected->ImageHeight) * width / selected->ImageWidth);
+        return PreviewHeight(QSize(selected->ImageWidth, selected->ImageHeight), width, kPreviewMargin);
     };
     int width = boxWidth - ScrollBar1->width();
     int height = heightFor(width);

@@ -268,3 +268,11 @@ bool ColoursNear(QRgb a, QRgb b, int tolerance) {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance && std::abs(qAlpha(a) - qAlpha(b)) <= tolerance;
 }
+
+QRect ColourBounds(const QImage& image, QRgb colour, int tolerance) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (ColoursNear(image.pixel(x, y), colour, tolerance)) bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QRgb>
 #include <QString>
 
@@ -51,6 +52,10 @@ bool WriteJpegWithStrayBytes(const QString& path);
 
 // True when every channel of the two colours differs by at most `tolerance`.
 bool ColoursNear(QRgb a, QRgb b, int tolerance);
+
+// The smallest rectangle holding every pixel of `image` near `colour` (see
+// ColoursNear); empty when none is.
+QRect ColourBounds(const QImage& image, QRgb colour, int tolerance);
 
 // The size of a photo of a 48-megapixel phone camera.
 inline constexpr int kPhoto48Width = 8064;
