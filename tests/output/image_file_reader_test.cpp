@@ -71,7 +71,10 @@ const Kind kKinds[] = {
          QImage page = Blocks({kWhite, qRgb(0, 0, 0)}).convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
          return page.depth() == 1 && page.save(path, "TIFF");
      }},
-    {"gif", [](const QString& path) { return WriteGif(Blocks({kWhite, kScanBlue, qRgb(200, 30, 30)}), path); }},
+    {"gif",
+     [](const QString& path) {
+         return WriteGif(Blocks({kWhite, kScanBlue, qRgb(200, 30, 30)}), path);
+     }},
 };
 
 class ImageReadSmall : public ::testing::TestWithParam<Kind> {};
@@ -91,8 +94,8 @@ TEST_P(ImageReadSmall, KeepsItsColoursAsQtsWholeDecodeScaled) {
     for (const QSize size : {QSize(97, 73), QSize(200, 150)}) {
         SCOPED_TRACE(size.width());
         // pixel() gives straight colours of these two formats alone.
-        const QImage expected = whole.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                    .convertToFormat(QImage::Format_ARGB32);
+        const QImage expected =
+            whole.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32);
         ImageFileReader reader(path);
         EXPECT_EQ(reader.size(), QSize(400, 300));
         const QImage small = reader.read(size).convertToFormat(QImage::Format_ARGB32);
@@ -104,7 +107,7 @@ TEST_P(ImageReadSmall, KeepsItsColoursAsQtsWholeDecodeScaled) {
                 // Compared as they are drawn: the colour of a transparent pixel counts for nothing.
                 const QRgb a = qPremultiply(small.pixel(x, y)), b = qPremultiply(expected.pixel(x, y));
                 const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                                                 std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
                 worst = std::max(worst, difference);
                 total += difference;
             }

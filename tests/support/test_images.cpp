@@ -325,9 +325,9 @@ bool WritePngOfKind(const QImage& image, const QString& path, PngKind kind) {
         int colourType, bits;
     };
     static const std::map<PngKind, Layout> layouts = {
-        {PngKind::Palette1, {3, 1}}, {PngKind::Palette2, {3, 2}}, {PngKind::Palette4, {3, 4}},
-        {PngKind::Palette8, {3, 8}}, {PngKind::Grey1, {0, 1}},    {PngKind::Grey2, {0, 2}},
-        {PngKind::Grey4, {0, 4}},    {PngKind::Grey8, {0, 8}},    {PngKind::Grey16, {0, 16}},
+        {PngKind::Palette1, {3, 1}}, {PngKind::Palette2, {3, 2}},   {PngKind::Palette4, {3, 4}},
+        {PngKind::Palette8, {3, 8}}, {PngKind::Grey1, {0, 1}},      {PngKind::Grey2, {0, 2}},
+        {PngKind::Grey4, {0, 4}},    {PngKind::Grey8, {0, 8}},      {PngKind::Grey16, {0, 16}},
         {PngKind::Rgb16, {2, 16}},   {PngKind::GreyAlpha8, {4, 8}}, {PngKind::Rgba8, {6, 8}},
         {PngKind::Rgba16, {6, 16}}};
     const Layout layout = layouts.at(kind);

@@ -58,9 +58,9 @@ protected:
         const int across = Tall() ? ink.width() : ink.height();
         const int along = Tall() ? ink.height() : ink.width();
         if (!ink.isEmpty() && across <= 12 && along >= length) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the image's colour lies in " << ink.width() << " x " << ink.height()
-                                             << " at (" << ink.x() << ", " << ink.y() << ") of a picture "
-                                             << picture.width() << " x " << picture.height();
+        return ::testing::AssertionFailure()
+               << "the image's colour lies in " << ink.width() << " x " << ink.height() << " at (" << ink.x() << ", "
+               << ink.y() << ") of a picture " << picture.width() << " x " << picture.height();
     }
 
     P_DocFile Photo;
@@ -99,8 +99,8 @@ TEST_P(ThinImages, AreDrawnThinInEveryWindowWithinBoundedMemory) {
         QCoreApplication::processEvents();
         const int h = form.StripHeight();
         const PixelRect stripCell = StripCell(0, h);
-        const QImage strip = form.PaintBoxImage->grab().toImage().copy(stripCell.left, stripCell.top,
-                                                                       stripCell.width(), stripCell.height());
+        const QImage strip = form.PaintBoxImage->grab().toImage().copy(stripCell.left, stripCell.top, stripCell.width(),
+                                                                       stripCell.height());
         EXPECT_TRUE(DrawnThin(strip, Tall() ? h - 30 : stripCell.width() - 30)) << "the strip";
         const QImage main = form.PaintBoxGlowneZdjecie->grab().toImage();
         EXPECT_TRUE(DrawnThin(main, Tall() ? main.height() - 30 : main.width() - 30)) << "the main photo";
