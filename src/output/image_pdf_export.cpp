@@ -58,7 +58,8 @@ int AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orie
             *why = error.Cause().reason != FailureReason::None
                        ? error.Cause()
                        : FailureCause{FailureReason::Other, QString::fromUtf8(error.what())};
-        // The page stays blank, as it was.
+        // The page stays blank at the size it had; should even that size not
+        // come back, it stays blank as the library left it.
         try {
             pdf.SetPageSize(pageWidth, pageHeight);
         } catch (const PdfError&) {
