@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint32 kOutlineColour = 0xB2B2B2;  // RGB (178, 178, 178)
@@ -44,8 +46,10 @@ void DrawPlaceholder(QPainter& canvas, const QRect& inner) {
     DrawFramed(canvas, inner.adjusted(-kFrameWidth, -kFrameWidth, kFrameWidth, kFrameWidth));
 }
 
-// Where an image of `image` pixels is drawn inside `inner`.
+// Where an image of `image` pixels is drawn inside `inner`. An image far
+// thinner than the area is still drawn, one pixel across.
 QRect FittedRect(const QRect& inner, QSize image, bool topAlign) {
+    if (inner.isEmpty()) return QRect(inner.topLeft(), QSize(0, 0));
     const double sx = double(inner.width()) / image.width();
     const double sy = double(inner.height()) / image.height();
     double scale = sx;
@@ -57,8 +61,8 @@ QRect FittedRect(const QRect& inner, QSize image, bool topAlign) {
         scale = sy;
         dx = TruncPixels((inner.width() - image.width() * sy) * 0.5);
     }
-    return QRect(inner.left() + dx, inner.top() + dy, TruncPixels(image.width() * scale),
-                 TruncPixels(image.height() * scale));
+    const auto drawn = [](double length) { return std::max(TruncPixels(length), 1); };
+    return QRect(inner.left() + dx, inner.top() + dy, drawn(image.width() * scale), drawn(image.height() * scale));
 }
 
 }  // namespace

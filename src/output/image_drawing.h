@@ -29,7 +29,8 @@ void DrawRoundedSelection(QPainter& canvas, const PixelRect& rect, quint32 colou
 //   `margin` on every side;
 // - the image is scaled (up or down) to fill the inner area's width, centred
 //   vertically (at its top with `topAlign`), or, when it is relatively
-//   taller, to fill its height, centred horizontally; it sits on a white frame
+//   taller, to fill its height, centred horizontally; a side that would come
+//   out under one pixel is drawn one pixel long; it sits on a white frame
 //   3 pixels wider on every side, outlined in grey;
 // - a file that cannot be read gets a placeholder frame over the whole inner
 //   area instead, and the result is false.

@@ -39,6 +39,39 @@ FailureCause CauseOfUnreadableFile(const QString& path) {
     return {FailureReason::DiskError, {}};
 }
 
+// The formats Qt's readers scale while decoding with their colours kept.
+// Read smaller, a picture with a palette or of a few bits a pixel stays in
+// its format, its averaged colours thresholded and dithered (a white and
+// blue scan turns to speckles), and one with alpha is averaged without
+// weighing the colours by it: those are decoded whole and scaled in full
+// colour.
+bool ScaledWellByReader(QImage::Format format) {
+    switch (format) {
+        case QImage::Format_RGB32:
+        case QImage::Format_Grayscale8:
+        case QImage::Format_Grayscale16:
+        case QImage::Format_RGBX64:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// `image` scaled smoothly to `size`. Qt scales a picture of a palette or of
+// one bit a pixel within its own format, dithered, and one of 16 bits a
+// channel with alpha without weighing its colours by the alpha: such a
+// picture is brought to 32-bit colour first, premultiplied where it has
+// alpha, as it is drawn.
+QImage Scaled(QImage image, QSize size) {
+    if (image.size() == size) return image;
+    const QImage::Format format = image.format();
+    if (image.hasAlphaChannel())
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    else if (format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8)
+        image.convertTo(QImage::Format_RGB32);
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 // `image` turned as `turn` says: mirrored first, then a quarter clockwise.
 QImage Turned(const QImage& image, ImageTurn turn) {
     const bool mirror = turn.testFlag(QImageIOHandler::TransformationMirror);
@@ -127,28 +160,29 @@ QImage ImageFileReader::read(QSize wanted, Damaged damaged) {
     if (size_.isEmpty()) return {};
     if (!wanted.isValid()) wanted = size_;
     if (wanted.isEmpty()) return {};
-    if (!whole_.isNull())
-        return wanted == whole_.size() ? whole_
-                                       : whole_.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (OverBound(wanted)) {
+        // Enlarged beyond the bound, it would take what no image may.
+        failure_ = {FailureReason::ImageTooLarge, {}};
+        return {};
+    }
+    if (!whole_.isNull()) return Scaled(whole_, wanted);
     // The picture is scaled before it is turned upright.
     const bool sideways = turn_.testFlag(QImageIOHandler::TransformationRotate90);
     const QSize stored = sideways ? wanted.transposed() : wanted;
     if (jpeg_) {
         if (std::optional<QImage> jpeg = ReadJpeg(wanted == size_ ? QSize() : stored, damaged)) {
             if (jpeg->isNull()) return {};
-            if (jpeg->size() != stored) *jpeg = jpeg->scaled(stored, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            return Turned(*jpeg, turn_);
+            return Turned(Scaled(std::move(*jpeg), stored), turn_);
         }
     }
-    if (wanted != size_) reader_.setScaledSize(stored);
+    if (wanted != size_ && ScaledWellByReader(reader_.imageFormat())) reader_.setScaledSize(stored);
     reader_.setAutoTransform(true);
     QImage image = reader_.read();
     if (image.isNull()) {
         NoteReadFailure();
         return image;
     }
-    if (image.size() != wanted) image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
+    return Scaled(std::move(image), wanted);
 }
 
 QImage ImageFileReader::readStored() {

@@ -41,8 +41,9 @@ public:
 
     // Decodes the upright image scaled to `wanted` (the image's own size when
     // not given). A null image when the file cannot be decoded, when it is
-    // damaged and `damaged` refuses it, or when `wanted` is empty. Call once
-    // per reader.
+    // damaged and `damaged` refuses it, when `wanted` is empty, or when it is
+    // over kMaxImagePixels (ImageTooLarge): the bound holds for the size an
+    // image is scaled to as for its own. Call once per reader.
     QImage read(QSize wanted = QSize(), Damaged damaged = Damaged::Refused);
 
     // Decodes the whole image as the file stores it, without its camera

@@ -15,10 +15,12 @@ class PdfDocument;
 // portrait otherwise; the image is scaled down (never up) to fit the page and
 // shown at its top, centred across it. Real size: the page becomes w x h and
 // the image fills it; a side over PdfDocument::kMaxPageSide, the largest a
-// PDF page may have, makes the page that long, the image scaled down to it.
-// Returns 1, or 0 when the image could not be read or taken into the
-// document; the page is then left as it was and `why`, when given, receives
-// the reason.
+// PDF page may have, makes the page that long, the image scaled down to it,
+// and a side under PdfDocument::kMinPageSide makes the page that short, the
+// image keeping its proportions at the top left. Returns 1, or 0 when the
+// image could not be read, taken into the document or given its page; the
+// page is then left blank as it was and `why`, when given, receives the
+// reason.
 int AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orientation, FailureCause* why = nullptr);
 
 // AddImagePage, adding an image it cannot place to `unplaced` with its reason.

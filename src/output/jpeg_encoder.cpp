@@ -343,6 +343,11 @@ QSize TurnedSize(QSize size, ImageTurn turn) {
 }
 
 bool WriteJpegFile(JpegLineSource& source, const QString& path, int quality, FailureCause* why) {
+    if (std::max(source.Size().width(), source.Size().height()) > JPEG_MAX_DIMENSION) {
+        // Longer than a JPEG file's side may be: nothing is written.
+        if (why) *why = {FailureReason::ImageTooLarge, {}};
+        return false;
+    }
     // Every JPEG the program makes is a working file, taken at once.
     return WriteWholeFile(
         path, [&](QIODevice& file) { return WriteJpeg(source, file, quality); }, FileDurability::Unsynced, why);

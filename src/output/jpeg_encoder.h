@@ -47,7 +47,9 @@ public:
 // below), asking it for a band of lines at a time. A file of that name is
 // replaced only when the whole new file could be written; the file is a
 // working file, left to the system's cache. `why`, when given, receives the
-// reason of a failed write (None when the picture could not be made).
+// reason of a failed write (None when the picture could not be made;
+// ImageTooLarge, with nothing written, for a side over the 65 500 pixels a
+// JPEG file may have).
 bool WriteJpegFile(JpegLineSource& source, const QString& path, int quality = -1, FailureCause* why = nullptr);
 
 // Writes `image` as a baseline JPEG file (`quality` 0-100, or -1 for the

@@ -62,8 +62,9 @@ public:
     // The A4 page of the program: 595 x 842 points.
     static constexpr double kA4Width = 595;
     static constexpr double kA4Height = 842;
-    // The longest side a PDF page may have: 200 inches.
+    // The longest side a PDF page may have: 200 inches; and the shortest.
     static constexpr double kMaxPageSide = 14400;
+    static constexpr double kMinPageSide = 3;
 
     PdfDocument();
     ~PdfDocument();

@@ -1,5 +1,7 @@
 #include "output/thumbnail_geometry.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kStripGap = 20;
@@ -37,4 +39,12 @@ bool CellContains(const PixelRect& cell, int x, int y) {
 
 PixelRect SelectionAround(const PixelRect& cell) {
     return PixelRect{cell.left - 6, cell.top - 4, cell.right + 6, cell.bottom + 4};
+}
+
+int PreviewHeight(QSize image, int width, int margin) {
+    if (image.isEmpty() || width <= 0) return 0;
+    const qint64 proportional = qint64(image.height()) * width / image.width();
+    const qint64 most = kMaxDrawnPixels / width;
+    const qint64 least = 2 * qint64(margin) + 1;
+    return static_cast<int>(std::max(std::min(proportional, most), std::min(least, most)));
 }

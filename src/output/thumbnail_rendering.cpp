@@ -43,7 +43,9 @@ QImage RenderThumbnailListImage(P_DocFiles& files, int width, int cellWidth) {
 }
 
 QImage RenderPreviewImage(int width, int height, int margin, const QString& path, quint32 background, bool topAlign) {
-    QImage preview(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    width = std::max(width, 0);
+    height = static_cast<int>(std::clamp<qint64>(height, 0, width > 0 ? kMaxDrawnPixels / width : 0));
+    QImage preview(width, height, QImage::Format_RGB32);
     if (preview.isNull()) return preview;
     QPainter canvas(&preview);
     DrawImageInCell(canvas, PixelRect{0, 0, width, height}, margin, path, background, topAlign);

@@ -22,5 +22,6 @@ QImage RenderStripImage(const P_DocFiles& files, int h);
 QImage RenderThumbnailListImage(P_DocFiles& files, int width, int cellWidth);
 
 // A `width` × `height` picture of the image `path` fitted into it with
-// `margin` (see DrawImageInCell).
+// `margin` (see DrawImageInCell); never more than kMaxDrawnPixels, a box too
+// tall for that getting a picture of its top.
 QImage RenderPreviewImage(int width, int height, int margin, const QString& path, quint32 background, bool topAlign);

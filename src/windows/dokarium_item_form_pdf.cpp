@@ -5,10 +5,12 @@
 
 #include "data/archive_model.h"
 #include "output/document_pdf.h"
+#include "windows/busy_cursor.h"
 #include "windows/form_drukuj.h"
 
 void TDokariumItemForm::ExportDocumentToPdf(const _DA_Item& document) {
     const QString path = ExportPdfPath(document.Name);
-    const std::vector<FailedFile> unplaced = WriteDocumentPdf(document, gModel->Persons, gModel->Objects, path);
+    const std::vector<FailedFile> unplaced =
+        WhileBusy([&] { return WriteDocumentPdf(document, gModel->Persons, gModel->Objects, path); });
     ShowExportedPdf(path, unplaced, document.Photos);
 }

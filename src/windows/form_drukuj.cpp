@@ -5,6 +5,7 @@
 #include "output/image_drawing.h"
 #include "output/image_pdf_export.h"
 #include "platform/ui.h"
+#include "windows/busy_cursor.h"
 #include "windows/controls/flat_button.h"
 #include "windows/controls/paint_box.h"
 #include "windows/controls/preview_frame.h"
@@ -168,7 +169,7 @@ void TFormDrukuj::Button1Click() {
 }
 
 std::vector<FailedFile> TFormDrukuj::ExportPdf(bool openAfter, bool fit, bool orientation, const QString& path) {
-    std::vector<FailedFile> unplaced = ExportImagesToPdf(Files, fit, orientation, path);
+    std::vector<FailedFile> unplaced = WhileBusy([&] { return ExportImagesToPdf(Files, fit, orientation, path); });
     if (openAfter) ShowExportedPdf(path, unplaced, Files);
     return unplaced;
 }

@@ -8,6 +8,7 @@
 #include "output/image_drawing.h"
 #include "output/thumbnail_geometry.h"
 #include "output/thumbnail_rendering.h"
+#include "windows/busy_cursor.h"
 #include "windows/controls/flat_button.h"
 #include "windows/controls/labelled_edit.h"
 #include "windows/controls/paint_box.h"
@@ -153,8 +154,8 @@ int TFormImageTools::ListWidth(int listHeight) const {
 void TFormImageTools::DrawPreview(PaintBox* box, int margin, const QString& path, quint32 background, bool topAlign) {
     const bool first = !PreviewBitmap;
     if (first || path != PreviewFileName || path.isEmpty()) {
-        PreviewBitmap = std::make_unique<QImage>(
-            RenderPreviewImage(box->width(), box->height(), margin, path, background, topAlign));
+        PreviewBitmap = std::make_unique<QImage>(WhileBusy(
+            [&] { return RenderPreviewImage(box->width(), box->height(), margin, path, background, topAlign); }));
         if (!first) PreviewFileName = path;
     }
     if (QPainter* canvas = box->Canvas())
@@ -166,7 +167,7 @@ void TFormImageTools::DrawPreview(PaintBox* box, int margin, const QString& path
 int TFormImageTools::RenderStrip(QWidget* control, int h, P_DocFiles& files, bool rebuild) {
     if (rebuild) {
         control->setFixedWidth(StripWidth(files.Count(), h));
-        StripBitmap = std::make_unique<QImage>(RenderStripImage(files, h));
+        StripBitmap = std::make_unique<QImage>(WhileBusy([&] { return RenderStripImage(files, h); }));
     }
     control->update();
     return -1;
@@ -204,7 +205,8 @@ int TFormImageTools::RenderThumbnailList(P_DocFiles& files, int x, int y, bool r
     if (count == 0) SelectedIndex = -1;
 
     if (rebuild)
-        ListBitmap = std::make_unique<QImage>(RenderThumbnailListImage(files, PaintBoxImage->width(), cellWidth));
+        ListBitmap = std::make_unique<QImage>(
+            WhileBusy([&] { return RenderThumbnailListImage(files, PaintBoxImage->width(), cellWidth); }));
 
     FitPreviewPanel();
     PaintBoxImage->update();
@@ -221,7 +223,7 @@ void TFormImageTools::FitPreviewPanel() {
         return;
     }
     const auto heightFor = [selected](int width) {
-        return static_cast<int>(qint64(selected->ImageHeight) * width / selected->ImageWidth);
+        return PreviewHeight(QSize(selected->ImageWidth, selected->ImageHeight), width, kPreviewMargin);
     };
     int width = boxWidth - ScrollBar1->width();
     int height = heightFor(width);

@@ -7,6 +7,7 @@
 #include "output/sane_session.h"
 #include "platform/guid.h"
 #include "platform/ui.h"
+#include "windows/busy_cursor.h"
 #include "windows/controls/flat_button.h"
 #include "windows/controls/paint_box.h"
 #include "windows/controls/preview_frame.h"
@@ -167,7 +168,7 @@ void TFormSkanuj::Button3Click() {
     // The scanner's file becomes a JPEG; whether or not that works, it goes.
     const QString target = NewTempJpegPath();
     FailureCause why;
-    const bool encoded = RotateImageToJpeg(RawScanPath, 0, target, &why);
+    const bool encoded = WhileBusy([&] { return RotateImageToJpeg(RawScanPath, 0, target, &why); });
     QFile::remove(RawScanPath);
     if (!encoded) {
         QString reason = FailureCauseText(why);
@@ -183,7 +184,8 @@ void TFormSkanuj::Button3Click() {
 
 void TFormSkanuj::SpeedButton1Click(QObject* sender) {
     const QString target = NewTempJpegPath();
-    if (!RotateImageToJpeg(ImagePath, sender->property("Tag").toInt(), target)) return;
+    const int mode = sender->property("Tag").toInt();
+    if (!WhileBusy([&] { return RotateImageToJpeg(ImagePath, mode, target); })) return;
     QFile::remove(ImagePath);
     ImagePath = target;
     PaintBoxGlowneZdjecie->update();

@@ -376,6 +376,32 @@ TEST_F(ImageConversion, AnImageOverTheBoundIsRefusedFromItsHeader) {
     EXPECT_EQ(size.width(), 0);
 }
 
+// A JPEG file's sides go to 65 500 pixels: a strip longer than that, within
+// the bound of pixels, cannot be turned or made a PDF page, and says so.
+TEST_F(ImageConversion, AnImageLongerThanAJpegMayBeIsRefusedAsTooLarge) {
+    gSettingsFolder = dir.path() + QStringLiteral("/");
+    QImage strip(70000, 2, QImage::Format_RGB32);
+    strip.fill(Qt::darkBlue);
+    const QString source = WriteImage(QStringLiteral("pasek.png"), strip);
+    FailureCause why;
+    EXPECT_EQ(RotateImageToJpeg(source, 0, Path(QStringLiteral("obrot.jpeg")), &why), 0);
+    EXPECT_EQ(why.reason, FailureReason::ImageTooLarge);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("obrot.jpeg"))));
+    double w = 0, h = 0;
+    why = {};
+    EXPECT_EQ(MakeScaledJpeg(source, 9999999, w, h, &why), QString());
+    EXPECT_EQ(why.reason, FailureReason::ImageTooLarge);
+
+    // Turned a quarter, one just within the limit is written the other way.
+    QImage longest(65490, 2, QImage::Format_RGB32);
+    longest.fill(Qt::darkBlue);
+    const QString within = WriteImage(QStringLiteral("najdluzszy.png"), longest);
+    EXPECT_EQ(RotateImageToJpeg(within, 1, Path(QStringLiteral("obrot.jpeg")), &why), 1);
+    EXPECT_EQ(QImageReader(Path(QStringLiteral("obrot.jpeg"))).size(), QSize(2, 65490));
+    EXPECT_FALSE(MakeScaledJpeg(within, 9999999, w, h, &why).isEmpty());  // 65 500 with its margin
+    EXPECT_EQ(w, 65500);
+}
+
 TEST_F(ImageConversion, RotateFailuresGiveZero) {
     const QString source = WriteImage(QStringLiteral("photo.png"), QuadrantImage(64, 48));
     QFile garbage(Path(QStringLiteral("garbage.jpg")));

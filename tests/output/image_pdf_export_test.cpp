@@ -233,6 +233,26 @@ TEST_F(ImagePdfExport, APanoramaInRealSizeGetsTheLargestPageAndTheRestGoesOn) {
     EXPECT_EQ(images[1].Page, 2);
 }
 
+// A strip a few pixels across in real size: its page is as long as a page
+// may be and as short (3 points), the picture keeping its proportions; the
+// export goes on with the pages after it.
+TEST_F(ImagePdfExport, AStripInRealSizeGetsTheShortestPageAndTheRestGoesOn) {
+    AddPhoto(60000, 2);
+    AddPhoto(2, 60000);
+    AddPhoto(300, 200);
+    const QString path = root_.path() + QStringLiteral("/eksport.pdf");
+    std::vector<FailedFile> unplaced;
+    ASSERT_NO_THROW(unplaced = ExportImagesToPdf(Files, false, false, path));
+    EXPECT_TRUE(unplaced.empty());
+    EXPECT_EQ(PdfPageSizes(path), (std::vector<QSizeF>{{14400, 3}, {3, 14400}, {310, 210}}));
+    const std::vector<PdfImageEntry> images = PdfImages(path);
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images[0].Width, 60010);
+    EXPECT_EQ(images[0].Height, 12);
+    EXPECT_EQ(images[1].Page, 2);
+    EXPECT_EQ(images[2].Page, 3);
+}
+
 TEST_F(ImagePdfExport, AnExportThatCannotBeWrittenThrows) {
     AddPhoto(100, 100);
     const QString path = root_.path() + QStringLiteral("/brak/eksport.pdf");

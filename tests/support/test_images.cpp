@@ -4,9 +4,13 @@
 #include <QFile>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -260,6 +264,172 @@ bool WriteDamagedPng(const QString& path) {
     return WriteBytes(path, png);
 }
 
+namespace {
+
+// The image's colours (alpha ignored) in the order they first appear.
+std::vector<QRgb> PaletteOf(const QImage& image) {
+    std::vector<QRgb> palette;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb colour = image.pixel(x, y) | 0xFF000000u;
+            if (std::find(palette.begin(), palette.end(), colour) == palette.end()) palette.push_back(colour);
+        }
+    return palette;
+}
+
+QByteArray Bytes(std::initializer_list<int> values) {
+    QByteArray bytes;
+    for (const int value : values) bytes += char(value);
+    return bytes;
+}
+
+QByteArray Rgb(QRgb colour) {
+    return Bytes({qRed(colour), qGreen(colour), qBlue(colour)});
+}
+
+int IndexIn(const std::vector<QRgb>& palette, QRgb colour) {
+    return int(std::find(palette.begin(), palette.end(), colour | 0xFF000000u) - palette.begin());
+}
+
+// Packs samples of `bits` (1, 2, 4, 8 or 16) into bytes, the first one
+// in the highest bits, 16-bit ones big-endian.
+class SampleRow {
+public:
+    explicit SampleRow(int bits) : bits_(bits) {}
+    void Add(int sample) {
+        if (bits_ == 16) {
+            bytes_ += char(sample >> 8);
+            bytes_ += char(sample & 0xFF);
+            return;
+        }
+        if (used_ == 0) bytes_ += char(0);
+        used_ += bits_;
+        bytes_[bytes_.size() - 1] = char(quint8(bytes_.back()) | quint8(sample << (8 - used_)));
+        if (used_ == 8) used_ = 0;
+    }
+    QByteArray Take() {
+        used_ = 0;
+        return std::exchange(bytes_, QByteArray());
+    }
+
+private:
+    int bits_;
+    int used_ = 0;
+    QByteArray bytes_;
+};
+
+}  // namespace
+
+bool WritePngOfKind(const QImage& image, const QString& path, PngKind kind) {
+    struct Layout {
+        int colourType, bits;
+    };
+    static const std::map<PngKind, Layout> layouts = {
+        {PngKind::Palette1, {3, 1}}, {PngKind::Palette2, {3, 2}},   {PngKind::Palette4, {3, 4}},
+        {PngKind::Palette8, {3, 8}}, {PngKind::Grey1, {0, 1}},      {PngKind::Grey2, {0, 2}},
+        {PngKind::Grey4, {0, 4}},    {PngKind::Grey8, {0, 8}},      {PngKind::Grey16, {0, 16}},
+        {PngKind::Rgb16, {2, 16}},   {PngKind::GreyAlpha8, {4, 8}}, {PngKind::Rgba8, {6, 8}},
+        {PngKind::Rgba16, {6, 16}}};
+    const Layout layout = layouts.at(kind);
+    const int most = (1 << layout.bits) - 1;
+    const auto level = [most](int value8) { return (value8 * most + 127) / 255; };
+    const std::vector<QRgb> palette = layout.colourType == 3 ? PaletteOf(image) : std::vector<QRgb>();
+    if (int(palette.size()) > most + 1) return false;
+
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QByteArray pixels;
+    SampleRow row(layout.bits);
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb colour = argb.pixel(x, y);
+            switch (layout.colourType) {
+                case 3:
+                    row.Add(IndexIn(palette, colour));
+                    break;
+                case 0:
+                case 4:
+                    row.Add(level(qGray(colour)));
+                    if (layout.colourType == 4) row.Add(level(qAlpha(colour)));
+                    break;
+                default:
+                    for (const int channel : {qRed(colour), qGreen(colour), qBlue(colour)}) row.Add(level(channel));
+                    if (layout.colourType == 6) row.Add(level(qAlpha(colour)));
+                    break;
+            }
+        }
+        pixels += char(0);  // no filter
+        pixels += row.Take();
+    }
+
+    QByteArray header = BigEndian(quint32(image.width())) + BigEndian(quint32(image.height()));
+    header += char(layout.bits);
+    header += char(layout.colourType);
+    header += QByteArray(3, '\0');  // deflate, adaptive filtering, no interlace
+    QByteArray png = QByteArray::fromHex("89504E470D0A1A0A") + PngChunk("IHDR", header);
+    if (!palette.empty()) {
+        QByteArray entries;
+        for (const QRgb colour : palette) entries += Rgb(colour);
+        png += PngChunk("PLTE", entries);
+    }
+    // qCompress gives a zlib stream behind four bytes of its own.
+    png += PngChunk("IDAT", qCompress(pixels).mid(4)) + PngChunk("IEND", QByteArray());
+    return WriteBytes(path, png);
+}
+
+bool WriteGif(const QImage& image, const QString& path) {
+    const std::vector<QRgb> palette = PaletteOf(image);
+    if (palette.size() > 256) return false;
+    int rootBits = 2;  // the least a GIF's code size may be
+    while ((1u << rootBits) < palette.size()) ++rootBits;
+    const auto word = [](int value) { return Bytes({value & 0xFF, value >> 8}); };
+
+    QByteArray gif = QByteArray("GIF89a") + word(image.width()) + word(image.height());
+    gif += char(0x80 | (rootBits - 1));  // a global colour table of 2^rootBits entries
+    gif += QByteArray(2, '\0');
+    for (int i = 0; i < (1 << rootBits); ++i) {
+        gif += Rgb(i < int(palette.size()) ? palette[i] : 0);
+    }
+    gif += char(0x2C) + word(0) + word(0) + word(image.width()) + word(image.height()) + char(0);
+
+    // Uncompressed LZW: every pixel its own code, and a clear code before
+    // the decoder's table would grow its codes a bit wider.
+    const int clear = 1 << rootBits;
+    const int codeBits = rootBits + 1;
+    QByteArray codes;
+    quint32 pending = 0;
+    int pendingBits = 0;
+    const auto put = [&](int code) {
+        pending |= quint32(code) << pendingBits;
+        pendingBits += codeBits;
+        while (pendingBits >= 8) {
+            codes += char(pending & 0xFF);
+            pending >>= 8;
+            pendingBits -= 8;
+        }
+    };
+    int sinceClear = 0;
+    put(clear);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            put(IndexIn(palette, image.pixel(x, y)));
+            if (++sinceClear == clear - 2) {
+                put(clear);
+                sinceClear = 0;
+            }
+        }
+    put(clear + 1);  // end of information
+    if (pendingBits > 0) codes += char(pending & 0xFF);
+
+    gif += char(rootBits);
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif += char(block.size()) + block;
+    }
+    gif += char(0);
+    gif += char(0x3B);
+    return WriteBytes(path, gif);
+}
+
 bool WriteNotAnImage(const QString& path) {
     return WriteBytes(path, "Faktura nr 12/2024\nDo zapłaty: 120,00 zł\n");
 }
@@ -267,4 +437,12 @@ bool WriteNotAnImage(const QString& path) {
 bool ColoursNear(QRgb a, QRgb b, int tolerance) {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance && std::abs(qAlpha(a) - qAlpha(b)) <= tolerance;
+}
+
+QRect ColourBounds(const QImage& image, QRgb colour, int tolerance) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (ColoursNear(image.pixel(x, y), colour, tolerance)) bounds |= QRect(x, y, 1, 1);
+    return bounds;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QRgb>
 #include <QString>
 
@@ -52,6 +53,10 @@ bool WriteJpegWithStrayBytes(const QString& path);
 // True when every channel of the two colours differs by at most `tolerance`.
 bool ColoursNear(QRgb a, QRgb b, int tolerance);
 
+// The smallest rectangle holding every pixel of `image` near `colour` (see
+// ColoursNear); empty when none is.
+QRect ColourBounds(const QImage& image, QRgb colour, int tolerance);
+
 // The size of a photo of a 48-megapixel phone camera.
 inline constexpr int kPhoto48Width = 8064;
 inline constexpr int kPhoto48Height = 6048;
@@ -69,3 +74,33 @@ bool WriteDamagedPng(const QString& path);
 
 // Writes a text file, which no image format recognises.
 bool WriteNotAnImage(const QString& path);
+
+// The layouts of PNG files that scanners, scanning programs, cameras and
+// drawing programs write: colour type and bits a sample.
+enum class PngKind {
+    Palette1,  // two colours, as scan programs save two-colour pages
+    Palette2,
+    Palette4,
+    Palette8,
+    Grey1,
+    Grey2,
+    Grey4,
+    Grey8,
+    Grey16,
+    Rgb16,
+    GreyAlpha8,
+    Rgba8,
+    Rgba16
+};
+
+// Writes `image` as a PNG file laid out as `kind`, whatever Qt's own writer
+// would choose: a palette of the image's colours in the order they first
+// appear (there must be few enough for the kind), grey levels from
+// qGray() brought to the kind's depth, 16-bit samples as the 8-bit ones
+// times 257. False when the image has too many colours for the palette or
+// the file cannot be written.
+bool WritePngOfKind(const QImage& image, const QString& path, PngKind kind);
+
+// Writes `image` as a GIF file (GIF89a, one frame) with a palette of its
+// colours, at most 256; Qt reads GIF but does not write it.
+bool WriteGif(const QImage& image, const QString& path);

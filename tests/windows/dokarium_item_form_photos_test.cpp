@@ -252,6 +252,49 @@ TEST_F(EditorPhotosTest, TheViewerEditsTheWorkingListInPlace) {
     EXPECT_EQ(Scripted->unexpected, 0);
 }
 
+// A page a scan program saved in two colours (1-bit palette: white and
+// blue, here in alternate pixels) is drawn small in its own colours: they
+// blend into a light blue, never thresholded into speckles of blue, white
+// or black.
+TEST_F(EditorPhotosTest, ATwoColourScanKeepsItsColoursInTheMainPhotoTheStripAndTheViewer) {
+    const QRgb white = qRgb(255, 255, 255), blue = qRgb(20, 60, 200);
+    QImage page(1240, 1754, QImage::Format_RGB32);
+    page.fill(white);
+    for (int y = 60; y < page.height() - 60; ++y)
+        for (int x = 80 + y % 2; x < page.width() - 80; x += 2) page.setPixel(x, y, blue);
+    P_DocFile scan;
+    scan.StoredName = QStringLiteral("{skan}.png");
+    ASSERT_TRUE(WritePngOfKind(page, FilesFolder + scan.StoredName, PngKind::Palette1));
+    _DA_Item document;
+    document.Photos.Add(scan);
+    document.Photo = scan.StoredName;
+
+    // In the middle of the page every pixel is half-way to blue.
+    const QRgb blend = qRgb((255 + 20) / 2, (255 + 60) / 2, (255 + 200) / 2);
+    const auto blended = [&](const QImage& picture, const char* where) {
+        SCOPED_TRACE(where);
+        const QRect ink = ColourBounds(picture, blend, 60);
+        ASSERT_GT(ink.width(), 20);
+        ASSERT_GT(ink.height(), 20);
+        const QRect middle(ink.center() - QPoint(ink.width() / 4, ink.height() / 4), ink.size() / 2);
+        int off = 0;
+        for (int y = middle.top(); y <= middle.bottom(); ++y)
+            for (int x = middle.left(); x <= middle.right(); ++x) off += !ColoursNear(picture.pixel(x, y), blend, 30);
+        EXPECT_EQ(off, 0) << "of " << middle.width() * middle.height() << " pixels";
+    };
+    Edit(document, [&](Form& form) {
+        blended(form.PaintBoxGlowneZdjecie->grab().toImage(), "the main photo");
+        const PixelRect cell = StripCell(0, form.StripHeight());
+        blended(form.PaintBoxImage->grab().toImage().copy(cell.left, cell.top, cell.width(), cell.height()),
+                "the strip");
+        Scripted->OnModal<TFormImageTools>([&](TFormImageTools& viewer) {
+            blended(*viewer.ListBitmap, "the thumbnail list");  // without the selection's wash
+            blended(viewer.ScrollBoxPanelZdjecie->viewport()->grab().toImage(), "the preview");
+        });
+        form.SpeedButtonPodglad->click();
+    });
+}
+
 TEST_F(EditorPhotosTest, TheWheelScrollsTheStrip) {
     _DA_Item document;
     for (int i = 0; i < 8; ++i) document.Photos.Add(StoredPhoto(QStringLiteral("{%1}.png").arg(i), kRed));
