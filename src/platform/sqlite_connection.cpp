@@ -146,9 +146,13 @@ bool SqliteConnection::CheckPages(QString& error) {
         sqlite3_finalize(stmt);
         return false;
     }
+    const unsigned mappedPageFaults = MappedPageFaults();
     const int rc = sqlite3_step(stmt);
     bool sound = false;
-    if (rc == SQLITE_ROW) {
+    if (MappedPageFaults() != mappedPageFaults && MappedPageFault(db_, mappedPageFaults) != 0) {
+        // A mapped page read as zeros: the check's answer cannot be trusted.
+        error = QStringLiteral("A page of the file could not be read");
+    } else if (rc == SQLITE_ROW) {
         const char* result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         sound = result != nullptr && qstrcmp(result, "ok") == 0;
         if (!sound) error = QStringLiteral("The database is damaged: ") + QString::fromUtf8(result);
