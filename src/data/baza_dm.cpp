@@ -19,6 +19,9 @@ bool TBazaDM::RunQuery(const QString& statement, bool open, const QVariantList& 
         return true;
     } catch (const DatabaseError& error) {
         lastFailure_ = CauseOfDatabaseError(error);
+        // The loads go on past a select that failed; the document list's
+        // reload reports the first failure to read the archive at its end.
+        NoteReadFailure(lastFailure_);
         return false;
     } catch (...) {
         lastFailure_ = {};
