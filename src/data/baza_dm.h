@@ -35,7 +35,8 @@ public:
     // False when the statement fails for any reason; nothing is shown, and
     // LastFailure() says why.
     bool RunQuery(const QString& statement, bool open, const QVariantList& params = {});
-    // Why the last RunQuery that failed did (lang/database_failure.h).
+    // Why the last RunQuery, Connect or FinishPageCheck that failed did
+    // (lang/database_failure.h); none for a database that is not an archive.
     const FailureCause& LastFailure() const { return lastFailure_; }
 
     // When Connect checks every page of the file.

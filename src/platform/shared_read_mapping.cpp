@@ -406,3 +406,11 @@ int MappedPageFault(sqlite3* db, unsigned since) {
     if (sqlite3_file_control(db, "main", kMappedPageFaultControl, &asked) != SQLITE_OK) return 0;
     return asked.reason;
 }
+
+int MappedPageFaultCode(int fault) {
+    return fault == kFileCutShort ? SQLITE_CORRUPT : SQLITE_IOERR_READ;
+}
+
+int MappedPageFaultSystemError(int fault) {
+    return fault == kFileCutShort ? 0 : fault;
+}

@@ -43,6 +43,12 @@ unsigned MappedPageFaults();
 // a connection that maps nothing).
 int MappedPageFault(sqlite3* db, unsigned since);
 
+// The SQLite result code and system error a fault stands for: a file cut
+// short is SQLITE_CORRUPT, as SQLite finds a short file it reads without
+// mapping; a read error SQLITE_IOERR_READ with its errno.
+int MappedPageFaultCode(int fault);
+int MappedPageFaultSystemError(int fault);
+
 // The file control through which MappedPageFault asks the VFS.
 inline constexpr int kMappedPageFaultControl = 0x444b0001;
 struct MappedPageFaultQuestion {

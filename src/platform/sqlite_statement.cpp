@@ -106,13 +106,10 @@ void SqliteStatement::CheckMappedPages() {
         mappedPageFaults_ = faults;  // another connection's
         return;
     }
-    // A page beyond the end is a file cut short: damaged, as SQLite finds a
-    // short file it reads without mapping.
-    const bool cutShort = fault == kFileCutShort;
-    const QString reason = cutShort ? QStringLiteral("The file ends before its last page")
-                                    : QStringLiteral("A page of the file could not be read");
+    const QString reason = fault == kFileCutShort ? QStringLiteral("The file ends before its last page")
+                                                  : QStringLiteral("A page of the file could not be read");
     throw DatabaseError(reason + QStringLiteral(" [") + sql_ + QStringLiteral("]"), reason, {},
-                        cutShort ? SQLITE_CORRUPT : SQLITE_IOERR_READ, cutShort ? 0 : fault);
+                        MappedPageFaultCode(fault), MappedPageFaultSystemError(fault));
 }
 
 void SqliteStatement::Reset() {
