@@ -3,6 +3,7 @@
 #include "data/document_id_split.h"
 #include "platform/database_error.h"
 #include "platform/parallel_tasks.h"
+#include "support/failing_disk.h"
 #include "support/qt_printers.h"
 
 #include <QStringList>
@@ -247,6 +248,28 @@ TEST_F(HeldPageCheckTest, TheCheckOfAFileJustOpenedAnswersAfterALoadOnEveryProce
         }
         EXPECT_EQ(dm_.FinishPageCheck(), path == path_);
     }
+}
+
+using DiskFailingMidReadTest = DocumentLoadingTest;
+
+// An archive on a disk that fails mid-read (a bad sector under its second
+// half), opened as the window opens it: its readers and the check of its
+// pages meet the error in mapped pages. The load and the check report it
+// instead of ending the program: the load as SQLite reports a read error on
+// a plain read (as a damaged file: SQLITE_IOERR_CORRUPTFS), the check as a
+// disk error.
+TEST_F(DiskFailingMidReadTest, AnArchiveOnItIsReportedAndTheProgramGoesOn) {
+    const FailingDisk disk(path_, QFileInfo(path_).size() / 2);
+    if (!disk.Ready()) GTEST_SKIP() << "no FUSE filesystem can be mounted here";
+    // Gone before the disk, with every file it holds open there.
+    TBazaDM dm;
+    dm.DocumentLoadThreads = 3;
+    ASSERT_TRUE(dm.Connect(disk.FilePath(), TBazaDM::PageCheck::Meanwhile));
+    EXPECT_EQ(ReloadFailure(dm, false),
+              "Nie można odczytać bazy danych (plik bazy danych jest uszkodzony):\n\n" + disk.FilePath());
+    EXPECT_EQ(gModel->Documents.Count(), 0);
+    EXPECT_FALSE(dm.FinishPageCheck());
+    EXPECT_EQ(dm.LastFailure().reason, FailureReason::DiskError);
 }
 
 TEST(DocumentIdSplitTest, PartsFollowOneAnotherDownToTheRowsWithoutId) {

@@ -2,6 +2,7 @@
 #include "platform/database_error.h"
 #include "platform/dataset.h"
 #include "platform/sqlite_connection.h"
+#include "support/failing_disk.h"
 #include "support/sqlite_file.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -160,6 +162,30 @@ TEST_F(SharedReadMappingTest, ACheckOfAFileCutShortUnderItFindsItDamaged) {
     EXPECT_FALSE(reader.CheckPages(error));
     EXPECT_TRUE(cut.Cut());
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A disk that fails mid-read (a bad sector): the mapped pages that cannot be
+// read fail the select and the check of every page as a disk error, and the
+// program goes on.
+TEST_F(SharedReadMappingTest, PagesOnABadSectorFailTheReadsAsADiskError) {
+    CreateNumberedRowsFile(path_, 20000);
+    const FailingDisk disk(path_, QFileInfo(path_).size() / 2);
+    if (!disk.Ready()) GTEST_SKIP() << "no FUSE filesystem can be mounted here";
+    SqliteConnection reader;
+    ASSERT_TRUE(reader.OpenForReading(disk.FilePath()));
+    try {
+        Dataset(reader).Open(QString::fromLatin1(kContents));
+        ADD_FAILURE() << "a file half of whose pages cannot be read was read";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.Code(), SQLITE_IOERR_READ) << error.what();
+        EXPECT_EQ(error.SystemError(), EIO);
+    }
+    SqliteConnection checker;
+    ASSERT_TRUE(checker.OpenForReading(disk.FilePath()));
+    QString error;
+    EXPECT_FALSE(checker.CheckPages(error));
+    EXPECT_EQ(checker.FailureCode(), SQLITE_IOERR_READ) << error.toStdString();
+    EXPECT_EQ(checker.FailureSystemError(), EIO);
 }
 
 }  // namespace
