@@ -8,6 +8,15 @@
 
 TBazaDM* BazaDM = nullptr;
 
+namespace {
+
+// The cause of a failed open or page check, from the codes it gave.
+FailureCause CauseOfFailedOpen(int code, int systemError) {
+    return CauseOfDatabaseError(DatabaseError(QString(), QString(), {}, code, systemError));
+}
+
+}  // namespace
+
 bool TBazaDM::RunQuery(const QString& statement, bool open, const QVariantList& params) {
     try {
         ADOQuery.Close();
@@ -19,6 +28,9 @@ bool TBazaDM::RunQuery(const QString& statement, bool open, const QVariantList& 
         return true;
     } catch (const DatabaseError& error) {
         lastFailure_ = CauseOfDatabaseError(error);
+        // The loads go on past a select that failed; the document list's
+        // reload reports the first failure to read the archive at its end.
+        NoteReadFailure(lastFailure_);
         return false;
     } catch (...) {
         lastFailure_ = {};
@@ -33,20 +45,29 @@ bool TBazaDM::Connect(const QString& path, PageCheck check) {
         ADOQuery.Close();
         const auto pages =
             check == PageCheck::Now ? SqliteConnection::PageCheck::Now : SqliteConnection::PageCheck::ByCaller;
-        if (!ADOConnection.Open(path, nullptr, pages)) return false;
+        if (!ADOConnection.Open(path, nullptr, pages)) {
+            lastFailure_ = CauseOfFailedOpen(ADOConnection.FailureCode(), ADOConnection.FailureSystemError());
+            return false;
+        }
         if (!HoldsArchiveTables()) {
             // Another program's database: refused as a damaged file would be,
-            // before the upgrade could write to it.
+            // before the upgrade could write to it. Its tables are no reason
+            // the user is told; a file that could not be read is.
+            if (!IsArchiveReadFailure(lastFailure_)) lastFailure_ = {};
             ADOConnection.Close();
             return false;
         }
         if (check == PageCheck::Meanwhile) pageCheck_ = std::make_unique<DatabasePageCheck>(path);
         ADOConnectionAfterConnect();
-        return ADOConnection.IsOpen();
+        // The upgrade may have found the pages damaged (FinishPageCheck).
+        if (!ADOConnection.IsOpen()) return false;
+        lastFailure_ = {};
+        return true;
     } catch (...) {
         pageCheck_.reset();
         ADOQuery.Close();
         ADOConnection.Close();
+        lastFailure_ = {};
         return false;
     }
 }
@@ -54,11 +75,12 @@ bool TBazaDM::Connect(const QString& path, PageCheck check) {
 bool TBazaDM::FinishPageCheck() {
     if (!pageCheck_) return true;
     const bool sound = pageCheck_->Sound();
-    pageCheck_.reset();
     if (!sound) {
+        lastFailure_ = CauseOfFailedOpen(pageCheck_->FailureCode(), pageCheck_->FailureSystemError());
         ADOQuery.Close();
         ADOConnection.Close();
     }
+    pageCheck_.reset();
     return sound;
 }
 
@@ -105,6 +127,8 @@ void TBazaDM::ADOConnectionAfterConnect() {
                                                        {QStringLiteral("WLPOLE4_V"), QStringLiteral("VARCHAR(200)")},
                                                        {QStringLiteral("WLPOLE5_V"), QStringLiteral("VARCHAR(200)")},
                                                    });
+    // A file whose pages the check found damaged is closed by now.
+    if (!ADOConnection.IsOpen()) return;
     // Dates are ISO 8601 text ("yyyy-MM-dd").
     AddMissingColumns(QStringLiteral("DOK_ITEMS"), {{QStringLiteral("DATE_INSERT"), QStringLiteral("TEXT")}});
 }

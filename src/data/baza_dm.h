@@ -35,7 +35,8 @@ public:
     // False when the statement fails for any reason; nothing is shown, and
     // LastFailure() says why.
     bool RunQuery(const QString& statement, bool open, const QVariantList& params = {});
-    // Why the last RunQuery that failed did (lang/database_failure.h).
+    // Why the last RunQuery, Connect or FinishPageCheck that failed did
+    // (lang/database_failure.h); none for a database that is not an archive.
     const FailureCause& LastFailure() const { return lastFailure_; }
 
     // When Connect checks every page of the file.
@@ -108,9 +109,14 @@ public:
     // (filter-tree kind and value) and hold every word of its search text in
     // their name or insert date, by ID descending. With reload, first the
     // whole model again: dictionaries, filter tree, places and issuers;
-    // without, only the documents are emptied. A failing select leaves the
-    // list empty; a row that cannot be read throws DatabaseError with the
-    // rows before it loaded. Always true.
+    // without, only the documents are emptied. A select the archive refuses
+    // (a column it lacks) leaves its list empty; a row that cannot be read
+    // throws DatabaseError with the rows before it loaded. When the file
+    // cannot be read (a disk error, a damaged or shortened file, one another
+    // program holds: a select or row of any of its loads), the document list
+    // is left empty and DatabaseError is thrown with the Polish message
+    // "Nie można odczytać bazy danych" (lang/database_failure.h), after the
+    // other loads ran. Otherwise true.
     bool LoadDocuments(bool reload);
 
     // The LIKE pattern of a search word: with wildcards "%" before it and
@@ -144,6 +150,13 @@ private:
     QString DatabasePath;                           // the path given to the last Connect
     std::unique_ptr<DatabasePageCheck> pageCheck_;  // pending after Connect
     FailureCause lastFailure_;
+    // The first failure to read the archive since LoadDocuments began.
+    FailureCause readFailure_;
+    void NoteReadFailure(const FailureCause& cause);
+    // Notes the archive as damaged when its file holds no table at all.
+    void NoteEmptiedFile();
+    // LoadDocuments, noting failures to read the archive.
+    void ReadDocuments(bool reload);
 
     // The document list's parallel reading (document_loading.cpp): read-only
     // connections of their own to the open database, one per thread, opened

@@ -13,6 +13,7 @@
 #include "data/baza_dm.h"
 #include "data/document_query.h"
 #include "data/document_reader.h"
+#include "lang/database_failure.h"
 #include "lang/lang_admin.h"
 #include "platform/database_error.h"
 #include "platform/parallel_tasks.h"
@@ -83,6 +84,23 @@ void AppendBatches(_DA_Items& documents, std::vector<DocumentBatch>& batches, st
     }
 }
 
+// The first failure of the batches that is one of reading the archive;
+// none when there is no such failure.
+FailureCause ReadFailureOf(const std::vector<DocumentBatch>& batches) {
+    for (const DocumentBatch& batch : batches) {
+        if (!batch.error) continue;
+        try {
+            std::rethrow_exception(batch.error);
+        } catch (const DatabaseError& error) {
+            const FailureCause cause = CauseOfDatabaseError(error);
+            if (IsArchiveReadFailure(cause)) return cause;
+        } catch (...) {
+            // Not a database failure.
+        }
+    }
+    return {};
+}
+
 // Whether a select of every document tells the places and issuers apart and
 // orders them as the two distinct selects do: by the BINARY collation over
 // the UTF-8 bytes of texts of text affinity.
@@ -118,19 +136,21 @@ bool ListsFromRows(const std::vector<DocumentBatch>& batches, _DA_Items& documen
 }
 
 // The first column of every row of the select, in order; false when the
-// select fails.
-bool ReadFirstColumn(Dataset& rows, const QString& sql, QStringList& into) {
+// select fails, failure then saying why.
+bool ReadFirstColumn(Dataset& rows, const QString& sql, QStringList& into, FailureCause& failure) {
     try {
         rows.Open(sql);
         const DatasetField value = rows.Field(0);
         for (; !rows.Eof(); rows.Next()) into << value.AsString();
         rows.Close();
         return true;
+    } catch (const DatabaseError& error) {
+        failure = CauseOfDatabaseError(error);
     } catch (...) {
-        rows.Close();
-        into.clear();
-        return false;
     }
+    rows.Close();
+    into.clear();
+    return false;
 }
 
 }  // namespace
@@ -168,6 +188,38 @@ bool TBazaDM::OpenReaders(int count) {
 }
 
 bool TBazaDM::LoadDocuments(bool reload) {
+    readFailure_ = {};
+    try {
+        ReadDocuments(reload);
+    } catch (const DatabaseError& error) {
+        if (!readFailure_.Known()) {
+            const FailureCause cause = CauseOfDatabaseError(error);
+            if (!IsArchiveReadFailure(cause)) throw;
+            readFailure_ = cause;
+        }
+    }
+    if (!readFailure_.Known()) return true;
+    // Nothing read from a file that cannot be read is shown as if it were
+    // the archive.
+    gModel->Documents.Clear();
+    const QString message = ArchiveReadFailureMessage(readFailure_, DatabasePath);
+    throw DatabaseError(message, message);
+}
+
+void TBazaDM::NoteReadFailure(const FailureCause& cause) {
+    if (!readFailure_.Known() && IsArchiveReadFailure(cause)) readFailure_ = cause;
+}
+
+void TBazaDM::NoteEmptiedFile() {
+    // A file emptied by another program reads as an SQLite database without
+    // tables, whose selects fail as statements naming an unknown table do.
+    if (readFailure_.Known() || !RunQuery(QStringLiteral("select count(*) from sqlite_master"), true)) return;
+    const bool empty = ADOQuery.Field(0).AsInteger() == 0;
+    ADOQuery.Close();
+    if (empty) NoteReadFailure({FailureReason::DatabaseDamaged, {}});
+}
+
+void TBazaDM::ReadDocuments(bool reload) {
     _DA_Items& documents = gModel->Documents;
     // The documents loaded before are freed below, by the threads that read
     // the new ones when there are several.
@@ -204,7 +256,8 @@ bool TBazaDM::LoadDocuments(bool reload) {
         const DocumentQuery query = BuildDocumentQuery(documents.Filter, today);
         if (!RunQuery(query.sql, true, query.params)) {
             if (listsFromRows) loadLists();
-            return true;  // nothing loaded, nothing reported
+            NoteEmptiedFile();
+            return;  // nothing loaded; reported only when the file cannot be read
         }
         std::vector<DocumentBatch> batches(1);
         batches.front().keepStoredValues = listsFromRows;
@@ -213,8 +266,9 @@ bool TBazaDM::LoadDocuments(bool reload) {
         batches.front().documents.swap(loadedBefore);
         ReadDocumentRows(ADOQuery, batches.front());
         if (listsFromRows && !ListsFromRows(batches, documents)) loadLists();
+        NoteReadFailure(ReadFailureOf(batches));
         AppendBatches(documents, batches, loadedBefore);
-        return true;
+        return;
     }
 
     // The readers look up persons and objects at once.
@@ -227,6 +281,7 @@ bool TBazaDM::LoadDocuments(bool reload) {
     std::atomic<std::size_t> firstFailed{parts.size()};
     QStringList places, issuers;
     bool placesRead = false, issuersRead = false;
+    FailureCause placesFailure, issuersFailure;
     // A check of the pages of a file just opened (Connect) waits while the
     // threads keep every processor busy, and goes on once one of them is
     // done: it takes only time the reading leaves unused.
@@ -242,8 +297,8 @@ bool TBazaDM::LoadDocuments(bool reload) {
         });
         Dataset& rows = readers_[static_cast<std::size_t>(task)]->rows;
         if (task == threads) {
-            placesRead = ReadFirstColumn(rows, kPlacesSql, places);
-            issuersRead = ReadFirstColumn(rows, kIssuersSql, issuers);
+            placesRead = ReadFirstColumn(rows, kPlacesSql, places, placesFailure);
+            issuersRead = ReadFirstColumn(rows, kIssuersSql, issuers, issuersFailure);
             return;
         }
         // First this thread's share of freeing the documents loaded before
@@ -286,7 +341,11 @@ bool TBazaDM::LoadDocuments(bool reload) {
     }
     oldReaders_.clear();
     loadedBefore.clear();  // what is left of them was moved from
+    NoteReadFailure(placesFailure);
+    NoteReadFailure(issuersFailure);
+    NoteReadFailure(ReadFailureOf(batches));
+    if (std::any_of(batches.begin(), batches.end(), [](const DocumentBatch& batch) { return batch.selectFailed; }))
+        NoteEmptiedFile();
     AppendBatches(documents, batches, loadedBefore);
     idSplit_.Learn(documents.Items);
-    return true;
 }

@@ -1,5 +1,6 @@
 #include "lang/database_failure.h"
 
+#include "lang/lang_admin.h"
 #include "platform/database_error.h"
 
 #include <sqlite3.h>
@@ -38,4 +39,14 @@ FailureCause CauseOfDatabaseError(const DatabaseError& error) {
             break;
     }
     return {FailureReason::Other, error.Reason()};
+}
+
+bool IsArchiveReadFailure(const FailureCause& cause) {
+    return cause.Known();
+}
+
+QString ArchiveReadFailureMessage(const FailureCause& cause, const QString& path) {
+    return WithFailureCause(gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można odczytać bazy danych")),
+                            cause) +
+           QStringLiteral(":\n\n") + path;
 }

@@ -2,6 +2,8 @@
 
 #include "lang/failure_reason.h"
 
+#include <QString>
+
 class DatabaseError;
 
 // The cause of a database failure as the user is told it: SQLite's result
@@ -11,3 +13,13 @@ class DatabaseError;
 // the program found itself (no SQLite code) and a statement SQLite refused
 // (SQLITE_ERROR, whose text quotes the statement) have no cause to show.
 FailureCause CauseOfDatabaseError(const DatabaseError& error);
+
+// Whether the cause is one of reading the archive's file (a disk error, a
+// damaged or shortened file, one another program holds, memory that ran
+// out, ...), not a fault of the statement itself.
+bool IsArchiveReadFailure(const FailureCause& cause);
+
+// What the user is told when the archive at path cannot be read: "Nie można
+// odczytać bazy danych" with the cause in brackets, then the path on a line
+// of its own.
+QString ArchiveReadFailureMessage(const FailureCause& cause, const QString& path);

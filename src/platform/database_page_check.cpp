@@ -42,6 +42,7 @@ void DatabasePageCheck::Run(const QString& path) {
     SqliteConnection connection;
     if (!connection.OpenForReading(path)) {
         error_ = QStringLiteral("The database cannot be opened for reading");
+        failureCode_ = SQLITE_CANTOPEN;
         return;
     }
     // Asked every thousand steps whether to wait or stop.
@@ -49,4 +50,6 @@ void DatabasePageCheck::Run(const QString& path) {
         connection.Handle(), 1000,
         [](void* check) { return static_cast<DatabasePageCheck*>(check)->Interrupted() ? 1 : 0; }, this);
     sound_ = connection.CheckPages(error_);
+    failureCode_ = connection.FailureCode();
+    failureSystemError_ = connection.FailureSystemError();
 }

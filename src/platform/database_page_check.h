@@ -31,8 +31,11 @@ public:
 
     // Waits for the check to end (going on if held): true when every page is
     // sound; false when the file is damaged or could not be read, error then
-    // saying why.
+    // saying why, and FailureCode() and FailureSystemError() as
+    // SqliteConnection's do.
     bool Sound(QString* error = nullptr);
+    int FailureCode() const { return failureCode_; }
+    int FailureSystemError() const { return failureSystemError_; }
 
 private:
     void Run(const QString& path);
@@ -46,5 +49,7 @@ private:
     std::condition_variable resumed_;
     bool sound_ = false;
     QString error_;
+    int failureCode_ = 0;
+    int failureSystemError_ = 0;
     std::thread thread_;
 };

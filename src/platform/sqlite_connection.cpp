@@ -9,6 +9,11 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace {
 
 // Statements kept per connection. Texts built from a filter can vary, so the
@@ -20,16 +25,27 @@ constexpr int kBusyTimeoutMs = 2000;
 
 // True when the file starts with the 100-byte SQLite header. Read through
 // plain file access, so a file that is not a database is never handed to
-// SQLite (which would take an empty file for an empty database).
-bool HasSqliteHeader(const QString& path, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Cannot read the file: ") + file.errorString();
+// SQLite (which would take an empty file for an empty database). False with
+// the reason as text and as an SQLite code and errno otherwise.
+bool HasSqliteHeader(const QString& path, QString& error, int& code, int& systemError) {
+    char header[100];
+    ssize_t got = -1;
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        do {
+            got = pread(fd, header, sizeof header, 0);
+        } while (got < 0 && errno == EINTR);
+    }
+    if (got < 0) {
+        systemError = errno;
+        code = SQLITE_CANTOPEN;
+        error = QStringLiteral("Cannot read the file: ") + QString::fromLocal8Bit(strerror(systemError));
+        if (fd >= 0) close(fd);
         return false;
     }
-    const QByteArray header = file.read(100);
-    static const QByteArray magic("SQLite format 3\0", 16);
-    if (header.size() < 100 || !header.startsWith(magic)) {
+    close(fd);
+    if (got < static_cast<ssize_t>(sizeof header) || memcmp(header, "SQLite format 3\0", 16) != 0) {
+        code = SQLITE_NOTADB;
         error = QStringLiteral("The file is not an SQLite database");
         return false;
     }
@@ -44,6 +60,7 @@ SqliteConnection::~SqliteConnection() {
 
 bool SqliteConnection::Open(const QString& path, QString* error, PageCheck check) {
     Close();
+    failureCode_ = failureSystemError_ = 0;
     QString why;
     const auto fail = [&] {
         if (error != nullptr) *error = why;
@@ -54,14 +71,21 @@ bool SqliteConnection::Open(const QString& path, QString* error, PageCheck check
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile()) {
         why = QStringLiteral("The file does not exist");
+        failureCode_ = SQLITE_CANTOPEN;
+        failureSystemError_ = info.exists() ? EISDIR : ENOENT;
         return fail();
     }
-    if (!HasSqliteHeader(path, why)) return fail();
+    if (!HasSqliteHeader(path, why, failureCode_, failureSystemError_)) return fail();
 
     // Read-write but never create: a file that vanished meanwhile is an error.
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         why = QString::fromUtf8(db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        if (db_ != nullptr) {
+            KeepFailure();
+        } else {
+            failureCode_ = rc;
+        }
         return fail();
     }
     ++generation_;
@@ -126,12 +150,20 @@ QString SqliteConnection::FilePath() const {
     return file != nullptr ? QFile::decodeName(file) : QString();
 }
 
+void SqliteConnection::KeepFailure() {
+    failureCode_ = sqlite3_extended_errcode(db_);
+    failureSystemError_ = sqlite3_system_errno(db_);
+}
+
 bool SqliteConnection::ReadSchema(QString& error) {
     // A file whose header lies, or whose schema is damaged, fails here.
     sqlite3_stmt* stmt = nullptr;
     const bool read = sqlite3_prepare_v2(db_, "select count(*) from sqlite_master", -1, &stmt, nullptr) == SQLITE_OK &&
                       sqlite3_step(stmt) == SQLITE_ROW;
-    if (!read) error = QString::fromUtf8(sqlite3_errmsg(db_));
+    if (!read) {
+        error = QString::fromUtf8(sqlite3_errmsg(db_));
+        KeepFailure();
+    }
     sqlite3_finalize(stmt);
     return read;
 }
@@ -140,20 +172,33 @@ bool SqliteConnection::CheckPages(QString& error) {
     // Only reads: the schema (a file whose header lies fails here) and a quick
     // check of every page, so that a damaged file is refused now rather than
     // at some later query.
+    failureCode_ = failureSystemError_ = 0;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &stmt, nullptr) != SQLITE_OK) {
         error = QString::fromUtf8(sqlite3_errmsg(db_));
+        KeepFailure();
         sqlite3_finalize(stmt);
         return false;
     }
+    const unsigned mappedPageFaults = MappedPageFaults();
     const int rc = sqlite3_step(stmt);
     bool sound = false;
-    if (rc == SQLITE_ROW) {
+    const int fault = MappedPageFaults() != mappedPageFaults ? MappedPageFault(db_, mappedPageFaults) : 0;
+    if (fault != 0) {
+        // A mapped page read as zeros: the check's answer cannot be trusted.
+        error = QStringLiteral("A page of the file could not be read");
+        failureCode_ = MappedPageFaultCode(fault);
+        failureSystemError_ = MappedPageFaultSystemError(fault);
+    } else if (rc == SQLITE_ROW) {
         const char* result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         sound = result != nullptr && qstrcmp(result, "ok") == 0;
-        if (!sound) error = QStringLiteral("The database is damaged: ") + QString::fromUtf8(result);
+        if (!sound) {
+            error = QStringLiteral("The database is damaged: ") + QString::fromUtf8(result);
+            failureCode_ = SQLITE_CORRUPT;
+        }
     } else {
         error = QString::fromUtf8(sqlite3_errmsg(db_));
+        KeepFailure();
     }
     sqlite3_finalize(stmt);
     return sound;

@@ -41,7 +41,8 @@ public:
 
     // Closes the current database, then opens the one at path. False (and
     // closed) when the file is missing, is not an SQLite database, is damaged
-    // or cannot be read; error then says why.
+    // or cannot be read; error then says why, and FailureCode() and
+    // FailureSystemError() tell it as codes.
     bool Open(const QString& path, QString* error = nullptr, PageCheck check = PageCheck::Now);
     // Opens the database at path for reading only, as a second connection
     // to a file another connection has opened and checked already: no check
@@ -74,8 +75,17 @@ public:
     sqlite3* Handle() const { return db_; }
 
     // A quick check of every page of the open database, reading only; false
-    // when it is damaged (or the check was interrupted), error then saying why.
+    // when it is damaged, cannot be read (or the check was interrupted),
+    // error then saying why, FailureCode() and FailureSystemError() too.
     bool CheckPages(QString& error);
+
+    // Why the last Open or CheckPages failed, for the user's reason
+    // (lang/database_failure.h): an SQLite extended result code
+    // (SQLITE_CANTOPEN for a file that cannot be opened, SQLITE_NOTADB,
+    // SQLITE_CORRUPT, SQLITE_IOERR_READ, ...) and the system's error number
+    // behind it (0 when none).
+    int FailureCode() const { return failureCode_; }
+    int FailureSystemError() const { return failureSystemError_; }
 
 private:
     // What every open connection gets: error codes, waiting on a busy file,
@@ -83,8 +93,13 @@ private:
     void SetUp();
     // Reads the schema; false when it cannot be read.
     bool ReadSchema(QString& error);
+    // Keeps SQLite's code and system error of the last failure as the
+    // failure's.
+    void KeepFailure();
 
     sqlite3* db_ = nullptr;
     quint64 generation_ = 0;
     QHash<QString, std::shared_ptr<SqliteStatement>> statements_;
+    int failureCode_ = 0;
+    int failureSystemError_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/database_error.h"
 #include "platform/dates.h"
+#include "platform/shared_read_mapping.h"
 
 #include <QDate>
 
@@ -17,7 +18,8 @@ bool OnlyBlanksAndSemicolons(const char* text) {
 
 }  // namespace
 
-SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : db_(db), sql_(sql) {
+SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql)
+    : db_(db), sql_(sql), mappedPageFaults_(MappedPageFaults()) {
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     if (sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()) + 1, SQLITE_PREPARE_PERSISTENT, &stmt_,
@@ -91,15 +93,30 @@ void SqliteStatement::Bind(const QVariantList& values) {
 
 bool SqliteStatement::Step() {
     const int rc = sqlite3_step(stmt_);
+    if (MappedPageFaults() != mappedPageFaults_) CheckMappedPages();
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     Fail(QStringLiteral("step"));
+}
+
+void SqliteStatement::CheckMappedPages() {
+    const unsigned faults = MappedPageFaults();
+    const int fault = MappedPageFault(db_, mappedPageFaults_);
+    if (fault == 0) {
+        mappedPageFaults_ = faults;  // another connection's
+        return;
+    }
+    const QString reason = fault == kFileCutShort ? QStringLiteral("The file ends before its last page")
+                                                  : QStringLiteral("A page of the file could not be read");
+    throw DatabaseError(reason + QStringLiteral(" [") + sql_ + QStringLiteral("]"), reason, {},
+                        MappedPageFaultCode(fault), MappedPageFaultSystemError(fault));
 }
 
 void SqliteStatement::Reset() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
     columnsKnown_ = false;
+    mappedPageFaults_ = MappedPageFaults();
 }
 
 int SqliteStatement::ColumnCount() const {

@@ -29,6 +29,9 @@ public:
     void Bind(const QVariantList& values);
 
     // One step: true when a row is ready, false when the statement is done.
+    // Also throws when a page of the file mapped into memory failed since
+    // the run began (platform/shared_read_mapping.h): what the run read, the
+    // rows before included, may be wrong.
     bool Step();
 
     // Back to the start, bindings cleared, ready to run again.
@@ -41,6 +44,8 @@ public:
 private:
     void BuildColumnIndex();
     [[noreturn]] void Fail(const QString& what) const;
+    // Throws when the failed mapped page was of this connection's file.
+    void CheckMappedPages();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
@@ -50,4 +55,5 @@ private:
     QHash<QString, int> exactColumns_;
     QHash<QString, int> upperColumns_;
     bool columnsKnown_ = false;
+    unsigned mappedPageFaults_ = 0;  // MappedPageFaults() when the run began
 };

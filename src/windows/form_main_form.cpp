@@ -72,9 +72,11 @@ QString mainCaption() {
     return gLangAdmin.Text(QStringLiteral("MF"), QStringLiteral("Dokarium"));
 }
 
-// What the user is told when the archive at path cannot be opened.
-QString ConnectFailureMessage(const QString& path) {
-    return gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można połączyć się z bazą")) +
+// What the user is told when the archive at path cannot be opened, with
+// the cause when one is known (a damaged file, one that cannot be read).
+QString ConnectFailureMessage(const QString& path, const FailureCause& cause) {
+    return WithFailureCause(gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można połączyć się z bazą")),
+                            cause) +
            QStringLiteral(":\n\n") + path;
 }
 
@@ -517,8 +519,9 @@ int TFormMainForm::OpenDatabase(QString path) {
                 if (!connected) {
                     // The attempt closed the connection of the archive on
                     // screen; the user may still give up in the chooser.
+                    const FailureCause cause = BazaDM->LastFailure();
                     ReturnToArchive(shown);
-                    ui().ShowMessage(ConnectFailureMessage(path));
+                    ui().ShowMessage(ConnectFailureMessage(path, cause));
                 }
             }
             if (connected) break;
@@ -556,7 +559,8 @@ void TFormMainForm::ShowArchive(const QString& path) {
     // A file found damaged by the check Connect started is refused as if the
     // connect had failed, whatever reading it gave meanwhile.
     const auto refuseDamaged = [&path] {
-        if (!BazaDM->FinishPageCheck()) throw std::runtime_error(ConnectFailureMessage(path).toStdString());
+        if (!BazaDM->FinishPageCheck())
+            throw std::runtime_error(ConnectFailureMessage(path, BazaDM->LastFailure()).toStdString());
     };
     try {
         ReloadDocuments(true);

@@ -80,7 +80,15 @@ void TFormMainForm::ConnectBrowsing() {
 
 void TFormMainForm::ReloadDocuments(bool full) {
     const BusyCursor busy;
-    BazaDM->LoadDocuments(full);
+    try {
+        BazaDM->LoadDocuments(full);
+    } catch (...) {
+        // The list shows what the failed load left (nothing, when the
+        // archive could not be read), never rows of documents gone.
+        gModel->Documents.Sort();
+        RefreshDocumentList(QString());
+        throw;
+    }
     gModel->Documents.Sort();
     RefreshDocumentList(QString());
 }

@@ -3,6 +3,8 @@
 #include "data/document_id_split.h"
 #include "platform/database_error.h"
 #include "platform/parallel_tasks.h"
+#include "support/failing_disk.h"
+#include "support/qt_printers.h"
 
 #include <QStringList>
 
@@ -159,6 +161,57 @@ TEST_P(DocumentLoadingTest, ASelectThatCannotRunLoadsNothingQuietly) {
     EXPECT_THROW(dm_.LoadDocuments(false), DatabaseError);
 }
 
+// What the user is told when the archive cannot be read because another
+// program cut it short (or emptied it).
+QString CutShortMessage(const QString& path) {
+    return QStringLiteral("Nie można odczytać bazy danych (plik bazy danych jest uszkodzony):\n\n") + path;
+}
+
+// The message of the DatabaseError the reload throws; "" when it throws none.
+QString ReloadFailure(TBazaDM& dm, bool full) {
+    try {
+        dm.LoadDocuments(full);
+    } catch (const DatabaseError& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
+}
+
+TEST_P(DocumentLoadingTest, AnArchiveCutShortBetweenReloadsIsReportedWithItsReasonAndShowsNoDocuments) {
+    const QString whole = dir_.filePath(QStringLiteral("cale.dkf"));
+    ASSERT_TRUE(QFile::copy(path_, whole));
+    for (const int threads : {1, GetParam()}) {
+        SCOPED_TRACE(threads);
+        QFile::remove(path_);
+        ASSERT_TRUE(QFile::copy(whole, path_));
+        ASSERT_TRUE(dm_.Connect(path_));
+        dm_.DocumentLoadThreads = threads;
+        ASSERT_TRUE(dm_.LoadDocuments(true));
+        ASSERT_EQ(gModel->Documents.Count(), 241);
+        // Cut after two pages, then emptied.
+        for (const int pages : {2, 0}) {
+            SCOPED_TRACE(pages);
+            CutDatabaseFile(path_, pages);
+            for (const bool full : {false, true}) {
+                EXPECT_EQ(ReloadFailure(dm_, full), CutShortMessage(path_));
+                EXPECT_EQ(gModel->Documents.Count(), 0);
+            }
+        }
+    }
+}
+
+TEST_P(DocumentLoadingTest, AnArchiveCutShortWhileItsReadersReadIsReportedInsteadOfEndingTheProgram) {
+    dm_.DocumentLoadThreads = GetParam();
+    const CutShortWhileReading cut(path_, 2);
+    // Readers opened afresh, under the watch.
+    ASSERT_TRUE(dm_.Connect(path_));
+    EXPECT_EQ(ReloadFailure(dm_, false), CutShortMessage(path_));
+    EXPECT_TRUE(cut.Cut());
+    EXPECT_EQ(gModel->Documents.Count(), 0);
+    // And so it stays.
+    EXPECT_EQ(ReloadFailure(dm_, true), CutShortMessage(path_));
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, DocumentLoadingTest, ::testing::Values(2, 3, 5, 8));
 
 // A load on a thread per processor holds the check of the file just opened
@@ -195,6 +248,28 @@ TEST_F(HeldPageCheckTest, TheCheckOfAFileJustOpenedAnswersAfterALoadOnEveryProce
         }
         EXPECT_EQ(dm_.FinishPageCheck(), path == path_);
     }
+}
+
+using DiskFailingMidReadTest = DocumentLoadingTest;
+
+// An archive on a disk that fails mid-read (a bad sector under its second
+// half), opened as the window opens it: its readers and the check of its
+// pages meet the error in mapped pages. The load and the check report it
+// instead of ending the program: the load as SQLite reports a read error on
+// a plain read (as a damaged file: SQLITE_IOERR_CORRUPTFS), the check as a
+// disk error.
+TEST_F(DiskFailingMidReadTest, AnArchiveOnItIsReportedAndTheProgramGoesOn) {
+    const FailingDisk disk(path_, QFileInfo(path_).size() / 2);
+    if (!disk.Ready()) GTEST_SKIP() << "no FUSE filesystem can be mounted here";
+    // Gone before the disk, with every file it holds open there.
+    TBazaDM dm;
+    dm.DocumentLoadThreads = 3;
+    ASSERT_TRUE(dm.Connect(disk.FilePath(), TBazaDM::PageCheck::Meanwhile));
+    EXPECT_EQ(ReloadFailure(dm, false),
+              "Nie można odczytać bazy danych (plik bazy danych jest uszkodzony):\n\n" + disk.FilePath());
+    EXPECT_EQ(gModel->Documents.Count(), 0);
+    EXPECT_FALSE(dm.FinishPageCheck());
+    EXPECT_EQ(dm.LastFailure().reason, FailureReason::DiskError);
 }
 
 TEST(DocumentIdSplitTest, PartsFollowOneAnotherDownToTheRowsWithoutId) {

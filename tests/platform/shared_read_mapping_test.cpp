@@ -1,5 +1,8 @@
 #include "platform/shared_read_mapping.h"
+#include "platform/database_error.h"
+#include "platform/dataset.h"
 #include "platform/sqlite_connection.h"
+#include "support/failing_disk.h"
 #include "support/sqlite_file.h"
 
 #include <QFile>
@@ -10,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -105,6 +109,83 @@ TEST_F(SharedReadMappingTest, ReadersFollowTheFileAsAnotherConnectionGrowsAndShr
     for (SqliteConnection* reader : {&first, &second}) EXPECT_EQ(Answer(*reader, kContents), Expected());
     EXPECT_EQ(Answer(first, "select count(*) from T"), QStringLiteral("500"));
     EXPECT_EQ(MappedViews(path_), std::vector<qint64>{PageRounded(shrunk)});
+}
+
+// A file another program cuts short while readers are in the middle of it:
+// the pages gone are mapped still, and reading one is a fault of the mapped
+// memory, not an error SQLite sees. Each reader's read fails as reading a
+// damaged file does, and the program goes on.
+TEST_F(SharedReadMappingTest, AFileCutShortUnderItsReadersFailsTheirReadsAndTheProgramGoesOn) {
+    CreateNumberedRowsFile(path_, 20000);
+    std::array<SqliteConnection, 3> readers;
+    std::vector<std::unique_ptr<Dataset>> rows;
+    for (SqliteConnection& reader : readers) {
+        ASSERT_TRUE(reader.OpenForReading(path_));
+        rows.push_back(std::make_unique<Dataset>(reader));
+        rows.back()->Open(QStringLiteral("select ID, NAME from T"));
+        ASSERT_FALSE(rows.back()->Eof());
+    }
+    ASSERT_EQ(SharedReadMappingCount(), 1);
+
+    CutDatabaseFile(path_, 2);
+    for (const auto& reading : rows) {
+        try {
+            for (const DatasetField name = reading->Field(1); !reading->Eof(); reading->Next())
+                ASSERT_TRUE(name.AsString().startsWith(QLatin1String("Nazwa dokumentu numer ")));
+            ADD_FAILURE() << "the rows of a file cut short read to their end";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.Code() & 0xFF, SQLITE_CORRUPT) << error.what();
+        }
+    }
+    // A new statement and a new reader find the file damaged, as SQLite
+    // finds a file cut short between statements.
+    Dataset again(readers.front());
+    try {
+        again.Open(QStringLiteral("select count(*) from T"));
+        ADD_FAILURE() << "a file cut short counted its rows";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.Code() & 0xFF, SQLITE_CORRUPT) << error.what();
+    }
+    SqliteConnection later;
+    ASSERT_TRUE(later.OpenForReading(path_));
+    EXPECT_THROW(Dataset(later).Open(QStringLiteral("select count(*) from T")), DatabaseError);
+}
+
+// The check of every page, cut off in the middle of its reading, finds the
+// file damaged and says so.
+TEST_F(SharedReadMappingTest, ACheckOfAFileCutShortUnderItFindsItDamaged) {
+    CreateNumberedRowsFile(path_, 20000);
+    const CutShortWhileReading cut(path_, 2);
+    SqliteConnection reader;
+    ASSERT_TRUE(reader.OpenForReading(path_));
+    QString error;
+    EXPECT_FALSE(reader.CheckPages(error));
+    EXPECT_TRUE(cut.Cut());
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// A disk that fails mid-read (a bad sector): the mapped pages that cannot be
+// read fail the select and the check of every page as a disk error, and the
+// program goes on.
+TEST_F(SharedReadMappingTest, PagesOnABadSectorFailTheReadsAsADiskError) {
+    CreateNumberedRowsFile(path_, 20000);
+    const FailingDisk disk(path_, QFileInfo(path_).size() / 2);
+    if (!disk.Ready()) GTEST_SKIP() << "no FUSE filesystem can be mounted here";
+    SqliteConnection reader;
+    ASSERT_TRUE(reader.OpenForReading(disk.FilePath()));
+    try {
+        Dataset(reader).Open(QString::fromLatin1(kContents));
+        ADD_FAILURE() << "a file half of whose pages cannot be read was read";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.Code(), SQLITE_IOERR_READ) << error.what();
+        EXPECT_EQ(error.SystemError(), EIO);
+    }
+    SqliteConnection checker;
+    ASSERT_TRUE(checker.OpenForReading(disk.FilePath()));
+    QString error;
+    EXPECT_FALSE(checker.CheckPages(error));
+    EXPECT_EQ(checker.FailureCode(), SQLITE_IOERR_READ) << error.toStdString();
+    EXPECT_EQ(checker.FailureSystemError(), EIO);
 }
 
 }  // namespace

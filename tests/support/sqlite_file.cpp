@@ -6,12 +6,66 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
 namespace {
 
 struct Handle {
     sqlite3* db = nullptr;
     ~Handle() { sqlite3_close(db); }
 };
+
+// The page size the file's header gives; 0 when it cannot be read.
+qint64 DatabasePageSize(QFile& file) {
+    const QByteArray header = file.read(100);
+    if (header.size() != 100) return 0;
+    // Big-endian at offset 16; 1 stands for 65536.
+    const int stored = (static_cast<unsigned char>(header[16]) << 8) | static_cast<unsigned char>(header[17]);
+    return stored == 1 ? 65536 : stored;
+}
+
+// Truncates the file through a descriptor of its own; false when it cannot.
+bool Truncate(const QByteArray& path, qint64 size) {
+    const int fd = open(path.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool cut = ftruncate(fd, size) == 0;
+    close(fd);
+    return cut;
+}
+
+}  // namespace
+
+struct CutShortWhileReading::Pending {
+    QByteArray path;
+    qint64 size = 0;
+    std::atomic<bool> armed{true};
+    std::atomic<bool> done{false};
+};
+
+namespace {
+
+// What the living CutShortWhileReading cuts.
+std::atomic<CutShortWhileReading::Pending*> gPendingCut{nullptr};
+
+int CutOnProgress(void*) {
+    CutShortWhileReading::Pending* cut = gPendingCut.load();
+    if (cut != nullptr && cut->armed.exchange(false)) cut->done = Truncate(cut->path, cut->size);
+    return 0;  // the statement goes on
+}
+
+// Run by SQLite for every connection it opens.
+int WatchReadingConnection(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    if (sqlite3_db_readonly(db, "main") == 1) sqlite3_progress_handler(db, 200, CutOnProgress, nullptr);
+    return SQLITE_OK;
+}
+
+// sqlite3_auto_extension takes entry points as a plain function pointer.
+void (*const kWatchEntryPoint)() = reinterpret_cast<void (*)()>(reinterpret_cast<void*>(&WatchReadingConnection));
 
 }  // namespace
 
@@ -94,17 +148,46 @@ QStringList TableColumns(const QString& path, const QString& table) {
 void DamageDatabasePage(const QString& path, int page) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const QByteArray header = file.read(100);
-    ASSERT_EQ(header.size(), 100);
-    // Big-endian at offset 16; 1 stands for 65536.
-    const int stored = (static_cast<unsigned char>(header[16]) << 8) | static_cast<unsigned char>(header[17]);
-    const qint64 pageSize = stored == 1 ? 65536 : stored;
+    const qint64 pageSize = DatabasePageSize(file);
+    ASSERT_GT(pageSize, 0);
     const qint64 start = (page - 1) * pageSize;
     ASSERT_GE(file.size(), start + pageSize) << "no page " << page;
     QByteArray garbage(static_cast<qsizetype>(pageSize), '\0');
     for (qsizetype i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>(i * 37 + 11);
     ASSERT_TRUE(file.seek(start));
     ASSERT_EQ(file.write(garbage), pageSize);
+}
+
+void CutDatabaseFile(const QString& path, int pages) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const qint64 pageSize = DatabasePageSize(file);
+    ASSERT_GT(pageSize, 0);
+    ASSERT_GT(file.size(), pages * pageSize) << "not more than " << pages << " pages";
+    ASSERT_TRUE(Truncate(QFile::encodeName(path), pages * pageSize));
+}
+
+CutShortWhileReading::CutShortWhileReading(const QString& path, int pages) : pending_(new Pending) {
+    // Kept to the end of the run: a connection opened meanwhile may still
+    // call the handler after this one has gone.
+    static std::vector<std::unique_ptr<Pending>> kept;
+    kept.emplace_back(pending_);
+    QFile file(path);
+    pending_->path = QFile::encodeName(path);
+    pending_->size = file.open(QIODevice::ReadOnly) ? pages * DatabasePageSize(file) : 0;
+    EXPECT_GT(pending_->size, 0) << "no database at " << path.toStdString();
+    EXPECT_EQ(gPendingCut.exchange(pending_), nullptr) << "one cut at a time";
+    sqlite3_auto_extension(kWatchEntryPoint);
+}
+
+CutShortWhileReading::~CutShortWhileReading() {
+    sqlite3_cancel_auto_extension(kWatchEntryPoint);
+    pending_->armed = false;
+    gPendingCut = nullptr;
+}
+
+bool CutShortWhileReading::Cut() const {
+    return pending_->done;
 }
 
 QByteArray FileBytes(const QString& path) {

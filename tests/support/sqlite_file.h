@@ -33,6 +33,32 @@ QStringList TableColumns(const QString& path, const QString& table);
 // the file has no such page.
 void DamageDatabasePage(const QString& path, int page);
 
+// Cuts the database file short after its first `pages` pages, through a
+// descriptor of its own, as another program truncating it would. Fails the
+// current test when it cannot.
+void CutDatabaseFile(const QString& path, int pages);
+
+// While it lives, the first connection that reads only (as the program's
+// readers and page checks do) to get some way into a statement cuts the file
+// at path short after its first `pages` pages, in the middle of its reading:
+// the truncation a reader meets on a page it has not read yet. Every
+// connection opened meanwhile is watched (an SQLite auto extension).
+class CutShortWhileReading {
+public:
+    CutShortWhileReading(const QString& path, int pages);
+    ~CutShortWhileReading();
+    CutShortWhileReading(const CutShortWhileReading&) = delete;
+    CutShortWhileReading& operator=(const CutShortWhileReading&) = delete;
+
+    // True once the file was cut.
+    bool Cut() const;
+
+    struct Pending;
+
+private:
+    Pending* pending_;
+};
+
 // The file's bytes ("" when it cannot be read).
 QByteArray FileBytes(const QString& path);
 

@@ -164,7 +164,8 @@ TEST_P(RefusedAtStartTest, IsReportedLeftAsItWasAndTheChooserComesUp) {
     ChooserOpens(archive);
     Form->FormActivate();
 
-    EXPECT_EQ(Scripted->Messages(), QStringList({"Nie można połączyć się z bazą:\n\n" + refused}));
+    EXPECT_EQ(Scripted->Messages(),
+              QStringList({"Nie można połączyć się z bazą (plik bazy danych jest uszkodzony):\n\n" + refused}));
     EXPECT_EQ(ReadFileBytes(refused), before);
     EXPECT_EQ(Form->windowTitle(), "Dokarium [" + archive + "]");
     EXPECT_EQ(Form->ListViewItems->model()->rowCount(), 1);
@@ -304,6 +305,82 @@ TEST_F(FormMainFormTest, AnErrorWhileOpeningFallsBackToTheChooserInsteadOfRepeat
     EXPECT_TRUE(Scripted->Messages()[0].contains("DK_Files"));
     EXPECT_FALSE(Form->Loading);
     EXPECT_TRUE(Form->Terminating());
+    EXPECT_EQ(Scripted->unexpected, 0);
+}
+
+// Three thousand documents: a file of many pages.
+const char kManyDocuments[] =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+    "INSERT INTO DOK_ITEMS (ID, Nazwa, Data, Priorytet, Ulubione, WAZNOSC_TYP, DATE_INSERT) "
+    "SELECT printf('{%08d}', i), 'Dokument numer ' || i, '2015-03-01', i % 3, 0, 0, '2015-03-02' FROM n;";
+
+QString CutShortReloadMessage(const QString& path) {
+    return "Nie można odczytać bazy danych (plik bazy danych jest uszkodzony):\n\n" + path;
+}
+QString CutShortOpenMessage(const QString& path) {
+    return "Nie można połączyć się z bazą (plik bazy danych jest uszkodzony):\n\n" + path;
+}
+
+// Another program cuts the open archive short: the reload the user starts
+// and the open of it again say so with the reason, and the program goes on
+// with another archive.
+TEST_F(FormMainFormTest, AnArchiveCutShortByAnotherProgramIsReportedOnReloadAndReopen) {
+    const QString archive = MakeArchive("archiwum.dkf", kManyDocuments);
+    const QString other = MakeArchive("druga.dkf", kOneDocument);
+    StartWith(other);
+    for (const int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        Scripted->shown.clear();
+        BazaDM->DocumentLoadThreads = threads;
+        MakeArchive("archiwum.dkf", kManyDocuments);
+        gModel->Documents.Filter = _DA_Filtr();  // the filter stays across archives
+        ChooserOpens(archive);
+        Form->Otwrz1->trigger();
+        ASSERT_EQ(Form->ListViewItems->model()->rowCount(), 3000);
+
+        CutDatabaseFile(archive, 2);
+        const auto wysoki =
+            Form->TreeViewKat->findItems("Wysoki ", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        ASSERT_NE(wysoki, nullptr);
+        Form->TreeViewKat->setCurrentItem(wysoki);
+        EXPECT_EQ(Scripted->Messages(), QStringList{CutShortReloadMessage(archive)});
+        EXPECT_EQ(Form->ListViewItems->model()->rowCount(), 0);
+
+        ChooserOpens(archive);
+        ChooserOpens(other);
+        Form->Otwrz1->trigger();
+        EXPECT_EQ(Scripted->Messages(),
+                  QStringList({CutShortReloadMessage(archive), CutShortOpenMessage(archive)}));
+        EXPECT_EQ(Form->windowTitle(), "Dokarium [" + other + "]");
+        EXPECT_EQ(Form->ListViewItems->model()->rowCount(), 1);
+    }
+    BazaDM->DocumentLoadThreads = 0;
+    EXPECT_EQ(Scripted->unexpected, 0);
+}
+
+// Cut short while the window opens it, its readers and its check of every
+// page in the middle of the file: a message with the reason, never the end
+// of the program.
+TEST_F(FormMainFormTest, AnArchiveCutShortWhileItOpensIsReportedInsteadOfEndingTheProgram) {
+    const QString first = MakeArchive("pierwsza.dkf", kOneDocument);
+    StartWith(first);
+    const QString archive = MakeArchive("archiwum.dkf", kManyDocuments);
+    BazaDM->DocumentLoadThreads = 3;
+    const CutShortWhileReading cut(archive, 2);
+    ChooserOpens(archive);
+    ChooserGivesUp();
+    Form->Otwrz1->trigger();
+    BazaDM->DocumentLoadThreads = 0;
+
+    EXPECT_TRUE(cut.Cut());
+    // Whichever finds it first, the reading or the check.
+    ASSERT_EQ(Scripted->Messages().size(), 1);
+    EXPECT_TRUE(Scripted->Messages()[0] == CutShortReloadMessage(archive) ||
+                Scripted->Messages()[0] == CutShortOpenMessage(archive))
+        << Scripted->Messages()[0].toStdString();
+    // Back to the archive shown before.
+    EXPECT_EQ(Form->windowTitle(), "Dokarium [" + first + "]");
+    EXPECT_EQ(Form->ListViewItems->model()->rowCount(), 1);
     EXPECT_EQ(Scripted->unexpected, 0);
 }
 
