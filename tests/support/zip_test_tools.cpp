@@ -64,6 +64,18 @@ with zipfile.ZipFile(sys.argv[1]) as archive:
                        'extra': extra_ids(i.extra)} for i in archive.infolist()]))
 )";
 
+// Flips the bits of one byte in the middle of an entry's stored data.
+constexpr const char* kDamageScript = R"(
+import struct, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as archive:
+    info = archive.getinfo(sys.argv[2])
+data = bytearray(open(sys.argv[1], 'rb').read())
+at = info.header_offset
+name, extra = struct.unpack('<HH', data[at + 26:at + 30])
+data[at + 30 + name + extra + info.compress_size // 2] ^= 0x55
+open(sys.argv[1], 'wb').write(data)
+)";
+
 // Runs a Python script with the arguments, feeding it input; its output.
 QByteArray runPython(const char* script, const QStringList& arguments, const QByteArray& input = {}) {
     QProcess python;
@@ -124,6 +136,10 @@ void MakeCraftedZip(const QString& zipPath, const std::vector<CraftedEntry>& ent
                                 {QStringLiteral("system"), entry.createSystem},
                                 {QStringLiteral("declared"), entry.declaredSize}});
     runPython(kCraftScript, {zipPath}, QJsonDocument(list).toJson());
+}
+
+void DamageEntryData(const QString& zipPath, const QString& entryName) {
+    runPython(kDamageScript, {zipPath, entryName});
 }
 
 QByteArray Sha256OfFile(const QString& path) {

@@ -51,6 +51,11 @@ struct CraftedEntry {
 // 10:30:00 in DOS time, no extended timestamps). Fails the test on error.
 void MakeCraftedZip(const QString& zipPath, const std::vector<CraftedEntry>& entries);
 
+// Damages the entry's data in the archive: one byte in the middle of what
+// its local header is followed by is changed, so that it no longer unpacks
+// or fails its CRC.
+void DamageEntryData(const QString& zipPath, const QString& entryName);
+
 // SHA-256 of the file's bytes (empty when it cannot be read).
 QByteArray Sha256OfFile(const QString& path);
 

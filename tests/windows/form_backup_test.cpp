@@ -336,6 +336,22 @@ TEST_F(FormBackupTest, DamagedAttachmentIsLeftOutAndNamedAndEverySoundFileIsRest
     for (const auto& [name, digest] : restored) EXPECT_EQ(digest, original.at(name)) << name.toStdString();
 }
 
+TEST_F(FormBackupTest, DamagedDatabaseIsNamedAndTheRestoreSaysItCouldNotBeRestored) {
+    const QString zip = MakeBackup();
+    DamageEntryData(zip, QStringLiteral("archiwum.dkf"));
+    const QString target = Folders + QStringLiteral("odtworzone/Dokarium");
+
+    Restore(zip, Folders + QStringLiteral("odtworzone"));
+
+    EXPECT_EQ(Scripted->Messages().last(), QStringLiteral("Dane zostały odtworzone tylko częściowo do folderu:\n\n") +
+                                               target +
+                                               QStringLiteral("\n\nNie udało się odtworzyć plików:\n"
+                                                              "archiwum.dkf (plik w archiwum jest uszkodzony)\n\n"
+                                                              "Nie udało się odtworzyć bazy danych."));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/archiwum.dkf")));
+    EXPECT_EQ(FolderDigests(target).size(), 3u);
+}
+
 TEST_F(FormBackupTest, ArchiveLargerThanTheFreeRoomIsRefusedWithTheSizesAndLeavesNothing) {
     if (!OnTinyDisk()) return RunThisTestOnTinyDisk();
     const QString zip = Folders + QStringLiteral("bomba.zip");
