@@ -191,8 +191,15 @@ bool writeAll(int fd, const char* data, size_t length) {
     return true;
 }
 
+// Sizes come from the archive, up to 2^64 - 1 each: sums and roundings stop
+// at the largest value instead of wrapping round to a small one.
+uint64_t saturatingAdd(uint64_t a, uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
 uint64_t roundUp(uint64_t size, uint64_t block) {
-    return (size + block - 1) / block * block;
+    const uint64_t blocks = size / block + (size % block != 0 ? 1 : 0);
+    return blocks > UINT64_MAX / block ? UINT64_MAX : blocks * block;
 }
 
 // One restore: the checked plan and what its threads share.
@@ -272,7 +279,7 @@ ArchiveOutcome Extraction::Plan(const QString& targetFolder) {
                            modificationTime(archive.get(), index, stat)};
         entry.atRoot = slash <= 0;
         (slash > 0 ? files_ : atRoot).push_back(std::move(entry));
-        totalBytes_ += stat.size;
+        totalBytes_ = saturatingAdd(totalBytes_, stat.size);
     }
     firstAtRoot_ = files_.size();
     std::move(atRoot.begin(), atRoot.end(), std::back_inserter(files_));
@@ -296,7 +303,7 @@ ArchiveOutcome Extraction::CheckRoom(const QString& root, size_t folders) const 
     if (::statvfs(QFile::encodeName(root).constData(), &disk) != 0 || disk.f_frsize == 0) return {};
     const uint64_t block = disk.f_frsize;
     uint64_t needed = folders * block;
-    for (const PlannedEntry& entry : files_) needed += roundUp(entry.size, block);
+    for (const PlannedEntry& entry : files_) needed = saturatingAdd(needed, roundUp(entry.size, block));
     const uint64_t available = static_cast<uint64_t>(disk.f_bavail) * block;
     if (needed <= available) return {};
     ArchiveOutcome outcome = ArchiveOutcome::Failure(Status::NotEnoughRoom, root);

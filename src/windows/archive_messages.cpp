@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -25,7 +26,9 @@ QString withCause(const char* what, const ArchiveOutcome& outcome) {
 }
 
 QString dataSize(uint64_t bytes) {
-    return QLocale().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeTraditionalFormat);
+    // Sizes an archive declares may pass what a qint64 holds.
+    const auto shown = static_cast<qint64>(std::min<uint64_t>(bytes, std::numeric_limits<qint64>::max()));
+    return QLocale().formattedDataSize(shown, 1, QLocale::DataSizeTraditionalFormat);
 }
 
 QString details(const ArchiveOutcome& outcome) {

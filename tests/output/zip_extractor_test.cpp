@@ -474,6 +474,47 @@ TEST_F(ZipExtractor, ArchiveLargerThanTheFreeRoomIsRefusedBeforeAnythingIsWritte
     EXPECT_TRUE(EverythingUnder(target).isEmpty());
 }
 
+// Declared sizes whose sum, or one of them rounded up to whole blocks,
+// passes 2^64.
+struct HugeSizesCase {
+    const char* label;
+    std::vector<quint64> declared;  // of the bomb, then of other entries
+};
+
+void PrintTo(const HugeSizesCase& sizes, std::ostream* out) {
+    *out << sizes.label;
+}
+
+class ZipExtractorHugeSizes : public ZipExtractor, public ::testing::WithParamInterface<HugeSizesCase> {};
+
+TEST_P(ZipExtractorHugeSizes, ArchiveDeclaringSizesNear2To64IsRefusedBeforeAnythingIsWritten) {
+    if (!OnTinyDisk()) return RunThisTestOnTinyDisk();
+    target = TinyDiskFolder() + QStringLiteral("Dokarium");
+    ASSERT_TRUE(QDir().mkpath(target));
+    std::vector<CraftedEntry> entries;
+    for (size_t n = 0; n < GetParam().declared.size(); ++n) {
+        CraftedEntry entry{QStringLiteral("DK_Files/%1.bin").arg(n), n == 0 ? kBombContent : QByteArray("x")};
+        entry.declaredSize = GetParam().declared[n];
+        entries.push_back(entry);
+    }
+    entries.push_back({QStringLiteral("archiwum.dkf"), "baza"});
+    const QString zip = output + QStringLiteral("zip64.zip");
+    MakeCraftedZip(zip, entries);
+
+    const ArchiveOutcome outcome = Extract(zip);
+
+    EXPECT_EQ(outcome.status, Status::NotEnoughRoom);
+    EXPECT_EQ(outcome.bytesNeeded, UINT64_MAX);  // no sum past 2^64 wraps around
+    EXPECT_TRUE(EverythingUnder(target).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zip64, ZipExtractorHugeSizes,
+    ::testing::Values(HugeSizesCase{"rounded_up_past_2_to_64", {UINT64_MAX - 100}},
+                      HugeSizesCase{"adding_up_to_2_to_64", {quint64(1) << 63, quint64(1) << 63}},
+                      HugeSizesCase{"adding_up_past_2_to_64", {quint64(3) << 62, quint64(3) << 62, 12345}}),
+    [](const ::testing::TestParamInfo<HugeSizesCase>& info) { return std::string(info.param.label); });
+
 TEST_F(ZipExtractor, EntryUnpackingPastItsDeclaredSizeIsDamagedAndTheRestIsRestored) {
     if (!OnTinyDisk()) return RunThisTestOnTinyDisk();
     target = TinyDiskFolder() + QStringLiteral("Dokarium");

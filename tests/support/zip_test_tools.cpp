@@ -34,15 +34,18 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as archive:
         mode = 0o120777 if entry['link'] else 0o100644
         info.external_attr = mode << 16
         archive.writestr(info, base64.b64decode(entry['content']))
+        # A size beyond 32 bits goes into the central directory's ZIP64 record.
+        if int(entry['declared']) > zipfile.ZIP64_LIMIT:
+            archive.infolist()[-1].file_size = int(entry['declared'])
 # Sizes that lie: the entry's size in both its headers replaced.
-if any(entry['declared'] >= 0 for entry in entries):
+if any(0 <= int(entry['declared']) <= zipfile.ZIP64_LIMIT for entry in entries):
     with zipfile.ZipFile(sys.argv[1]) as archive:
         infos, at = archive.infolist(), archive.start_dir
     data = bytearray(open(sys.argv[1], 'rb').read())
     for entry, info in zip(entries, infos):
-        if entry['declared'] >= 0:
-            struct.pack_into('<I', data, at + 24, entry['declared'])
-            struct.pack_into('<I', data, info.header_offset + 22, entry['declared'])
+        if 0 <= int(entry['declared']) <= zipfile.ZIP64_LIMIT:
+            struct.pack_into('<I', data, at + 24, int(entry['declared']))
+            struct.pack_into('<I', data, info.header_offset + 22, int(entry['declared']))
         name, extra, comment = struct.unpack('<HHH', data[at + 28:at + 34])
         at += 46 + name + extra + comment
     open(sys.argv[1], 'wb').write(data)
@@ -134,7 +137,8 @@ void MakeCraftedZip(const QString& zipPath, const std::vector<CraftedEntry>& ent
                                 {QStringLiteral("link"), entry.symbolicLink},
                                 {QStringLiteral("raw"), QString::fromLatin1(entry.rawName.toBase64())},
                                 {QStringLiteral("system"), entry.createSystem},
-                                {QStringLiteral("declared"), entry.declaredSize}});
+                                {QStringLiteral("declared"),
+                                 entry.declaredSize ? QString::number(*entry.declaredSize) : QStringLiteral("-1")}});
     runPython(kCraftScript, {zipPath}, QJsonDocument(list).toJson());
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 // Standard tools and file checks for tests of ZIP archives: archives are
@@ -42,7 +43,9 @@ struct CraftedEntry {
     bool symbolicLink = false;  // content is then the link's target
     int createSystem = 3;       // the "version made by" system: 3 Unix, 0 MS-DOS and Windows
     QByteArray rawName{};       // when set: the name's bytes, stored without the UTF-8 flag (name unused)
-    qint64 declaredSize = -1;   // when set: the size both headers claim instead of the content's
+    // When set: the size claimed instead of the content's, by both headers;
+    // one of 2 GiB or more only by the central directory's ZIP64 record.
+    std::optional<quint64> declaredSize{};
 };
 
 // Writes an archive holding exactly these entries, names as given (UTF-8,

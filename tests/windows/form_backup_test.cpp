@@ -368,6 +368,25 @@ TEST_F(FormBackupTest, ArchiveLargerThanTheFreeRoomIsRefusedWithTheSizesAndLeave
     EXPECT_TRUE(EverythingUnder(TinyDiskFolder()).isEmpty());
 }
 
+TEST_F(FormBackupTest, ArchiveDeclaringSizesPast2To64IsRefusedWithTheLargestSize) {
+    const QString zip = Folders + QStringLiteral("zip64.zip");
+    std::vector<CraftedEntry> entries = {{QStringLiteral("DK_Files/a.bin"), "a"},
+                                         {QStringLiteral("DK_Files/b.bin"), "b"},
+                                         {QStringLiteral("archiwum.dkf"), "baza"}};
+    entries[0].declaredSize = entries[1].declaredSize = quint64(1) << 63;
+    MakeCraftedZip(zip, entries);
+    const QString folder = Folders + QStringLiteral("odtworzone");
+
+    Restore(zip, folder);
+
+    const QString message = Scripted->Messages().last();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Nie udało się odtworzyć danych z kopii!\n\n"
+                                                  "Na dysku jest za mało miejsca na odtworzone dane:\n") +
+                                   folder + QStringLiteral("/Dokarium\nPotrzeba 8,0 EB, a wolne jest ")))
+        << message.toStdString();
+    EXPECT_TRUE(EverythingUnder(folder).isEmpty());
+}
+
 TEST_F(FormBackupTest, ArchiveReachingOutsideItsFolderIsRefusedNamingTheEntry) {
     const QString zip = Folders + QStringLiteral("obca.zip");
     MakeCraftedZip(zip, {{QStringLiteral("archiwum.dkf"), "baza"}, {QStringLiteral("DK_Files/../../x"), "ucieczka"}});
