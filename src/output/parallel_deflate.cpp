@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <system_error>
 
 namespace {
 
@@ -43,7 +44,13 @@ ParallelDeflate::ParallelDeflate(std::vector<File> files, int threads, int level
     firstPiece_.push_back(sequence);
     threads = std::max(1, threads);
     window_ = static_cast<uint64_t>(threads) * 3;
-    for (int n = 0; n < threads; ++n) threads_.emplace_back([this] { Work(); });
+    try {
+        for (int n = 0; n < threads; ++n) threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        // Fewer threads when no more can be started; without any, the work
+        // cannot be done (and no thread is left running).
+        if (threads_.empty()) throw;
+    }
 }
 
 ParallelDeflate::~ParallelDeflate() {

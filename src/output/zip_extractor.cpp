@@ -3,6 +3,7 @@
 #include "output/file_write_errors.h"
 #include "output/worker_threads.h"
 #include "output/zip_handles.h"
+#include "platform/parallel_tasks.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <cerrno>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -335,17 +335,14 @@ void Extraction::RunPhase(size_t begin, size_t end) {
     next_ = begin;
     end_ = end;
     const int threads = std::min<int>(WorkerThreadCount(), static_cast<int>(end - begin));
-    std::vector<std::thread> workers;
-    const auto work = [this] {
+    // Fewer threads when no more can be started: each takes entries until none is left.
+    RunInParallel(threads, [this](int) {
         try {
             Work();
         } catch (const std::bad_alloc&) {
-            Fail(ArchiveOutcome::Failure(Status::WriteFailed, zipPath_, ENOMEM));
+            Fail(ArchiveOutcome::Failure(Status::Broken, zipPath_, FailureCause{FailureReason::OutOfMemory, {}}));
         }
-    };
-    for (int n = 1; n < threads; ++n) workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers) worker.join();
+    });
 }
 
 void Extraction::SyncTarget() {

@@ -57,6 +57,11 @@ QString details(const ArchiveOutcome& outcome) {
             return naming("Kopia zawiera dowiązanie symboliczne, którego nie można odtworzyć", outcome.path);
         case Status::DuplicateEntry:
             return naming("Kopia zawiera dwa pliki o tej samej nazwie", outcome.path);
+        case Status::Broken: {
+            const QString reason = FailureCauseText(outcome.cause);
+            return naming("Praca nad plikiem została przerwana", outcome.path) + QStringLiteral("\n(") +
+                   (reason.isEmpty() ? kom("nieoczekiwany błąd programu") : reason) + QLatin1Char(')');
+        }
     }
     return {};
 }

@@ -235,7 +235,7 @@ void TFormBackup::ButtonTworzKopieClick() {
     const QString filesFolder = gModel->FilesFolder;
     const QString databasePath = gModel->DatabasePath;
     const QString zipPath = BackupPath;
-    Job->Start([=](const ArchiveCallbacks& callbacks) {
+    Job->Start(zipPath, [=](const ArchiveCallbacks& callbacks) {
         return WriteZipArchive(zipPath, dataFolder, BackupContents(dataFolder, filesFolder, databasePath), callbacks);
     });
 }
@@ -295,7 +295,8 @@ void TFormBackup::OdtworzDaneZKopii() {
     }
     RestoreTarget = target;
     SetBusy(true);
-    Job->Start([=](const ArchiveCallbacks& callbacks) { return ExtractZipArchive(archive, target, callbacks); });
+    Job->Start(archive,
+               [=](const ArchiveCallbacks& callbacks) { return ExtractZipArchive(archive, target, callbacks); });
 }
 
 void TFormBackup::Button2Click() {
