@@ -3,6 +3,7 @@
 #include "output/file_write_errors.h"
 #include "output/worker_threads.h"
 #include "output/zip_handles.h"
+#include "output/zip_input_file.h"
 #include "platform/parallel_tasks.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -128,11 +130,20 @@ private:
     QSet<QString> folders_;
 };
 
-// The outcome of a libzip call that failed on an entry: an I/O error on the
-// archive itself (or no memory) stops the restore; anything else (a bad
+// An archive opened for reading, with the file it reads (declared first, so
+// that the archive is discarded before it).
+struct OpenArchive {
+    std::unique_ptr<ZipInputFile> file;
+    ZipArchivePtr archive;
+};
+
+// The outcome of a libzip call that failed on an entry: a failed read of
+// the archive itself (or no memory) stops the restore; anything else (a bad
 // checksum, bad deflate data, broken headers, an unknown method) leaves
 // that entry out, as Incomplete naming it.
-ArchiveOutcome entryFailure(const zip_error_t* error, const QString& zipPath, const QString& relative) {
+ArchiveOutcome entryFailure(const zip_error_t* error, const ZipInputFile& file, const QString& zipPath,
+                            const QString& relative) {
+    if (file.ReadError() != 0) return ArchiveOutcome::Failure(Status::ReadFailed, zipPath, file.ReadError());
     const FailureCause cause = CauseOfZipError(error);
     const bool systemError = zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0;
     if (systemError || cause.reason == FailureReason::OutOfMemory)
@@ -141,20 +152,30 @@ ArchiveOutcome entryFailure(const zip_error_t* error, const QString& zipPath, co
                                    cause.Known() ? cause : FailureCause{FailureReason::DamagedEntry, {}});
 }
 
-ZipArchivePtr openArchive(const QByteArray& encodedPath, const QString& zipPath, ArchiveOutcome& outcome) {
+OpenArchive openArchive(const QString& zipPath, ArchiveOutcome& outcome) {
+    OpenArchive opened{std::make_unique<ZipInputFile>(zipPath), nullptr};
+    const ZipInputFile& file = *opened.file;
+    if (!file.IsOpen()) {
+        outcome = ArchiveOutcome::Failure(Status::ReadFailed, zipPath, file.OpenError());
+        return opened;
+    }
     // No whole-file consistency check (ZIP_CHECKCONS): it refuses sound
     // archives written as a stream; each entry is checked as it is read.
-    int code = 0;
-    ZipArchivePtr archive(zip_open(encodedPath.constData(), ZIP_RDONLY, &code));
-    if (archive) return archive;
     ZipError error;
-    zip_error_init_with_code(error.get(), code);
-    if (code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_SEEK || code == ZIP_ER_NOENT ||
-        code == ZIP_ER_MEMORY)
+    ZipSourcePtr source(opened.file->NewSource(error.get()));
+    if (source) opened.archive.reset(zip_open_from_source(source.get(), ZIP_RDONLY, error.get()));
+    if (opened.archive) {
+        source.release();  // the archive owns it now
+        return opened;
+    }
+    const int code = zip_error_code_zip(error.get());
+    if (file.ReadError() != 0)
+        outcome = ArchiveOutcome::Failure(Status::ReadFailed, zipPath, file.ReadError());
+    else if (code == ZIP_ER_READ || code == ZIP_ER_SEEK || code == ZIP_ER_MEMORY)
         outcome = ArchiveOutcome::Failure(Status::ReadFailed, zipPath, CauseOfZipError(error.get()));
     else
         outcome = ArchiveOutcome::Failure(Status::NotAnArchive, zipPath, FailureCause{FailureReason::NotAZip, {}});
-    return archive;
+    return opened;
 }
 
 // Makes the folder and its missing parents below `root` (which exists),
@@ -205,8 +226,7 @@ uint64_t roundUp(uint64_t size, uint64_t block) {
 // One restore: the checked plan and what its threads share.
 class Extraction {
 public:
-    Extraction(const QString& zipPath, const ArchiveCallbacks& callbacks)
-        : zipPath_(zipPath), encodedZipPath_(QFile::encodeName(zipPath)), callbacks_(callbacks) {}
+    Extraction(const QString& zipPath, const ArchiveCallbacks& callbacks) : zipPath_(zipPath), callbacks_(callbacks) {}
 
     ArchiveOutcome Plan(const QString& targetFolder);
     ArchiveOutcome Run();
@@ -216,14 +236,13 @@ private:
     void RunPhase(size_t begin, size_t end);
     void SyncTarget();
     void Work();
-    ArchiveOutcome ExtractOne(zip_t* archive, const PlannedEntry& entry, std::vector<char>& buffer);
+    ArchiveOutcome ExtractOne(const OpenArchive& opened, const PlannedEntry& entry, std::vector<char>& buffer);
     void Fail(const ArchiveOutcome& outcome);
     void LeaveOut(size_t n, const ArchiveOutcome& outcome);
     bool ShouldStop() const;
     void AddProgress(uint64_t bytes);
 
     QString zipPath_;
-    QByteArray encodedZipPath_;
     const ArchiveCallbacks& callbacks_;
     QString root_;
     // Opened before anything is written, so that syncfs reports every write
@@ -246,7 +265,8 @@ private:
 
 ArchiveOutcome Extraction::Plan(const QString& targetFolder) {
     ArchiveOutcome outcome;
-    ZipArchivePtr archive = openArchive(encodedZipPath_, zipPath_, outcome);
+    const OpenArchive opened = openArchive(zipPath_, outcome);
+    zip_t* archive = opened.archive.get();
     if (!archive) return outcome;
 
     const QString root = QDir::cleanPath(targetFolder);
@@ -256,14 +276,17 @@ ArchiveOutcome Extraction::Plan(const QString& targetFolder) {
     QStringList folders;
     LandingPlaces places;
     std::vector<PlannedEntry> atRoot;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t n = 0; n < count; ++n) {
         const auto index = static_cast<zip_uint64_t>(n);
         zip_stat_t stat;
-        if (zip_stat_index(archive.get(), index, ZIP_FL_ENC_RAW, &stat) != 0)
+        if (zip_stat_index(archive, index, ZIP_FL_ENC_RAW, &stat) != 0) {
+            if (opened.file->ReadError() != 0)
+                return ArchiveOutcome::Failure(Status::ReadFailed, zipPath_, opened.file->ReadError());
             return ArchiveOutcome::Failure(Status::NotAnArchive, zipPath_, FailureCause{FailureReason::NotAZip, {}});
+        }
         const QString name = decodeEntryName(stat.name);
-        const EntryOrigin origin = originOf(archive.get(), index);
+        const EntryOrigin origin = originOf(archive, index);
         const std::optional<QString> relative = EntryTargetPath(name, origin.backslashSeparates);
         if (!relative) return ArchiveOutcome::Failure(Status::UnsafeEntry, name);
         if (origin.symbolicLink) return ArchiveOutcome::Failure(Status::SymbolicLinkEntry, name);
@@ -276,7 +299,7 @@ ArchiveOutcome Extraction::Plan(const QString& targetFolder) {
         const qsizetype slash = relative->lastIndexOf(QLatin1Char('/'));
         if (slash > 0) folders << relative->left(slash);
         PlannedEntry entry{index, *relative, root + QLatin1Char('/') + *relative, stat.size,
-                           modificationTime(archive.get(), index, stat)};
+                           modificationTime(archive, index, stat)};
         entry.atRoot = slash <= 0;
         (slash > 0 ? files_ : atRoot).push_back(std::move(entry));
         totalBytes_ = saturatingAdd(totalBytes_, stat.size);
@@ -377,13 +400,13 @@ void Extraction::AddProgress(uint64_t bytes) {
 void Extraction::Work() {
     if (next_ >= end_) return;
     ArchiveOutcome outcome;
-    ZipArchivePtr archive = openArchive(encodedZipPath_, zipPath_, outcome);
-    if (!archive) return Fail(outcome);
+    const OpenArchive opened = openArchive(zipPath_, outcome);
+    if (!opened.archive) return Fail(outcome);
     std::vector<char> buffer(kReadBufferSize);
     while (!ShouldStop()) {
         const size_t n = next_++;
         if (n >= end_) break;
-        outcome = ExtractOne(archive.get(), files_[n], buffer);
+        outcome = ExtractOne(opened, files_[n], buffer);
         if (outcome.status == Status::Incomplete)
             LeaveOut(n, outcome);
         else if (!outcome.Ok())
@@ -391,9 +414,9 @@ void Extraction::Work() {
     }
 }
 
-ArchiveOutcome Extraction::ExtractOne(zip_t* archive, const PlannedEntry& entry, std::vector<char>& buffer) {
-    ZipFilePtr input(zip_fopen_index(archive, entry.index, 0));
-    if (!input) return entryFailure(zip_get_error(archive), zipPath_, entry.relative);
+ArchiveOutcome Extraction::ExtractOne(const OpenArchive& opened, const PlannedEntry& entry, std::vector<char>& buffer) {
+    ZipFilePtr input(zip_fopen_index(opened.archive.get(), entry.index, 0));
+    if (!input) return entryFailure(zip_get_error(opened.archive.get()), *opened.file, zipPath_, entry.relative);
 
     const QByteArray target = QFile::encodeName(entry.targetPath);
     QByteArray temporary = target + ".XXXXXX";
@@ -414,7 +437,7 @@ ArchiveOutcome Extraction::ExtractOne(zip_t* archive, const PlannedEntry& entry,
     for (;;) {
         if (ShouldStop()) return ArchiveOutcome::Failure(Status::Cancelled, zipPath_);
         const zip_int64_t got = zip_fread(input.get(), buffer.data(), buffer.size());
-        if (got < 0) return entryFailure(zip_file_get_error(input.get()), zipPath_, entry.relative);
+        if (got < 0) return entryFailure(zip_file_get_error(input.get()), *opened.file, zipPath_, entry.relative);
         if (got == 0) break;
         // More than the entry declares: damaged, or made to fill the disk.
         if (static_cast<uint64_t>(got) > entry.size - written) return damaged;

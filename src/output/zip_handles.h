@@ -4,6 +4,9 @@
 
 #include <zip.h>
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <memory>
 
 // The extended timestamp extra field ("UT", as zip and unzip write and read
@@ -64,6 +67,11 @@ public:
 private:
     int fd_ = -1;
 };
+
+// Reads up to `length` bytes at `offset` of the file, going on after an
+// interrupted or short read: the count read (less only at the end of the
+// file), or -1 with errno set.
+ssize_t ReadAt(int fd, void* into, uint64_t length, uint64_t offset);
 
 // The reason behind a libzip error: a system error by its errno; a failed
 // check or broken data of an entry as DamagedEntry; a file that is no ZIP

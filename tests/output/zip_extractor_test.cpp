@@ -3,6 +3,8 @@
 #include "output/archive_folder_fixture.h"
 #include "output/zip_handles.h"
 #include "output/zip_writer.h"
+#include "support/failing_disk.h"
+#include "support/private_mounts.h"
 #include "support/tiny_disk.h"
 
 #include <QCryptographicHash>
@@ -412,6 +414,43 @@ TEST_F(ZipExtractor, FileThatIsNoArchiveOrIsCutShortIsRefused) {
     }
     EXPECT_TRUE(EverythingUnder(target).isEmpty());
 }
+
+// Where the disk holding the archive fails to read: in the middle of an
+// entry's data, or in the central directory at its end.
+struct BadPlaceCase {
+    const char* label;
+    bool inTheDirectory;
+};
+
+void PrintTo(const BadPlaceCase& place, std::ostream* out) {
+    *out << place.label;
+}
+
+class ZipExtractorFailingDisk : public ZipExtractor, public ::testing::WithParamInterface<BadPlaceCase> {};
+
+TEST_P(ZipExtractorFailingDisk, ReadErrorOfTheArchiveStopsTheRestoreWithItsReason) {
+    if (!InPrivateMounts()) return RunThisTestWithFailingDisk();
+    const QString zip = Backup();
+    const QByteArray bytes = ReadFileBytes(zip);
+    const QByteArray photo = ReadFileBytes(data + QStringLiteral("DK_Files/{0A1B2C3D}.jpg"));
+    const qsizetype at =
+        GetParam().inTheDirectory ? bytes.size() - 200 : bytes.indexOf(photo.mid(photo.size() / 2, 32));
+    ASSERT_GE(at, 0);
+    FailingDisk disk(zip, at, 4096);
+
+    const ArchiveOutcome outcome = ExtractZipArchive(disk.FilePath(), target, Recording());
+
+    EXPECT_EQ(outcome.status, Status::ReadFailed);
+    EXPECT_EQ(outcome.path, disk.FilePath());
+    EXPECT_EQ(outcome.cause.reason, FailureReason::DiskError);
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/archiwum.dkf")));  // stopped before the database
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ZipExtractorFailingDisk,
+                         ::testing::Values(BadPlaceCase{"in_an_entry", false}, BadPlaceCase{"in_the_directory", true}),
+                         [](const ::testing::TestParamInfo<BadPlaceCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST_F(ZipExtractor, CancelStopsTheRestore) {
     cancelAfterFirstReport = true;

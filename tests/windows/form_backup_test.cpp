@@ -3,10 +3,12 @@
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
+#include "support/failing_disk.h"
 #include "support/file_mode_rights.h"
 #include "support/gui/archive_program_fixture.h"
 #include "support/gui/window_keys.h"
 #include "support/private_home.h"
+#include "support/private_mounts.h"
 #include "support/sqlite_file.h"
 #include "support/tiny_disk.h"
 #include "support/zip_test_tools.h"
@@ -350,6 +352,23 @@ TEST_F(FormBackupTest, DamagedDatabaseIsNamedAndTheRestoreSaysItCouldNotBeRestor
                                                               "Nie udało się odtworzyć bazy danych."));
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/archiwum.dkf")));
     EXPECT_EQ(FolderDigests(target).size(), 3u);
+}
+
+TEST_F(FormBackupTest, ArchiveThatCannotBeReadIsReportedWithItsReasonAndLeavesNothing) {
+    if (!InPrivateMounts()) return RunThisTestWithFailingDisk();
+    const QString zip = MakeBackup();
+    const qsizetype at =
+        ReadFileBytes(zip).indexOf(ReadFileBytes(FilesFolder + QStringLiteral("{A}.jpg")).mid(1500000, 32));
+    ASSERT_GE(at, 0);
+    FailingDisk disk(zip, at, 4096);
+    const QString folder = Folders + QStringLiteral("odtworzone");
+
+    Restore(disk.FilePath(), folder);
+
+    EXPECT_EQ(Scripted->Messages().last(),
+              QStringLiteral("Nie udało się odtworzyć danych z kopii!\n\nNie można odczytać pliku:\n") +
+                  disk.FilePath() + QStringLiteral("\n(błąd odczytu lub zapisu na dysku)"));
+    EXPECT_TRUE(EverythingUnder(folder).isEmpty());
 }
 
 TEST_F(FormBackupTest, ArchiveLargerThanTheFreeRoomIsRefusedWithTheSizesAndLeavesNothing) {
