@@ -41,6 +41,9 @@ struct ArchiveOutcome {
     std::vector<FailedFile> leftOut;
     uint64_t bytesNeeded = 0;  // NotEnoughRoom
     uint64_t bytesFree = 0;
+    // Restore, Done or Incomplete: whether a file at the archive's root,
+    // where a backup keeps the database file, was restored.
+    bool databaseRestored = false;
 
     bool Ok() const { return status == Status::Done; }
     static ArchiveOutcome Failure(Status status, const QString& path, FailureCause cause = {}) {

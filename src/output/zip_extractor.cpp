@@ -4,6 +4,7 @@
 #include "output/worker_threads.h"
 #include "output/zip_handles.h"
 #include "output/zip_input_file.h"
+#include "output/zip_local_headers.h"
 #include "platform/parallel_tasks.h"
 
 #include <QDir>
@@ -52,7 +53,8 @@ struct PlannedEntry {
     QString targetPath;  // absolute path it is restored to
     uint64_t size = 0;   // as declared; the entry may unpack to no more
     time_t modified = 0;
-    bool atRoot = false;  // the database file: flushed to the disk before it is renamed into place
+    uint64_t localHeader = 0;  // where its local header lies, as the central directory says
+    bool atRoot = false;       // the database file: flushed to the disk before it is renamed into place
 };
 
 // An entry's name as stored: UTF-8 when it is valid UTF-8 (flagged or not:
@@ -233,6 +235,7 @@ public:
 
 private:
     ArchiveOutcome CheckRoom(const QString& root, size_t folders) const;
+    ArchiveOutcome MakeFolderOf(const PlannedEntry& entry);
     void RunPhase(size_t begin, size_t end);
     void SyncTarget();
     void Work();
@@ -261,6 +264,9 @@ private:
     ArchiveOutcome failure_;
     std::vector<std::pair<uint64_t, FailedFile>> leftOut_;  // by archive index
     double lastReported_ = -1;
+    std::atomic<bool> restoredAtRoot_{false};
+    std::mutex foldersMutex_;  // guards madeFolders_
+    QSet<QString> madeFolders_;
 };
 
 ArchiveOutcome Extraction::Plan(const QString& targetFolder) {
@@ -273,7 +279,14 @@ ArchiveOutcome Extraction::Plan(const QString& targetFolder) {
     root_ = root;
     rootFolder_.Reset(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!rootFolder_.IsOpen()) return WriteFailure(root, errno);
-    QStringList folders;
+    const std::optional<std::vector<uint64_t>> localHeaders = LocalHeaderOffsets(*opened.file, archive);
+    if (!localHeaders) {
+        if (opened.file->ReadError() != 0)
+            return ArchiveOutcome::Failure(Status::ReadFailed, zipPath_, opened.file->ReadError());
+        return ArchiveOutcome::Failure(Status::NotAnArchive, zipPath_, FailureCause{FailureReason::NotAZip, {}});
+    }
+    QStringList folders;        // every folder the entries need, for the room they take
+    QStringList folderEntries;  // made now; those of files as each file is restored
     LandingPlaces places;
     std::vector<PlannedEntry> atRoot;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
@@ -294,12 +307,24 @@ ArchiveOutcome Extraction::Plan(const QString& targetFolder) {
         if (!places.Claim(*relative, folder)) return ArchiveOutcome::Failure(Status::DuplicateEntry, name);
         if (folder) {
             folders << *relative;
+            // A folder entry has no data to check but its name (a file's is
+            // checked as it is restored).
+            if (LocalHeaderHoldsName(*opened.file, (*localHeaders)[index], stat.name))
+                folderEntries << *relative;
+            else if (opened.file->ReadError() != 0)
+                return ArchiveOutcome::Failure(Status::ReadFailed, zipPath_, opened.file->ReadError());
+            else
+                leftOut_.push_back({index, FailedFile{*relative, FailureCause{FailureReason::DamagedEntry, {}}}});
             continue;
         }
         const qsizetype slash = relative->lastIndexOf(QLatin1Char('/'));
         if (slash > 0) folders << relative->left(slash);
-        PlannedEntry entry{index, *relative, root + QLatin1Char('/') + *relative, stat.size,
-                           modificationTime(archive, index, stat)};
+        PlannedEntry entry{index,
+                           *relative,
+                           root + QLatin1Char('/') + *relative,
+                           stat.size,
+                           modificationTime(archive, index, stat),
+                           (*localHeaders)[index]};
         entry.atRoot = slash <= 0;
         (slash > 0 ? files_ : atRoot).push_back(std::move(entry));
         totalBytes_ = saturatingAdd(totalBytes_, stat.size);
@@ -310,12 +335,20 @@ ArchiveOutcome Extraction::Plan(const QString& targetFolder) {
     folders.removeDuplicates();
     outcome = CheckRoom(root, static_cast<size_t>(folders.size()));
     if (!outcome.Ok()) return outcome;
-    QSet<QString> made;
-    for (const QString& folder : folders) {
-        outcome = makeFolders(root, folder, made);
+    for (const QString& folder : folderEntries) {
+        outcome = makeFolders(root, folder, madeFolders_);
         if (!outcome.Ok()) return outcome;
     }
     return {};
+}
+
+// The entry's folder is made only for an entry found sound so far, so that
+// a damaged name leaves no folder behind either.
+ArchiveOutcome Extraction::MakeFolderOf(const PlannedEntry& entry) {
+    const qsizetype slash = entry.relative.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0) return {};
+    std::lock_guard lock(foldersMutex_);
+    return makeFolders(root_, entry.relative.left(slash), madeFolders_);
 }
 
 // Refuses a restore whose files, as they declare their sizes, would not fit
@@ -350,7 +383,9 @@ ArchiveOutcome Extraction::Run() {
     if (callbacks_.cancelRequested && callbacks_.cancelRequested())
         return ArchiveOutcome::Failure(Status::Cancelled, zipPath_);
     if (callbacks_.progress) callbacks_.progress(1.0);
-    return ArchiveOutcome::LeftOut(zipPath_, std::move(leftOut_));
+    ArchiveOutcome outcome = ArchiveOutcome::LeftOut(zipPath_, std::move(leftOut_));
+    outcome.databaseRestored = restoredAtRoot_;
+    return outcome;
 }
 
 void Extraction::RunPhase(size_t begin, size_t end) {
@@ -411,13 +446,27 @@ void Extraction::Work() {
             LeaveOut(n, outcome);
         else if (!outcome.Ok())
             return Fail(outcome);
+        else if (files_[n].atRoot)
+            restoredAtRoot_ = true;
     }
 }
 
 ArchiveOutcome Extraction::ExtractOne(const OpenArchive& opened, const PlannedEntry& entry, std::vector<char>& buffer) {
+    const ArchiveOutcome damaged =
+        ArchiveOutcome::Failure(Status::Incomplete, entry.relative, FailureCause{FailureReason::DamagedEntry, {}});
+    // libzip reads the data where the central directory says and never
+    // looks at the name the local header holds: two names are one damaged.
+    const char* storedName = zip_get_name(opened.archive.get(), entry.index, ZIP_FL_ENC_RAW);
+    if (!storedName || !LocalHeaderHoldsName(*opened.file, entry.localHeader, storedName)) {
+        if (opened.file->ReadError() != 0)
+            return ArchiveOutcome::Failure(Status::ReadFailed, zipPath_, opened.file->ReadError());
+        return damaged;
+    }
     ZipFilePtr input(zip_fopen_index(opened.archive.get(), entry.index, 0));
     if (!input) return entryFailure(zip_get_error(opened.archive.get()), *opened.file, zipPath_, entry.relative);
 
+    const ArchiveOutcome folder = MakeFolderOf(entry);
+    if (!folder.Ok()) return folder;
     const QByteArray target = QFile::encodeName(entry.targetPath);
     QByteArray temporary = target + ".XXXXXX";
     FileDescriptor output(::mkostemp(temporary.data(), O_CLOEXEC));  // mode 0600
@@ -431,8 +480,6 @@ ArchiveOutcome Extraction::ExtractOne(const OpenArchive& opened, const PlannedEn
         }
     } cleanup{temporary};
 
-    const ArchiveOutcome damaged =
-        ArchiveOutcome::Failure(Status::Incomplete, entry.relative, FailureCause{FailureReason::DamagedEntry, {}});
     uint64_t written = 0;
     for (;;) {
         if (ShouldStop()) return ArchiveOutcome::Failure(Status::Cancelled, zipPath_);

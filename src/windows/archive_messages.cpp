@@ -66,13 +66,6 @@ QString details(const ArchiveOutcome& outcome) {
     return {};
 }
 
-// A backup keeps the database file at the archive's root and the
-// attachments in their folder: a file left out at the root is the database.
-bool leftOutTheDatabase(const ArchiveOutcome& outcome) {
-    return std::any_of(outcome.leftOut.begin(), outcome.leftOut.end(),
-                       [](const FailedFile& file) { return !file.path.contains(QLatin1Char('/')); });
-}
-
 }  // namespace
 
 QString ArchiveFailureMessage(const ArchiveOutcome& outcome, bool restore) {
@@ -99,6 +92,6 @@ QString RestoreEndMessage(const ArchiveOutcome& outcome, const QString& target) 
     QString text = kom(heading) + QStringLiteral(":\n\n") + target + QStringLiteral("\n\n");
     if (!outcome.Ok()) text += details(outcome) + QStringLiteral("\n\n");
     // Only a restored database can be opened.
-    if (leftOutTheDatabase(outcome)) return text + kom("Nie udało się odtworzyć bazy danych.");
+    if (!outcome.Ok() && !outcome.databaseRestored) return text + kom("Nie udało się odtworzyć bazy danych.");
     return text + kom("Z menu Plik wybierz funkcję Zmień bazę danych.");
 }

@@ -268,7 +268,96 @@ TEST_F(ZipExtractor, EntryPackedByAnUnknownMethodIsLeftOutWithItsReason) {
     EXPECT_EQ(outcome.leftOut[0].path, QStringLiteral("DK_Files/nieznana.bin"));
     EXPECT_EQ(FailureCauseText(outcome.leftOut[0].cause),
               QStringLiteral("plik w archiwum jest zaszyfrowany albo spakowany nieznaną metodą"));
-    EXPECT_EQ(EverythingUnder(target), (QStringList{QStringLiteral("DK_Files"), QStringLiteral("archiwum.dkf")}));
+    EXPECT_EQ(EverythingUnder(target), QStringList{QStringLiteral("archiwum.dkf")});  // no folder for it either
+}
+
+// Every one-bit change of an entry's name in the central directory alone
+// (its local header keeps the true name), as a damaged sector near the end
+// of a backup makes it: the entry is damaged. It is left out and named as
+// it reads, and nothing is restored under a name the backup did not hold;
+// or, when the changed name collides with another entry's, the archive is
+// refused whole.
+TEST_F(ZipExtractor, NameChangedInTheCentralDirectoryOnlyIsADamagedEntry) {
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("DK_Files/{0A1B2C3D}.jpg")));  // small, so many restores are quick
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("DK_Files/{11111111}.txt")));
+    const QString changed = QStringLiteral("DK_Files/{22222222}.txt");
+    Put(changed, PolishText(3000));
+    const std::map<QString, QByteArray> original = FolderDigests(data);
+    QStringList sound = EverythingUnder(data);
+    sound.removeOne(changed);
+    std::map<QString, QByteArray> others = original;
+    others.erase(changed);
+    const QByteArray whole = ReadFileBytes(Backup());
+    const qsizetype central = whole.lastIndexOf(changed.toUtf8());  // the central directory is last
+    ASSERT_GT(central, whole.indexOf(changed.toUtf8()));
+
+    int damaged = 0;
+    for (qsizetype at = central; at < central + changed.size(); ++at) {
+        // The lowest bit ("/" and "." become each other) and one more, a
+        // different one from byte to byte.
+        for (const int bit : {0, static_cast<int>((at - central) % 7) + 1}) {
+            SCOPED_TRACE(QStringLiteral("byte %1, bit %2").arg(at - central).arg(bit).toStdString());
+            QByteArray bytes = whole;
+            bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+            const QString zip = output + QStringLiteral("zmieniona.zip");
+            ASSERT_TRUE(WriteFileBytes(zip, bytes));
+            ASSERT_TRUE(QDir(target).removeRecursively() && QDir().mkpath(target));
+
+            const ArchiveOutcome outcome = ExtractZipArchive(zip, target, {});
+
+            if (outcome.status == Status::DuplicateEntry || outcome.status == Status::UnsafeEntry) {
+                ASSERT_TRUE(EverythingUnder(target).isEmpty());
+                continue;
+            }
+            ++damaged;
+            ASSERT_EQ(outcome.status, Status::Incomplete);
+            ASSERT_EQ(outcome.leftOut.size(), 1u);
+            EXPECT_NE(outcome.leftOut[0].path, changed);
+            EXPECT_EQ(outcome.leftOut[0].cause.reason, FailureReason::DamagedEntry);
+            EXPECT_TRUE(outcome.databaseRestored);
+            ASSERT_EQ(FolderDigests(target), others);
+            ASSERT_EQ(EverythingUnder(target), sound);  // no folder made for the changed name either
+        }
+    }
+    EXPECT_GE(damaged, 40);
+}
+
+TEST_F(ZipExtractor, NameChangedInTheCentralDirectoryIsNamedAsItReads) {
+    const QString zip = Backup();
+    QByteArray bytes = ReadFileBytes(zip);
+    const qsizetype central = bytes.lastIndexOf("DK_Files/{11111111}.txt");
+    bytes[central + 2] = ']';  // "_" with one bit changed
+    ASSERT_TRUE(WriteFileBytes(zip, bytes));
+
+    const ArchiveOutcome outcome = Extract(zip);
+
+    EXPECT_EQ(outcome.status, Status::Incomplete);
+    ASSERT_EQ(outcome.leftOut.size(), 1u);
+    EXPECT_EQ(outcome.leftOut[0].path, QStringLiteral("DK]Files/{11111111}.txt"));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/DK]Files")));
+}
+
+TEST_F(ZipExtractor, FolderEntryWhoseNameChangedInTheCentralDirectoryIsLeftOutNamed) {
+    const QString zip = output + QStringLiteral("zip.zip");
+    ASSERT_EQ(RunTool(QStringLiteral("zip"), {QStringLiteral("-qr"), zip, QStringLiteral(".")}, data).exitCode, 0);
+    QByteArray bytes = ReadFileBytes(zip);
+    // The folder entry's central record: its signature 46 bytes before the
+    // name, which is the whole name.
+    const QByteArray folder = "DK_Files/skany/";
+    qsizetype at = -1;
+    for (qsizetype found = bytes.indexOf(folder); found >= 46; found = bytes.indexOf(folder, found + 1))
+        if (bytes.mid(found - 46, 4) == "PK\x01\x02" && bytes[found - 46 + 28] == folder.size()) at = found;
+    ASSERT_GT(at, 0);
+    bytes[at + 13] = 'x';  // "y" with one bit changed
+    ASSERT_TRUE(WriteFileBytes(zip, bytes));
+
+    const ArchiveOutcome outcome = Extract(zip);
+
+    EXPECT_EQ(outcome.status, Status::Incomplete);
+    ASSERT_EQ(outcome.leftOut.size(), 1u);
+    EXPECT_EQ(outcome.leftOut[0].path, QStringLiteral("DK_Files/skanx"));
+    EXPECT_EQ(FolderDigests(target), FolderDigests(data));  // its file has a folder all the same
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/DK_Files/skanx")));
 }
 
 // A restore killed at any moment must not look complete: while any
