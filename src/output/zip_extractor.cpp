@@ -5,6 +5,7 @@
 #include "output/zip_handles.h"
 #include "output/zip_input_file.h"
 #include "output/zip_local_headers.h"
+#include "platform/file_name_bytes.h"
 #include "platform/parallel_tasks.h"
 
 #include <QDir>
@@ -57,23 +58,9 @@ struct PlannedEntry {
     bool atRoot = false;       // the database file: flushed to the disk before it is renamed into place
 };
 
-// An entry's name as stored: UTF-8 when it is valid UTF-8 (flagged or not:
-// zip on Linux writes UTF-8 without the flag), else CP852.
-QString decodeEntryName(const char* stored) {
-    const QByteArray bytes(stored);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString name = utf8(bytes);
-    if (!utf8.hasError()) return name;
-    name.clear();
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        name += byte < 0x80 ? QChar(byte) : QChar(kCp852[byte - 0x80]);
-    }
-    return name;
-}
-
 // What the entry's "version made by" and external attributes say.
 struct EntryOrigin {
+    bool madeOnUnix = false;
     bool backslashSeparates = false;  // made on a system whose paths use "\"
     bool symbolicLink = false;
 };
@@ -83,10 +70,31 @@ EntryOrigin originOf(zip_t* archive, zip_uint64_t index) {
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return {};
     EntryOrigin origin;
+    origin.madeOnUnix = system == ZIP_OPSYS_UNIX;
     origin.backslashSeparates = system == ZIP_OPSYS_DOS || system == ZIP_OPSYS_OS_2 ||
                                 system == ZIP_OPSYS_WINDOWS_NTFS || system == ZIP_OPSYS_VFAT;
-    origin.symbolicLink = system == ZIP_OPSYS_UNIX && S_ISLNK(static_cast<mode_t>(attributes >> 16));
+    origin.symbolicLink = origin.madeOnUnix && S_ISLNK(static_cast<mode_t>(attributes >> 16));
     return origin;
+}
+
+// An entry's name as stored: UTF-8 when it is valid UTF-8 (flagged or not:
+// zip on Linux writes UTF-8 without the flag). Otherwise an entry made on
+// Unix holds the bytes of a name as the disk held it (zip and the
+// program's own backups keep such names unchanged), kept whole as
+// platform/file_name_bytes.h keeps them; one made on Windows or DOS holds
+// its name in the OEM code page, CP852 on Polish Windows.
+QString decodeEntryName(const char* stored, const EntryOrigin& origin) {
+    const QByteArray bytes(stored);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString name = utf8(bytes);
+    if (!utf8.hasError()) return name;
+    if (origin.madeOnUnix) return FileNameFromBytes(bytes);
+    name.clear();
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        name += byte < 0x80 ? QChar(byte) : QChar(kCp852[byte - 0x80]);
+    }
+    return name;
 }
 
 // The modification time: the extended timestamp of the central directory
@@ -187,7 +195,7 @@ ArchiveOutcome makeFolders(const QString& root, const QString& relative, QSet<QS
     for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         path += QLatin1Char('/') + part;
         if (made.contains(path)) continue;
-        const QByteArray encoded = QFile::encodeName(path);
+        const QByteArray encoded = FileNameBytes(path);
         if (::mkdir(encoded.constData(), kFolderMode) != 0) {
             const int error = errno;
             struct stat info {};
@@ -298,8 +306,8 @@ ArchiveOutcome Extraction::Plan(const QString& targetFolder) {
                 return ArchiveOutcome::Failure(Status::ReadFailed, zipPath_, opened.file->ReadError());
             return ArchiveOutcome::Failure(Status::NotAnArchive, zipPath_, FailureCause{FailureReason::NotAZip, {}});
         }
-        const QString name = decodeEntryName(stat.name);
         const EntryOrigin origin = originOf(archive, index);
+        const QString name = decodeEntryName(stat.name, origin);
         const std::optional<QString> relative = EntryTargetPath(name, origin.backslashSeparates);
         if (!relative) return ArchiveOutcome::Failure(Status::UnsafeEntry, name);
         if (origin.symbolicLink) return ArchiveOutcome::Failure(Status::SymbolicLinkEntry, name);
@@ -467,7 +475,7 @@ ArchiveOutcome Extraction::ExtractOne(const OpenArchive& opened, const PlannedEn
 
     const ArchiveOutcome folder = MakeFolderOf(entry);
     if (!folder.Ok()) return folder;
-    const QByteArray target = QFile::encodeName(entry.targetPath);
+    const QByteArray target = FileNameBytes(entry.targetPath);
     QByteArray temporary = target + ".XXXXXX";
     FileDescriptor output(::mkostemp(temporary.data(), O_CLOEXEC));  // mode 0600
     if (!output.IsOpen()) return WriteFailure(entry.targetPath, errno);

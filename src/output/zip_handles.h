@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 // The extended timestamp extra field ("UT", as zip and unzip write and read
 // it): a flags byte, then with bit 0 set the modification time as seconds
@@ -61,6 +62,8 @@ public:
     int get() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
     void Reset(int fd = -1);
+    // Gives the descriptor up to another owner.
+    int Release() { return std::exchange(fd_, -1); }
     // Closes now; false (errno set) when close itself reports an error.
     bool Close();
 

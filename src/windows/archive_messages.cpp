@@ -2,6 +2,7 @@
 
 #include "lang/failure_reason.h"
 #include "lang/lang_admin.h"
+#include "platform/file_name_bytes.h"
 
 #include <QLocale>
 
@@ -14,8 +15,15 @@ QString kom(const char* text) {
     return gLangAdmin.Text(QStringLiteral("KOM"), QString::fromUtf8(text));
 }
 
+// Names in archives and attachment folders may hold bytes that are not
+// UTF-8 (file_name_bytes.h): never shown as they are kept.
 QString naming(const char* what, const QString& path) {
-    return kom(what) + QStringLiteral(":\n") + path;
+    return kom(what) + QStringLiteral(":\n") + DisplayedFileName(path);
+}
+
+QString filesText(std::vector<FailedFile> files) {
+    for (FailedFile& file : files) file.path = DisplayedFileName(file.path);
+    return FailedFilesText(files);
 }
 
 QString withCause(const char* what, const ArchiveOutcome& outcome) {
@@ -37,7 +45,7 @@ QString details(const ArchiveOutcome& outcome) {
         case Status::Done:
             return {};
         case Status::Incomplete:
-            return kom("Nie udało się odtworzyć plików") + QStringLiteral(":\n") + FailedFilesText(outcome.leftOut);
+            return kom("Nie udało się odtworzyć plików") + QStringLiteral(":\n") + filesText(outcome.leftOut);
         case Status::Cancelled:
             return kom("Operacja została przerwana przez użytkownika!");
         case Status::ReadFailed:
@@ -80,7 +88,7 @@ QString BackupEndMessage(const ArchiveOutcome& outcome) {
     if (outcome.status != Status::Incomplete) return ArchiveFailureMessage(outcome, false);
     return kom("Kopia została utworzona, ale jest niepełna.") + QStringLiteral("\n\n") +
            kom("Nie ma w niej plików, których nie udało się odczytać") + QStringLiteral(":\n") +
-           FailedFilesText(outcome.leftOut);
+           filesText(outcome.leftOut);
 }
 
 QString RestoreEndMessage(const ArchiveOutcome& outcome, const QString& target) {

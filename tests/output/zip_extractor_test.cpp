@@ -3,6 +3,7 @@
 #include "output/archive_folder_fixture.h"
 #include "output/zip_handles.h"
 #include "output/zip_writer.h"
+#include "platform/file_name_bytes.h"
 #include "support/failing_disk.h"
 #include "support/private_mounts.h"
 #include "support/tiny_disk.h"
@@ -426,6 +427,47 @@ TEST_F(ZipExtractor, NameWithoutTheUtf8FlagIsReadAsCp852UnlessItIsUtf8) {
                            QStringLiteral("DK_Files/Łódź.txt"), QStringLiteral("DK_Files/źdźbło.txt"),
                            QStringLiteral("baza_żółć.dkf")}));
     EXPECT_EQ(ReadFileBytes(target + QStringLiteral("/baza_żółć.dkf")), QByteArray("baza"));
+}
+
+TEST_F(ZipExtractor, NamesThatAreNotUtf8ComeBackAsTheSameBytes) {
+    // Copied from an older system: CP1250 names, of a file and of a folder.
+    Put(QStringLiteral("DK_Files/") + FileNameFromBytes("Umowa_\xb9\xe6.pdf"), RandomBytes(20000, 4));
+    const QString folder = QStringLiteral("DK_Files/") + FileNameFromBytes(
+                                                             "Pisma_\xb3\xf3"
+                                                             "dzkie");
+    ASSERT_EQ(::mkdir(FileNameBytes(data + folder).constData(), 0700), 0);
+    Put(folder + QStringLiteral("/list.txt"), "list");
+
+    ASSERT_EQ(Extract(Backup()).status, Status::Done);
+
+    EXPECT_EQ(FolderDigests(target), FolderDigests(data));
+    EXPECT_EQ(EverythingUnder(target), EverythingUnder(data));
+}
+
+// The same name bytes, no UTF-8, without the UTF-8 flag: an entry made on
+// Unix holds a name as the disk held it; one made on Windows holds it in the
+// OEM code page (here CP852 "Łódź").
+TEST_F(ZipExtractor, NameThatIsNotUtf8IsItsBytesWhenMadeOnUnixAndCp852WhenMadeOnWindows) {
+    const QByteArray name = QByteArray(
+        "DK_Files/\x9d\xa2"
+        "d\xab.txt");
+    struct Case {
+        int createSystem;
+        QString restored;
+    };
+    for (const Case& one : {Case{3, FileNameFromBytes(name)}, Case{0, QStringLiteral("DK_Files/Łódź.txt")}}) {
+        SCOPED_TRACE(one.createSystem);
+        const QString zip = output + QStringLiteral("nazwy.zip");
+        MakeCraftedZip(zip, {{{}, "plik", false, one.createSystem, name}, {QStringLiteral("archiwum.dkf"), "baza"}});
+        const QString folder = target + QString::number(one.createSystem);
+        ASSERT_TRUE(QDir().mkpath(folder));
+
+        ASSERT_EQ(ExtractZipArchive(zip, folder, {}).status, Status::Done);
+
+        EXPECT_EQ(EverythingUnder(folder),
+                  (QStringList{QStringLiteral("DK_Files"), one.restored, QStringLiteral("archiwum.dkf")}));
+        EXPECT_EQ(ReadFileBytes(folder + QLatin1Char('/') + one.restored), QByteArray("plik"));
+    }
 }
 
 // The process's time zone (TZ, POSIX rules) for as long as it lives.

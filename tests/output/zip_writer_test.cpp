@@ -3,6 +3,7 @@
 #include "output/archive_folder_fixture.h"
 #include "output/worker_threads.h"
 #include "output/zip_handles.h"
+#include "platform/file_name_bytes.h"
 #include "support/file_mode_rights.h"
 #include "support/tiny_disk.h"
 
@@ -190,6 +191,40 @@ TEST_F(ZipWriter, AttachmentsThatCannotBeReadAreLeftOutNamedAndEveryOtherFileIsB
         EXPECT_TRUE(S_ISREG(entry.externalAttributes >> 16));
     EXPECT_EQ(EverythingUnder(output), QStringList{QStringLiteral("kopia.zip")});
     ExpectProgressToTheEnd();
+}
+
+// Attachments copied from an older system may have names in its code page
+// (here CP1250 "ąć"), which are no UTF-8.
+const QByteArray kCp1250Name = "Umowa_\xb9\xe6.pdf";
+
+TEST_F(ZipWriter, NameThatIsNotUtf8IsKeptAsItsBytesAndALinkToAFolderIsLeftOutNamed) {
+    const QString raw = QStringLiteral("DK_Files/") + FileNameFromBytes(kCp1250Name);
+    Put(raw, RandomBytes(20000, 4));
+    const QString folder = QStringLiteral("DK_Files/") + FileNameFromBytes(
+                                                             "Pisma_\xb3\xf3"
+                                                             "dzkie");  // "łódzkie"
+    ASSERT_EQ(::mkdir(FileNameBytes(data + folder).constData(), 0700), 0);
+    Put(folder + QStringLiteral("/list.txt"), "list");
+    ASSERT_EQ(::symlink("skany", QFile::encodeName(data + QStringLiteral("DK_Files/skany_skrót")).constData()), 0);
+    const std::map<QString, QByteArray> original = FolderDigests(data);
+    ASSERT_EQ(original.count(raw), 1u);
+
+    const ArchiveOutcome outcome = Write(zipPath());
+
+    ASSERT_EQ(outcome.status, Status::Incomplete);
+    ASSERT_EQ(outcome.leftOut.size(), 1u);
+    EXPECT_EQ(outcome.leftOut[0].path, QStringLiteral("DK_Files/skany_skrót"));
+    EXPECT_EQ(outcome.leftOut[0].cause.reason, FailureReason::IsAFolder);
+    const std::vector<ZipDirectoryEntry> entries = ReadZipDirectory(zipPath());
+    const auto stored = std::find_if(entries.begin(), entries.end(), [](const ZipDirectoryEntry& entry) {
+        return entry.rawName == "DK_Files/" + kCp1250Name;
+    });
+    ASSERT_NE(stored, entries.end());
+    EXPECT_EQ(stored->flagBits & 0x800, 0);  // not said to be UTF-8
+    EXPECT_EQ(stored->createSystem, 3);      // made on Unix, where names are bytes
+    const ToolRun test = RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), zipPath()});
+    EXPECT_EQ(test.exitCode, 0) << test.output.toStdString();
+    EXPECT_EQ(UnpackedDigests(zipPath(), root.path() + QStringLiteral("/unzip")), original);
 }
 
 TEST_F(ZipWriter, AttachmentGoneWhileTheArchiveIsWrittenIsLeftOutAndTheRestWritten) {

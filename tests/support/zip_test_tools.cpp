@@ -2,13 +2,18 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+
+#include "platform/file_name_bytes.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +58,7 @@ if any(0 <= int(entry['declared']) <= zipfile.ZIP64_LIMIT for entry in entries):
 
 // Prints the central directory as JSON.
 constexpr const char* kDirectoryScript = R"(
-import json, struct, sys, zipfile
+import base64, json, struct, sys, zipfile
 def extra_ids(extra):
     ids, at = [], 0
     while at + 4 <= len(extra):
@@ -61,17 +66,21 @@ def extra_ids(extra):
         ids.append(field)
         at += 4 + size
     return ids
+def raw_name(info):
+    return base64.b64encode(info.orig_filename.encode('utf-8' if info.flag_bits & 0x800 else 'cp437')).decode()
 with zipfile.ZipFile(sys.argv[1]) as archive:
-    print(json.dumps([{'name': i.filename, 'flags': i.flag_bits, 'method': i.compress_type,
+    print(json.dumps([{'name': i.filename, 'raw': raw_name(i), 'flags': i.flag_bits, 'method': i.compress_type,
                        'system': i.create_system, 'attributes': i.external_attr, 'size': i.file_size,
                        'extra': extra_ids(i.extra)} for i in archive.infolist()]))
 )";
 
 // Flips the bits of one byte in the middle of an entry's stored data.
 constexpr const char* kDamageScript = R"(
-import struct, sys, zipfile
+import base64, struct, sys, zipfile
+def raw_name(info):
+    return info.orig_filename.encode('utf-8' if info.flag_bits & 0x800 else 'cp437')
 with zipfile.ZipFile(sys.argv[1]) as archive:
-    info = archive.getinfo(sys.argv[2])
+    info = next(i for i in archive.infolist() if raw_name(i) == base64.b64decode(sys.argv[2]))
 data = bytearray(open(sys.argv[1], 'rb').read())
 at = info.header_offset
 name, extra = struct.unpack('<HH', data[at + 26:at + 30])
@@ -100,6 +109,7 @@ std::vector<ZipDirectoryEntry> ReadZipDirectory(const QString& zipPath) {
         const QJsonObject item = value.toObject();
         ZipDirectoryEntry entry;
         entry.name = item[QStringLiteral("name")].toString();
+        entry.rawName = QByteArray::fromBase64(item[QStringLiteral("raw")].toString().toLatin1());
         entry.flagBits = item[QStringLiteral("flags")].toInt();
         entry.compressType = item[QStringLiteral("method")].toInt();
         entry.createSystem = item[QStringLiteral("system")].toInt();
@@ -143,36 +153,60 @@ void MakeCraftedZip(const QString& zipPath, const std::vector<CraftedEntry>& ent
 }
 
 void DamageEntryData(const QString& zipPath, const QString& entryName) {
-    runPython(kDamageScript, {zipPath, entryName});
+    runPython(kDamageScript, {zipPath, QString::fromLatin1(FileNameBytes(entryName).toBase64())});
 }
 
 QByteArray Sha256OfFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(&file);
     return hash.result().toHex();
 }
 
-std::map<QString, QByteArray> FolderDigests(const QString& folder) {
-    std::map<QString, QByteArray> digests;
-    const QDir base(folder);
-    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        digests[base.relativeFilePath(path)] = Sha256OfFile(path);
+namespace {
+
+// Everything under the folder, recursively (links not followed), relative,
+// as the disk names it, each marked when it is a file (or a link to one):
+// Qt's own listing skips names that are not UTF-8, kept here as
+// FileNameFromBytes keeps them.
+void listUnder(const QByteArray& folder, const QString& relative, std::vector<std::pair<QString, bool>>& found) {
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        const QByteArray path = folder + '/' + name;
+        const QString entryRelative =
+            (relative.isEmpty() ? QString() : relative + QLatin1Char('/')) + FileNameFromBytes(name);
+        struct stat link {};
+        struct stat target {};
+        const bool isFolder = ::lstat(path.constData(), &link) == 0 && S_ISDIR(link.st_mode);
+        found.push_back({entryRelative, ::stat(path.constData(), &target) == 0 && S_ISREG(target.st_mode)});
+        if (isFolder) listUnder(path, entryRelative, found);
     }
+    ::closedir(dir);
+}
+
+}  // namespace
+
+std::map<QString, QByteArray> FolderDigests(const QString& folder) {
+    std::vector<std::pair<QString, bool>> found;
+    listUnder(FileNameBytes(folder), {}, found);
+    std::map<QString, QByteArray> digests;
+    for (const auto& [path, isFile] : found)
+        if (isFile) digests[path] = Sha256OfFile(folder + QLatin1Char('/') + path);
     return digests;
 }
 
 QStringList EverythingUnder(const QString& folder) {
-    QStringList found;
-    const QDir base(folder);
-    QDirIterator all(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                     QDirIterator::Subdirectories);
-    while (all.hasNext()) found << base.relativeFilePath(all.next());
-    found.sort();
-    return found;
+    std::vector<std::pair<QString, bool>> found;
+    listUnder(FileNameBytes(folder), {}, found);
+    QStringList names;
+    for (const auto& [path, isFile] : found) names << path;
+    names.sort();
+    return names;
 }
 
 QByteArray RandomBytes(int size, quint32 seed) {

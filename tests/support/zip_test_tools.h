@@ -27,6 +27,7 @@ QStringList ZipEntryNames(const QString& zipPath);
 // What the central directory says of one entry, as Python's zipfile reads it.
 struct ZipDirectoryEntry {
     QString name;
+    QByteArray rawName;    // as stored
     int flagBits = 0;      // general purpose bit flag
     int compressType = 0;  // 0 stored, 8 deflated
     int createSystem = 0;  // 3 Unix
@@ -59,14 +60,18 @@ void MakeCraftedZip(const QString& zipPath, const std::vector<CraftedEntry>& ent
 // or fails its CRC.
 void DamageEntryData(const QString& zipPath, const QString& entryName);
 
+// Paths of files may hold names that are not UTF-8, as
+// platform/file_name_bytes.h keeps them.
+
 // SHA-256 of the file's bytes (empty when it cannot be read).
 QByteArray Sha256OfFile(const QString& path);
 
-// Every file under folder (recursively, hidden ones too) with its SHA-256,
-// by path relative to folder.
+// Every file under folder (recursively, hidden ones too, links to files
+// too) with its SHA-256, by path relative to folder.
 std::map<QString, QByteArray> FolderDigests(const QString& folder);
 
-// Every file and folder under folder, relative, sorted (hidden ones too).
+// Everything under folder (files, folders, links; recursively, hidden ones
+// too), relative, sorted.
 QStringList EverythingUnder(const QString& folder);
 
 // Random bytes (incompressible) and Polish text (compressible), both the

@@ -3,6 +3,8 @@
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
+#include "platform/file_name_bytes.h"
+#include "platform/folder_tree.h"
 #include "support/failing_disk.h"
 #include "support/file_mode_rights.h"
 #include "support/gui/archive_program_fixture.h"
@@ -50,6 +52,12 @@ protected:
         ASSERT_TRUE(QDir().mkpath(Folders + QStringLiteral("kopie")));
         ASSERT_TRUE(QDir().mkpath(Folders + QStringLiteral("odtworzone")));
         gBackupFolder = Folders + QStringLiteral("kopie/");
+    }
+
+    // Names that are not UTF-8 too (QTemporaryDir's removal leaves them).
+    void TearDown() override {
+        ArchiveProgramFixture::TearDown();
+        RemoveFolderTree(Root.path());
     }
 
     // Shows the dialog in a mode and lets the handler act on it.
@@ -213,6 +221,62 @@ TEST_F(FormBackupTest, AttachmentsThatCannotBeReadAreLeftOutOfAKeptBackupAndName
     EXPECT_EQ(test.exitCode, 0) << test.output.toStdString();
     EXPECT_EQ(ZipEntryNames(zip), (QStringList{QStringLiteral("DK_Files/{A}.jpg"), QStringLiteral("DK_Files/{C}.txt"),
                                                QStringLiteral("archiwum.dkf")}));
+}
+
+// Copied from an older system: a name in CP1250 ("ąć"), no UTF-8.
+const QByteArray kCp1250Name = "Umowa_\xb9\xe6.pdf";
+
+TEST_F(FormBackupTest, NameThatIsNotUtf8IsBackedUpAndRestoredAndALinkToAFolderIsNamed) {
+    const QString raw = QStringLiteral("DK_Files/") + FileNameFromBytes(kCp1250Name);
+    ASSERT_TRUE(WriteFileBytes(FilesFolder + FileNameFromBytes(kCp1250Name), RandomBytes(50000, 8)));
+    ASSERT_TRUE(QDir().mkpath(Root.path() + QStringLiteral("/skany")));
+    ASSERT_EQ(::symlink(QFile::encodeName(Root.path() + QStringLiteral("/skany")).constData(),
+                        QFile::encodeName(FilesFolder + QStringLiteral("Skany")).constData()),
+              0);
+
+    const QString zip = MakeBackup();
+
+    EXPECT_EQ(Scripted->Messages(), QStringList{QStringLiteral("Kopia została utworzona, ale jest niepełna.\n\n"
+                                                               "Nie ma w niej plików, których nie udało się odczytać:\n"
+                                                               "DK_Files/Skany (to jest folder, a nie plik)")});
+    const QString target = Folders + QStringLiteral("odtworzone/Dokarium");
+    Restore(zip, Folders + QStringLiteral("odtworzone"));
+    EXPECT_EQ(Scripted->Messages().last(), RestoredMessage(target));
+    EXPECT_EQ(Sha256OfFile(target + QLatin1Char('/') + raw),
+              Sha256OfFile(FilesFolder + FileNameFromBytes(kCp1250Name)));
+}
+
+TEST_F(FormBackupTest, NameThatIsNotUtf8IsShownReadablyWhenItsFileIsNotRestored) {
+    ASSERT_TRUE(WriteFileBytes(FilesFolder + FileNameFromBytes(kCp1250Name), RandomBytes(50000, 8)));
+    const QString zip = MakeBackup();
+    DamageEntryData(zip, QStringLiteral("DK_Files/") + FileNameFromBytes(kCp1250Name));
+
+    Restore(zip, Folders + QStringLiteral("odtworzone"));
+
+    EXPECT_TRUE(Scripted->Messages().last().contains(
+        QStringLiteral("\nDK_Files/Umowa_\uFFFD\uFFFD.pdf (plik w archiwum jest uszkodzony)\n")))
+        << Scripted->Messages().last().toStdString();
+}
+
+TEST_F(FormBackupTest, RestoreThatFailsLeavesNothingNotEvenNamesThatAreNotUtf8) {
+    if (!InPrivateMounts()) return RunThisTestWithFailingDisk();
+    ASSERT_TRUE(WriteFileBytes(FilesFolder + FileNameFromBytes(kCp1250Name), RandomBytes(50000, 8)));
+    // A database larger than the archive's last 64 KiB, which are read
+    // before anything is restored.
+    ExecuteInFile(DatabasePath, "create table zapas (dane blob); insert into zapas values (randomblob(300000));");
+    const QString zip = MakeBackup();
+    // The database is restored last: everything else is in place when its
+    // read fails.
+    const qsizetype database = ReadFileBytes(zip).indexOf("archiwum.dkf");  // in its local header, before its data
+    ASSERT_GT(database, 0);
+    FailingDisk disk(zip, database + 100, 1);
+    const QString folder = Folders + QStringLiteral("odtworzone");
+
+    Restore(disk.FilePath(), folder);
+
+    EXPECT_TRUE(Scripted->Messages().last().startsWith(QStringLiteral("Nie udało się odtworzyć danych z kopii!")))
+        << Scripted->Messages().last().toStdString();
+    EXPECT_TRUE(EverythingUnder(folder).isEmpty()) << EverythingUnder(folder).join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(FormBackupTest, StopEndsTheBackupWithoutAZipAndWithTheDatabaseBack) {
