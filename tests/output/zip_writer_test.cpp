@@ -153,11 +153,18 @@ std::map<QString, QByteArray> UnpackedDigests(const QString& zipPath, const QStr
 TEST_F(ZipWriter, AttachmentsThatCannotBeReadAreLeftOutNamedAndEveryOtherFileIsBackedUp) {
     const QByteArray files = QFile::encodeName(data + QStringLiteral("DK_Files/"));
     // A link to a file that was deleted, one to a file that is there, a file
-    // the user may not read, a named pipe.
+    // the user may not read, a folder the user may not read, a named pipe.
     ASSERT_EQ(::symlink("../usunięty.jpg", files + "{22222222}.jpg"), 0);
     ASSERT_EQ(::symlink("{11111111}.txt", files + "skrót.txt"), 0);
     Put(QStringLiteral("DK_Files/skany/zamknięty.pdf"), RandomBytes(5000, 9));
     ASSERT_EQ(::chmod(files + "skany/zamknięty.pdf", 0), 0);
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("DK_Files/zamknięta teczka")));
+    Put(QStringLiteral("DK_Files/zamknięta teczka/pismo.pdf"), RandomBytes(5000, 10));
+    ASSERT_EQ(::chmod(files + "zamknięta teczka", 0), 0);
+    struct Reopen {
+        QByteArray folder;
+        ~Reopen() { ::chmod(folder.constData(), 0700); }
+    } reopen{files + "zamknięta teczka"};
     ASSERT_EQ(::mkfifo(files + "kolejka", 0600), 0);
     const std::map<QString, QByteArray> original = FolderDigests(data);
     const FileModesBindRoot asAnyUser;
@@ -166,10 +173,11 @@ TEST_F(ZipWriter, AttachmentsThatCannotBeReadAreLeftOutNamedAndEveryOtherFileIsB
 
     ASSERT_EQ(outcome.status, Status::Incomplete);
     EXPECT_EQ(outcome.path, zipPath());
-    ASSERT_EQ(outcome.leftOut.size(), 3u);
+    ASSERT_EQ(outcome.leftOut.size(), 4u);
     const std::vector<std::pair<QString, FailureReason>> expected = {
         {QStringLiteral("DK_Files/kolejka"), FailureReason::NotARegularFile},
         {QStringLiteral("DK_Files/skany/zamknięty.pdf"), FailureReason::NoPermission},
+        {QStringLiteral("DK_Files/zamknięta teczka"), FailureReason::NoPermission},
         {QStringLiteral("DK_Files/{22222222}.jpg"), FailureReason::DanglingLink}};
     for (size_t n = 0; n < expected.size(); ++n) {
         EXPECT_EQ(outcome.leftOut[n].path, expected[n].first);
@@ -183,6 +191,7 @@ TEST_F(ZipWriter, AttachmentsThatCannotBeReadAreLeftOutNamedAndEveryOtherFileIsB
     EXPECT_EQ(ZipEntryNames(zipPath()), kept);
     std::map<QString, QByteArray> readable = original;
     readable.erase(QStringLiteral("DK_Files/skany/zamknięty.pdf"));
+    readable.erase(QStringLiteral("DK_Files/zamknięta teczka/pismo.pdf"));
     EXPECT_EQ(UnpackedDigests(zipPath(), root.path() + QStringLiteral("/unzip")), readable);
     // The link to a file that is there holds that file, as a file of its own.
     EXPECT_EQ(readable.at(QStringLiteral("DK_Files/skrót.txt")),
