@@ -568,6 +568,7 @@ TEST_P(ZipExtractorFailingDisk, ReadErrorOfTheArchiveStopsTheRestoreWithItsReaso
         GetParam().inTheDirectory ? bytes.size() - 200 : bytes.indexOf(photo.mid(photo.size() / 2, 32));
     ASSERT_GE(at, 0);
     FailingDisk disk(zip, at, 4096);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNotMounted().toStdString();
 
     const ArchiveOutcome outcome = ExtractZipArchive(disk.FilePath(), target, Recording());
 

@@ -56,8 +56,16 @@ FailingDisk::FailingDisk(const QString& file, qint64 badFrom, qint64 badLength)
                                    .toLatin1();
     Mounted_ = ::mount("dokarium-test", QFile::encodeName(Folder_).constData(), "fuse",
                        MS_NOSUID | MS_NODEV | MS_RDONLY, options.constData()) == 0;
-    EXPECT_TRUE(Mounted_) << "FUSE could not be mounted: " << std::strerror(errno);
-    if (Mounted_) Server_ = std::thread([this] { Serve(); });
+    const int error = errno;
+    if (Mounted_) {
+        Server_ = std::thread([this] { Serve(); });
+        return;
+    }
+    // Kernels, containers and security modules that allow no FUSE mount in
+    // a user namespace refuse it so.
+    const bool notAllowed = error == EPERM || error == EACCES || error == ENODEV;
+    EXPECT_TRUE(notAllowed) << "FUSE could not be mounted: " << std::strerror(error);
+    WhyNotMounted_ = QStringLiteral("FUSE cannot be mounted here: ") + QString::fromLocal8Bit(std::strerror(error));
 }
 
 FailingDisk::~FailingDisk() {

@@ -17,6 +17,7 @@
 //   TEST(Suite, Name) {
 //       if (!InPrivateMounts()) return RunThisTestWithFailingDisk();
 //       FailingDisk disk(file, badFrom, badLength);
+//       if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNotMounted();
 //       ... read disk.FilePath() ...
 //   }
 
@@ -27,7 +28,8 @@ void RunThisTestWithFailingDisk();
 class FailingDisk {
 public:
     // Mounts the disk in a folder under PrivateMountFolder(); the file keeps
-    // its name. Fails the test when it cannot.
+    // its name. Fails the test when it cannot for another reason than that
+    // this system does not allow FUSE mounts there.
     FailingDisk(const QString& file, qint64 badFrom, qint64 badLength);
     ~FailingDisk();
     FailingDisk(const FailingDisk&) = delete;
@@ -35,6 +37,9 @@ public:
 
     // The file as the failing disk holds it.
     QString FilePath() const { return FilePath_; }
+    bool Mounted() const { return Mounted_; }
+    // Why this system did not let the disk be mounted.
+    QString WhyNotMounted() const { return WhyNotMounted_; }
 
 private:
     void Serve();
@@ -48,6 +53,7 @@ private:
     quint64 BadFrom_ = 0;
     quint64 BadTo_ = 0;
     bool Mounted_ = false;
+    QString WhyNotMounted_;
     std::atomic<bool> Stop_{false};
     std::thread Server_;
 };

@@ -35,5 +35,7 @@ void RunThisTestInPrivateMounts() {
         RunTool(QStringLiteral("unshare"), {QStringLiteral("-rm"), QCoreApplication::applicationFilePath(), filter});
     qunsetenv(kFolderVariable);
     EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    if (child.output.contains(QStringLiteral("[  SKIPPED ] 1 test")))
+        GTEST_SKIP() << "skipped in the private namespace:\n" << child.output.toStdString();
     EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << child.output.toStdString();
 }

@@ -20,7 +20,7 @@ bool InPrivateMounts();
 
 // In the parent: runs the current test in the child and fails it when the
 // child fails (its output is shown), or skips it when no namespace can be
-// made.
+// made or the child skipped it.
 void RunThisTestInPrivateMounts();
 
 // In the child: an empty folder made for its mounts, ending in "/".

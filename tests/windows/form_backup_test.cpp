@@ -270,6 +270,7 @@ TEST_F(FormBackupTest, RestoreThatFailsLeavesNothingNotEvenNamesThatAreNotUtf8) 
     const qsizetype database = ReadFileBytes(zip).indexOf("archiwum.dkf");  // in its local header, before its data
     ASSERT_GT(database, 0);
     FailingDisk disk(zip, database + 100, 1);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNotMounted().toStdString();
     const QString folder = Folders + QStringLiteral("odtworzone");
 
     Restore(disk.FilePath(), folder);
@@ -425,6 +426,7 @@ TEST_F(FormBackupTest, ArchiveThatCannotBeReadIsReportedWithItsReasonAndLeavesNo
         ReadFileBytes(zip).indexOf(ReadFileBytes(FilesFolder + QStringLiteral("{A}.jpg")).mid(1500000, 32));
     ASSERT_GE(at, 0);
     FailingDisk disk(zip, at, 4096);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNotMounted().toStdString();
     const QString folder = Folders + QStringLiteral("odtworzone");
 
     Restore(disk.FilePath(), folder);
