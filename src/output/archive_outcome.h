@@ -28,7 +28,9 @@ struct ArchiveOutcome {
         NotAnArchive,       // the archive is not a ZIP file or its directory is damaged (path)
         UnsafeEntry,        // an entry would land outside the target folder (path = entry name)
         SymbolicLinkEntry,  // an entry is a symbolic link (path = entry name)
-        DuplicateEntry      // an entry lands where another one does (path = entry name)
+        DuplicateEntry,     // an entry lands where another one does (path = entry name)
+        Broken              // the work itself broke off (memory ran out, an unexpected
+                            // error; path = the archive; cause, where known)
     };
 
     Status status = Status::Done;
@@ -39,6 +41,9 @@ struct ArchiveOutcome {
     std::vector<FailedFile> leftOut;
     uint64_t bytesNeeded = 0;  // NotEnoughRoom
     uint64_t bytesFree = 0;
+    // Restore, Done or Incomplete: whether a file at the archive's root,
+    // where a backup keeps the database file, was restored.
+    bool databaseRestored = false;
 
     bool Ok() const { return status == Status::Done; }
     static ArchiveOutcome Failure(Status status, const QString& path, FailureCause cause = {}) {

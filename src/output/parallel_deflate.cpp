@@ -9,26 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <system_error>
 
 namespace {
 
 constexpr uint64_t kDictionarySize = 32768;  // the deflate window
-
-// Reads up to `length` bytes at `offset`; the count read (short at the end of
-// the file), or -1 with errno set.
-ssize_t readAt(int fd, unsigned char* into, uint64_t length, uint64_t offset) {
-    uint64_t done = 0;
-    while (done < length) {
-        const ssize_t got = ::pread(fd, into + done, length - done, static_cast<off_t>(offset + done));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (got == 0) break;
-        done += static_cast<uint64_t>(got);
-    }
-    return static_cast<ssize_t>(done);
-}
 
 }  // namespace
 
@@ -43,7 +28,13 @@ ParallelDeflate::ParallelDeflate(std::vector<File> files, int threads, int level
     firstPiece_.push_back(sequence);
     threads = std::max(1, threads);
     window_ = static_cast<uint64_t>(threads) * 3;
-    for (int n = 0; n < threads; ++n) threads_.emplace_back([this] { Work(); });
+    try {
+        for (int n = 0; n < threads; ++n) threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        // Fewer threads when no more can be started; without any, the work
+        // cannot be done (and no thread is left running).
+        if (threads_.empty()) throw;
+    }
 }
 
 ParallelDeflate::~ParallelDeflate() {
@@ -128,7 +119,7 @@ ParallelDeflate::Piece ParallelDeflate::Deflate(z_stream& stream, const Task& ta
     const uint64_t length = offset < file.size ? std::min(kPieceSize, file.size - offset) : 0;
     const uint64_t primer = std::min(kDictionarySize, offset);
     std::vector<unsigned char> input(primer + length);
-    const ssize_t got = readAt(fd.get(), input.data(), input.size(), offset - primer);
+    const ssize_t got = ReadAt(fd.get(), input.data(), input.size(), offset - primer);
     if (got < 0) {
         piece.readError = errno;
         return piece;

@@ -3,6 +3,10 @@
 #include "output/file_write_errors.h"
 #include "output/worker_threads.h"
 #include "output/zip_handles.h"
+#include "output/zip_input_file.h"
+#include "output/zip_local_headers.h"
+#include "platform/file_name_bytes.h"
+#include "platform/parallel_tasks.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +21,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -50,26 +54,13 @@ struct PlannedEntry {
     QString targetPath;  // absolute path it is restored to
     uint64_t size = 0;   // as declared; the entry may unpack to no more
     time_t modified = 0;
-    bool atRoot = false;  // the database file: flushed to the disk before it is renamed into place
+    uint64_t localHeader = 0;  // where its local header lies, as the central directory says
+    bool atRoot = false;       // the database file: flushed to the disk before it is renamed into place
 };
-
-// An entry's name as stored: UTF-8 when it is valid UTF-8 (flagged or not:
-// zip on Linux writes UTF-8 without the flag), else CP852.
-QString decodeEntryName(const char* stored) {
-    const QByteArray bytes(stored);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString name = utf8(bytes);
-    if (!utf8.hasError()) return name;
-    name.clear();
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        name += byte < 0x80 ? QChar(byte) : QChar(kCp852[byte - 0x80]);
-    }
-    return name;
-}
 
 // What the entry's "version made by" and external attributes say.
 struct EntryOrigin {
+    bool madeOnUnix = false;
     bool backslashSeparates = false;  // made on a system whose paths use "\"
     bool symbolicLink = false;
 };
@@ -79,10 +70,31 @@ EntryOrigin originOf(zip_t* archive, zip_uint64_t index) {
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return {};
     EntryOrigin origin;
+    origin.madeOnUnix = system == ZIP_OPSYS_UNIX;
     origin.backslashSeparates = system == ZIP_OPSYS_DOS || system == ZIP_OPSYS_OS_2 ||
                                 system == ZIP_OPSYS_WINDOWS_NTFS || system == ZIP_OPSYS_VFAT;
-    origin.symbolicLink = system == ZIP_OPSYS_UNIX && S_ISLNK(static_cast<mode_t>(attributes >> 16));
+    origin.symbolicLink = origin.madeOnUnix && S_ISLNK(static_cast<mode_t>(attributes >> 16));
     return origin;
+}
+
+// An entry's name as stored: UTF-8 when it is valid UTF-8 (flagged or not:
+// zip on Linux writes UTF-8 without the flag). Otherwise an entry made on
+// Unix holds the bytes of a name as the disk held it (zip and the
+// program's own backups keep such names unchanged), kept whole as
+// platform/file_name_bytes.h keeps them; one made on Windows or DOS holds
+// its name in the OEM code page, CP852 on Polish Windows.
+QString decodeEntryName(const char* stored, const EntryOrigin& origin) {
+    const QByteArray bytes(stored);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString name = utf8(bytes);
+    if (!utf8.hasError()) return name;
+    if (origin.madeOnUnix) return FileNameFromBytes(bytes);
+    name.clear();
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        name += byte < 0x80 ? QChar(byte) : QChar(kCp852[byte - 0x80]);
+    }
+    return name;
 }
 
 // The modification time: the extended timestamp of the central directory
@@ -128,11 +140,20 @@ private:
     QSet<QString> folders_;
 };
 
-// The outcome of a libzip call that failed on an entry: an I/O error on the
-// archive itself (or no memory) stops the restore; anything else (a bad
+// An archive opened for reading, with the file it reads (declared first, so
+// that the archive is discarded before it).
+struct OpenArchive {
+    std::unique_ptr<ZipInputFile> file;
+    ZipArchivePtr archive;
+};
+
+// The outcome of a libzip call that failed on an entry: a failed read of
+// the archive itself (or no memory) stops the restore; anything else (a bad
 // checksum, bad deflate data, broken headers, an unknown method) leaves
 // that entry out, as Incomplete naming it.
-ArchiveOutcome entryFailure(const zip_error_t* error, const QString& zipPath, const QString& relative) {
+ArchiveOutcome entryFailure(const zip_error_t* error, const ZipInputFile& file, const QString& zipPath,
+                            const QString& relative) {
+    if (file.ReadError() != 0) return ArchiveOutcome::Failure(Status::ReadFailed, zipPath, file.ReadError());
     const FailureCause cause = CauseOfZipError(error);
     const bool systemError = zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0;
     if (systemError || cause.reason == FailureReason::OutOfMemory)
@@ -141,20 +162,30 @@ ArchiveOutcome entryFailure(const zip_error_t* error, const QString& zipPath, co
                                    cause.Known() ? cause : FailureCause{FailureReason::DamagedEntry, {}});
 }
 
-ZipArchivePtr openArchive(const QByteArray& encodedPath, const QString& zipPath, ArchiveOutcome& outcome) {
+OpenArchive openArchive(const QString& zipPath, ArchiveOutcome& outcome) {
+    OpenArchive opened{std::make_unique<ZipInputFile>(zipPath), nullptr};
+    const ZipInputFile& file = *opened.file;
+    if (!file.IsOpen()) {
+        outcome = ArchiveOutcome::Failure(Status::ReadFailed, zipPath, file.OpenError());
+        return opened;
+    }
     // No whole-file consistency check (ZIP_CHECKCONS): it refuses sound
     // archives written as a stream; each entry is checked as it is read.
-    int code = 0;
-    ZipArchivePtr archive(zip_open(encodedPath.constData(), ZIP_RDONLY, &code));
-    if (archive) return archive;
     ZipError error;
-    zip_error_init_with_code(error.get(), code);
-    if (code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_SEEK || code == ZIP_ER_NOENT ||
-        code == ZIP_ER_MEMORY)
+    ZipSourcePtr source(opened.file->NewSource(error.get()));
+    if (source) opened.archive.reset(zip_open_from_source(source.get(), ZIP_RDONLY, error.get()));
+    if (opened.archive) {
+        source.release();  // the archive owns it now
+        return opened;
+    }
+    const int code = zip_error_code_zip(error.get());
+    if (file.ReadError() != 0)
+        outcome = ArchiveOutcome::Failure(Status::ReadFailed, zipPath, file.ReadError());
+    else if (code == ZIP_ER_READ || code == ZIP_ER_SEEK || code == ZIP_ER_MEMORY)
         outcome = ArchiveOutcome::Failure(Status::ReadFailed, zipPath, CauseOfZipError(error.get()));
     else
         outcome = ArchiveOutcome::Failure(Status::NotAnArchive, zipPath, FailureCause{FailureReason::NotAZip, {}});
-    return archive;
+    return opened;
 }
 
 // Makes the folder and its missing parents below `root` (which exists),
@@ -164,7 +195,7 @@ ArchiveOutcome makeFolders(const QString& root, const QString& relative, QSet<QS
     for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         path += QLatin1Char('/') + part;
         if (made.contains(path)) continue;
-        const QByteArray encoded = QFile::encodeName(path);
+        const QByteArray encoded = FileNameBytes(path);
         if (::mkdir(encoded.constData(), kFolderMode) != 0) {
             const int error = errno;
             struct stat info {};
@@ -191,32 +222,38 @@ bool writeAll(int fd, const char* data, size_t length) {
     return true;
 }
 
+// Sizes come from the archive, up to 2^64 - 1 each: sums and roundings stop
+// at the largest value instead of wrapping round to a small one.
+uint64_t saturatingAdd(uint64_t a, uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
 uint64_t roundUp(uint64_t size, uint64_t block) {
-    return (size + block - 1) / block * block;
+    const uint64_t blocks = size / block + (size % block != 0 ? 1 : 0);
+    return blocks > UINT64_MAX / block ? UINT64_MAX : blocks * block;
 }
 
 // One restore: the checked plan and what its threads share.
 class Extraction {
 public:
-    Extraction(const QString& zipPath, const ArchiveCallbacks& callbacks)
-        : zipPath_(zipPath), encodedZipPath_(QFile::encodeName(zipPath)), callbacks_(callbacks) {}
+    Extraction(const QString& zipPath, const ArchiveCallbacks& callbacks) : zipPath_(zipPath), callbacks_(callbacks) {}
 
     ArchiveOutcome Plan(const QString& targetFolder);
     ArchiveOutcome Run();
 
 private:
     ArchiveOutcome CheckRoom(const QString& root, size_t folders) const;
+    ArchiveOutcome MakeFolderOf(const PlannedEntry& entry);
     void RunPhase(size_t begin, size_t end);
     void SyncTarget();
     void Work();
-    ArchiveOutcome ExtractOne(zip_t* archive, const PlannedEntry& entry, std::vector<char>& buffer);
+    ArchiveOutcome ExtractOne(const OpenArchive& opened, const PlannedEntry& entry, std::vector<char>& buffer);
     void Fail(const ArchiveOutcome& outcome);
     void LeaveOut(size_t n, const ArchiveOutcome& outcome);
     bool ShouldStop() const;
     void AddProgress(uint64_t bytes);
 
     QString zipPath_;
-    QByteArray encodedZipPath_;
     const ArchiveCallbacks& callbacks_;
     QString root_;
     // Opened before anything is written, so that syncfs reports every write
@@ -235,28 +272,42 @@ private:
     ArchiveOutcome failure_;
     std::vector<std::pair<uint64_t, FailedFile>> leftOut_;  // by archive index
     double lastReported_ = -1;
+    std::atomic<bool> restoredAtRoot_{false};
+    std::mutex foldersMutex_;  // guards madeFolders_
+    QSet<QString> madeFolders_;
 };
 
 ArchiveOutcome Extraction::Plan(const QString& targetFolder) {
     ArchiveOutcome outcome;
-    ZipArchivePtr archive = openArchive(encodedZipPath_, zipPath_, outcome);
+    const OpenArchive opened = openArchive(zipPath_, outcome);
+    zip_t* archive = opened.archive.get();
     if (!archive) return outcome;
 
     const QString root = QDir::cleanPath(targetFolder);
     root_ = root;
     rootFolder_.Reset(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!rootFolder_.IsOpen()) return WriteFailure(root, errno);
-    QStringList folders;
+    const std::optional<std::vector<uint64_t>> localHeaders = LocalHeaderOffsets(*opened.file, archive);
+    if (!localHeaders) {
+        if (opened.file->ReadError() != 0)
+            return ArchiveOutcome::Failure(Status::ReadFailed, zipPath_, opened.file->ReadError());
+        return ArchiveOutcome::Failure(Status::NotAnArchive, zipPath_, FailureCause{FailureReason::NotAZip, {}});
+    }
+    QStringList folders;        // every folder the entries need, for the room they take
+    QStringList folderEntries;  // made now; those of files as each file is restored
     LandingPlaces places;
     std::vector<PlannedEntry> atRoot;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t n = 0; n < count; ++n) {
         const auto index = static_cast<zip_uint64_t>(n);
         zip_stat_t stat;
-        if (zip_stat_index(archive.get(), index, ZIP_FL_ENC_RAW, &stat) != 0)
+        if (zip_stat_index(archive, index, ZIP_FL_ENC_RAW, &stat) != 0) {
+            if (opened.file->ReadError() != 0)
+                return ArchiveOutcome::Failure(Status::ReadFailed, zipPath_, opened.file->ReadError());
             return ArchiveOutcome::Failure(Status::NotAnArchive, zipPath_, FailureCause{FailureReason::NotAZip, {}});
-        const QString name = decodeEntryName(stat.name);
-        const EntryOrigin origin = originOf(archive.get(), index);
+        }
+        const EntryOrigin origin = originOf(archive, index);
+        const QString name = decodeEntryName(stat.name, origin);
         const std::optional<QString> relative = EntryTargetPath(name, origin.backslashSeparates);
         if (!relative) return ArchiveOutcome::Failure(Status::UnsafeEntry, name);
         if (origin.symbolicLink) return ArchiveOutcome::Failure(Status::SymbolicLinkEntry, name);
@@ -264,15 +315,27 @@ ArchiveOutcome Extraction::Plan(const QString& targetFolder) {
         if (!places.Claim(*relative, folder)) return ArchiveOutcome::Failure(Status::DuplicateEntry, name);
         if (folder) {
             folders << *relative;
+            // A folder entry has no data to check but its name (a file's is
+            // checked as it is restored).
+            if (LocalHeaderHoldsName(*opened.file, (*localHeaders)[index], stat.name))
+                folderEntries << *relative;
+            else if (opened.file->ReadError() != 0)
+                return ArchiveOutcome::Failure(Status::ReadFailed, zipPath_, opened.file->ReadError());
+            else
+                leftOut_.push_back({index, FailedFile{*relative, FailureCause{FailureReason::DamagedEntry, {}}}});
             continue;
         }
         const qsizetype slash = relative->lastIndexOf(QLatin1Char('/'));
         if (slash > 0) folders << relative->left(slash);
-        PlannedEntry entry{index, *relative, root + QLatin1Char('/') + *relative, stat.size,
-                           modificationTime(archive.get(), index, stat)};
+        PlannedEntry entry{index,
+                           *relative,
+                           root + QLatin1Char('/') + *relative,
+                           stat.size,
+                           modificationTime(archive, index, stat),
+                           (*localHeaders)[index]};
         entry.atRoot = slash <= 0;
         (slash > 0 ? files_ : atRoot).push_back(std::move(entry));
-        totalBytes_ += stat.size;
+        totalBytes_ = saturatingAdd(totalBytes_, stat.size);
     }
     firstAtRoot_ = files_.size();
     std::move(atRoot.begin(), atRoot.end(), std::back_inserter(files_));
@@ -280,12 +343,20 @@ ArchiveOutcome Extraction::Plan(const QString& targetFolder) {
     folders.removeDuplicates();
     outcome = CheckRoom(root, static_cast<size_t>(folders.size()));
     if (!outcome.Ok()) return outcome;
-    QSet<QString> made;
-    for (const QString& folder : folders) {
-        outcome = makeFolders(root, folder, made);
+    for (const QString& folder : folderEntries) {
+        outcome = makeFolders(root, folder, madeFolders_);
         if (!outcome.Ok()) return outcome;
     }
     return {};
+}
+
+// The entry's folder is made only for an entry found sound so far, so that
+// a damaged name leaves no folder behind either.
+ArchiveOutcome Extraction::MakeFolderOf(const PlannedEntry& entry) {
+    const qsizetype slash = entry.relative.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0) return {};
+    std::lock_guard lock(foldersMutex_);
+    return makeFolders(root_, entry.relative.left(slash), madeFolders_);
 }
 
 // Refuses a restore whose files, as they declare their sizes, would not fit
@@ -296,7 +367,7 @@ ArchiveOutcome Extraction::CheckRoom(const QString& root, size_t folders) const 
     if (::statvfs(QFile::encodeName(root).constData(), &disk) != 0 || disk.f_frsize == 0) return {};
     const uint64_t block = disk.f_frsize;
     uint64_t needed = folders * block;
-    for (const PlannedEntry& entry : files_) needed += roundUp(entry.size, block);
+    for (const PlannedEntry& entry : files_) needed = saturatingAdd(needed, roundUp(entry.size, block));
     const uint64_t available = static_cast<uint64_t>(disk.f_bavail) * block;
     if (needed <= available) return {};
     ArchiveOutcome outcome = ArchiveOutcome::Failure(Status::NotEnoughRoom, root);
@@ -320,7 +391,9 @@ ArchiveOutcome Extraction::Run() {
     if (callbacks_.cancelRequested && callbacks_.cancelRequested())
         return ArchiveOutcome::Failure(Status::Cancelled, zipPath_);
     if (callbacks_.progress) callbacks_.progress(1.0);
-    return ArchiveOutcome::LeftOut(zipPath_, std::move(leftOut_));
+    ArchiveOutcome outcome = ArchiveOutcome::LeftOut(zipPath_, std::move(leftOut_));
+    outcome.databaseRestored = restoredAtRoot_;
+    return outcome;
 }
 
 void Extraction::RunPhase(size_t begin, size_t end) {
@@ -328,17 +401,14 @@ void Extraction::RunPhase(size_t begin, size_t end) {
     next_ = begin;
     end_ = end;
     const int threads = std::min<int>(WorkerThreadCount(), static_cast<int>(end - begin));
-    std::vector<std::thread> workers;
-    const auto work = [this] {
+    // Fewer threads when no more can be started: each takes entries until none is left.
+    RunInParallel(threads, [this](int) {
         try {
             Work();
         } catch (const std::bad_alloc&) {
-            Fail(ArchiveOutcome::Failure(Status::WriteFailed, zipPath_, ENOMEM));
+            Fail(ArchiveOutcome::Failure(Status::Broken, zipPath_, FailureCause{FailureReason::OutOfMemory, {}}));
         }
-    };
-    for (int n = 1; n < threads; ++n) workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers) worker.join();
+    });
 }
 
 void Extraction::SyncTarget() {
@@ -373,25 +443,39 @@ void Extraction::AddProgress(uint64_t bytes) {
 void Extraction::Work() {
     if (next_ >= end_) return;
     ArchiveOutcome outcome;
-    ZipArchivePtr archive = openArchive(encodedZipPath_, zipPath_, outcome);
-    if (!archive) return Fail(outcome);
+    const OpenArchive opened = openArchive(zipPath_, outcome);
+    if (!opened.archive) return Fail(outcome);
     std::vector<char> buffer(kReadBufferSize);
     while (!ShouldStop()) {
         const size_t n = next_++;
         if (n >= end_) break;
-        outcome = ExtractOne(archive.get(), files_[n], buffer);
+        outcome = ExtractOne(opened, files_[n], buffer);
         if (outcome.status == Status::Incomplete)
             LeaveOut(n, outcome);
         else if (!outcome.Ok())
             return Fail(outcome);
+        else if (files_[n].atRoot)
+            restoredAtRoot_ = true;
     }
 }
 
-ArchiveOutcome Extraction::ExtractOne(zip_t* archive, const PlannedEntry& entry, std::vector<char>& buffer) {
-    ZipFilePtr input(zip_fopen_index(archive, entry.index, 0));
-    if (!input) return entryFailure(zip_get_error(archive), zipPath_, entry.relative);
+ArchiveOutcome Extraction::ExtractOne(const OpenArchive& opened, const PlannedEntry& entry, std::vector<char>& buffer) {
+    const ArchiveOutcome damaged =
+        ArchiveOutcome::Failure(Status::Incomplete, entry.relative, FailureCause{FailureReason::DamagedEntry, {}});
+    // libzip reads the data where the central directory says and never
+    // looks at the name the local header holds: two names are one damaged.
+    const char* storedName = zip_get_name(opened.archive.get(), entry.index, ZIP_FL_ENC_RAW);
+    if (!storedName || !LocalHeaderHoldsName(*opened.file, entry.localHeader, storedName)) {
+        if (opened.file->ReadError() != 0)
+            return ArchiveOutcome::Failure(Status::ReadFailed, zipPath_, opened.file->ReadError());
+        return damaged;
+    }
+    ZipFilePtr input(zip_fopen_index(opened.archive.get(), entry.index, 0));
+    if (!input) return entryFailure(zip_get_error(opened.archive.get()), *opened.file, zipPath_, entry.relative);
 
-    const QByteArray target = QFile::encodeName(entry.targetPath);
+    const ArchiveOutcome folder = MakeFolderOf(entry);
+    if (!folder.Ok()) return folder;
+    const QByteArray target = FileNameBytes(entry.targetPath);
     QByteArray temporary = target + ".XXXXXX";
     FileDescriptor output(::mkostemp(temporary.data(), O_CLOEXEC));  // mode 0600
     if (!output.IsOpen()) return WriteFailure(entry.targetPath, errno);
@@ -404,13 +488,11 @@ ArchiveOutcome Extraction::ExtractOne(zip_t* archive, const PlannedEntry& entry,
         }
     } cleanup{temporary};
 
-    const ArchiveOutcome damaged =
-        ArchiveOutcome::Failure(Status::Incomplete, entry.relative, FailureCause{FailureReason::DamagedEntry, {}});
     uint64_t written = 0;
     for (;;) {
         if (ShouldStop()) return ArchiveOutcome::Failure(Status::Cancelled, zipPath_);
         const zip_int64_t got = zip_fread(input.get(), buffer.data(), buffer.size());
-        if (got < 0) return entryFailure(zip_file_get_error(input.get()), zipPath_, entry.relative);
+        if (got < 0) return entryFailure(zip_file_get_error(input.get()), *opened.file, zipPath_, entry.relative);
         if (got == 0) break;
         // More than the entry declares: damaged, or made to fill the disk.
         if (static_cast<uint64_t>(got) > entry.size - written) return damaged;

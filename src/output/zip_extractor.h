@@ -11,9 +11,11 @@
 // threads at once. Restored files get mode 0600 and the entries' times (the
 // extended timestamp, in UTC to the second, where the entry has one, else
 // the DOS time read as local time); folders made get mode 0700. A name
-// without the UTF-8 flag that is not valid UTF-8 is read as CP852 (the OEM
-// code page of Polish Windows); "\" separates folders only in entries made
-// on a system that uses it (MS-DOS, OS/2, Windows).
+// that is not valid UTF-8 is, in an entry made on Unix, the bytes a disk
+// held and is restored as those bytes (platform/file_name_bytes.h keeps
+// them in the names given back); in any other, it is read as CP852 (the
+// OEM code page of Polish Windows). "\" separates folders only in entries
+// made on a system that uses it (MS-DOS, OS/2, Windows).
 //
 // Before anything is written every entry is checked: an absolute path, a
 // ".." component, a symbolic link or two entries landing on the same path
@@ -24,14 +26,17 @@
 //
 // Each file is written under a temporary name beside its own and renamed
 // when complete and checked (CRC, and its size: an entry that unpacks to
-// more than it declares is damaged and stops there). A damaged entry is left
-// out, with nothing under its name, and the rest goes on: the restore then
-// ends Incomplete, listing those entries. Files at the archive's root (the
-// database file) are put in place only after every file in a folder, so a
-// restore that was interrupted never looks complete. Any other failure (a
-// full disk, a file not written, the archive not read) or a cancel stops the
-// whole restore; what was already restored stays in targetFolder for the
-// caller to remove.
+// more than it declares is damaged and stops there; so is an entry whose
+// local header holds another name than the central directory). A damaged
+// entry is left out, with nothing under its name (nor a folder made for it
+// alone), and the rest goes on: the restore then ends Incomplete, listing
+// those entries. Files at the archive's root (the database file) are put
+// in place only after every file in a folder, so a restore that was
+// interrupted never looks complete; the outcome's databaseRestored says
+// whether one was. Any other failure (a full disk, a file not written, the
+// archive not read, with the system's reason even where libzip gives none)
+// or a cancel stops the whole restore; what was already restored stays in
+// targetFolder for the caller to remove.
 ArchiveOutcome ExtractZipArchive(const QString& zipPath, const QString& targetFolder,
                                  const ArchiveCallbacks& callbacks);
 

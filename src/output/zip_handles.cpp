@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 FileDescriptor::~FileDescriptor() {
     Reset();
 }
@@ -16,6 +18,21 @@ bool FileDescriptor::Close() {
     const int fd = fd_;
     fd_ = -1;
     return ::close(fd) == 0;
+}
+
+ssize_t ReadAt(int fd, void* into, uint64_t length, uint64_t offset) {
+    auto* bytes = static_cast<unsigned char*>(into);
+    uint64_t done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(fd, bytes + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (got == 0) break;
+        done += static_cast<uint64_t>(got);
+    }
+    return static_cast<ssize_t>(done);
 }
 
 FailureCause CauseOfZipError(const zip_error_t* error) {

@@ -4,7 +4,11 @@
 
 #include <zip.h>
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 // The extended timestamp extra field ("UT", as zip and unzip write and read
 // it): a flags byte, then with bit 0 set the modification time as seconds
@@ -58,12 +62,19 @@ public:
     int get() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
     void Reset(int fd = -1);
+    // Gives the descriptor up to another owner.
+    int Release() { return std::exchange(fd_, -1); }
     // Closes now; false (errno set) when close itself reports an error.
     bool Close();
 
 private:
     int fd_ = -1;
 };
+
+// Reads up to `length` bytes at `offset` of the file, going on after an
+// interrupted or short read: the count read (less only at the end of the
+// file), or -1 with errno set.
+ssize_t ReadAt(int fd, void* into, uint64_t length, uint64_t offset);
 
 // The reason behind a libzip error: a system error by its errno; a failed
 // check or broken data of an entry as DamagedEntry; a file that is no ZIP

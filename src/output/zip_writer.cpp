@@ -4,9 +4,9 @@
 #include "output/worker_threads.h"
 #include "output/zip_handles.h"
 #include "output/zip_output_file.h"
+#include "platform/file_name_bytes.h"
 
-#include <QFile>
-
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <zlib.h>
@@ -216,7 +216,17 @@ std::optional<FailureCause> examine(const QByteArray& path, SourceFile& file) {
             return FailureCause{FailureReason::DanglingLink, {}};
         return CauseOfSystemError(error);
     }
-    if (S_ISDIR(info.st_mode)) return CauseOfSystemError(EISDIR);
+    if (S_ISDIR(info.st_mode)) {
+        // A link to a folder, or a folder that could not be listed: why not,
+        // when reading it fails.
+        std::unique_ptr<DIR, int (*)(DIR*)> folder(::fdopendir(fd.get()), ::closedir);
+        if (!folder) return CauseOfSystemError(errno);
+        fd.Release();  // the folder's now
+        errno = 0;
+        while (::readdir(folder.get())) {
+        }
+        return CauseOfSystemError(errno != 0 ? errno : EISDIR);
+    }
     if (!S_ISREG(info.st_mode)) return FailureCause{FailureReason::NotARegularFile, {}};
     file.size = static_cast<uint64_t>(info.st_size);
     file.modified = info.st_mtime;
@@ -234,7 +244,7 @@ ArchiveOutcome writeArchive(const QString& zipPath, const std::vector<SourceFile
     state.failure = {};
     state.failedFile = kNoFile;
     for (const SourceFile& file : files) {
-        inputs.push_back({QFile::encodeName(file.path), file.size});
+        inputs.push_back({FileNameBytes(file.path), file.size});
         state.totalBytes += file.size;
     }
 
@@ -256,9 +266,11 @@ ArchiveOutcome writeArchive(const QString& zipPath, const std::vector<SourceFile
     for (size_t n = 0; n < files.size(); ++n) {
         sources.push_back(std::make_unique<EntrySource>(state, n, files[n]));
         ZipSourcePtr source(sources.back()->NewSource(archive.get()));
-        const QByteArray name = files[n].name.toUtf8();
-        const zip_int64_t index =
-            source ? zip_file_add(archive.get(), name.constData(), source.get(), ZIP_FL_ENC_UTF_8) : -1;
+        // A name that is not UTF-8 (copied from an older system) is kept as
+        // its bytes, without the UTF-8 flag, in an entry made on Unix.
+        const QByteArray name = FileNameBytes(files[n].name);
+        const zip_flags_t encoding = HasNonUtf8Bytes(files[n].name) ? ZIP_FL_ENC_CP437 : ZIP_FL_ENC_UTF_8;
+        const zip_int64_t index = source ? zip_file_add(archive.get(), name.constData(), source.get(), encoding) : -1;
         if (index >= 0) source.release();
         if (index < 0 || !addExtendedTimestamp(archive.get(), static_cast<zip_uint64_t>(index), files[n].modified))
             return ArchiveOutcome::Failure(Status::WriteFailed, zipPath, CauseOfZipError(zip_get_error(archive.get())));
@@ -293,7 +305,7 @@ ArchiveOutcome WriteZipArchive(const QString& zipPath, const QString& baseFolder
     std::vector<std::pair<uint64_t, FailedFile>> leftOut;  // by order
     for (qsizetype n = 0; n < names.size(); ++n) {
         SourceFile file{names[n], baseFolder + names[n], n < contents.optional.size(), static_cast<uint64_t>(n)};
-        const std::optional<FailureCause> cause = examine(QFile::encodeName(file.path), file);
+        const std::optional<FailureCause> cause = examine(FileNameBytes(file.path), file);
         if (!cause) {
             files.push_back(file);
         } else if (file.optional) {

@@ -18,14 +18,16 @@ struct ArchiveContents {
 
 // Writes a new ZIP archive at zipPath holding the files baseFolder + name
 // for each name of contents, stored under that name ("/" between folders,
-// UTF-8 with the UTF-8 flag where a name is not plain ASCII), deflated at
+// UTF-8 with the UTF-8 flag where a name is not plain ASCII; a name that is
+// not UTF-8, as platform/file_name_bytes.h keeps it, as its bytes without
+// the flag; every entry made on Unix), deflated at
 // the fastest level on several threads at once, with each file's
 // modification time and permission bits; ZIP64 records only where a file or
 // the archive needs them. A symbolic link is stored as the file it leads to.
 //
 // An optional file that cannot be read (a link to nothing, a file the user
 // may not read, one gone or unreadable while the archive is written, a
-// folder or device under its name) is left out and the rest written: the
+// folder, a link to one or a device under its name) is left out and the rest written: the
 // outcome is then Incomplete, listing those files by name (in archive
 // order) with their causes. A required file that cannot be read fails the
 // whole work, naming its path.

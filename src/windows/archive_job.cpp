@@ -4,7 +4,31 @@
 
 #include <QThread>
 
-#include <cerrno>
+#include <exception>
+#include <new>
+#include <system_error>
+
+namespace {
+
+// Why the exception being handled ended the work: memory, or a system
+// error by its number; nothing more is known of any other (its own text, a
+// library's, is not for the user).
+FailureCause causeOfCurrentException() {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return {FailureReason::OutOfMemory, {}};
+    } catch (const std::system_error& error) {
+        const std::error_category& category = error.code().category();
+        if (category == std::generic_category() || category == std::system_category())
+            return CauseOfSystemError(error.code().value());
+        return {};
+    } catch (...) {
+        return {};
+    }
+}
+
+}  // namespace
 
 ArchiveJob::ArchiveJob(QObject* parent) : QObject(parent) {}
 
@@ -12,13 +36,13 @@ ArchiveJob::~ArchiveJob() {
     StopAndWait();
 }
 
-bool ArchiveJob::Start(Work work) {
+bool ArchiveJob::Start(const QString& archive, Work work) {
     if (Running()) return false;
     const quint64 run = ++run_;
     stop_ = false;
     percent_ = -1;
     outcome_ = {};
-    thread_ = QThread::create([this, run, work = std::move(work)] {
+    thread_ = QThread::create([this, run, archive, work = std::move(work)] {
         ArchiveCallbacks callbacks;
         callbacks.cancelRequested = [this] { return stop_.load(); };
         callbacks.progress = [this](double share) {
@@ -31,7 +55,7 @@ bool ArchiveJob::Start(Work work) {
             outcome_ = work(callbacks);
         } catch (...) {
             // Nothing may leave the thread; the work's files are its own to tidy.
-            outcome_ = ArchiveOutcome::Failure(ArchiveOutcome::Status::WriteFailed, QString(), ENOMEM);
+            outcome_ = ArchiveOutcome::Failure(ArchiveOutcome::Status::Broken, archive, causeOfCurrentException());
         }
         QMetaObject::invokeMethod(
             this, [this, run] { WorkEnded(run); }, Qt::QueuedConnection);

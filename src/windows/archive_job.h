@@ -22,8 +22,12 @@ public:
     explicit ArchiveJob(QObject* parent = nullptr);
     ~ArchiveJob() override;
 
-    // Starts the work; false (and nothing started) while a work still runs.
-    bool Start(Work work);
+    // Starts the work on the archive at `archive` (the backup written or
+    // the one restored); false (and nothing started) while a work still
+    // runs. A work that lets an exception out finishes as Broken, naming
+    // the archive and what failed (memory, a system error by its number,
+    // else nothing more).
+    bool Start(const QString& archive, Work work);
     bool Running() const { return thread_ != nullptr; }
 
     // Asks the running work to end; it then finishes as Cancelled unless it

@@ -2,8 +2,12 @@
 
 #include "lang/failure_reason.h"
 #include "lang/lang_admin.h"
+#include "platform/file_name_bytes.h"
 
 #include <QLocale>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -11,8 +15,15 @@ QString kom(const char* text) {
     return gLangAdmin.Text(QStringLiteral("KOM"), QString::fromUtf8(text));
 }
 
+// Names in archives and attachment folders may hold bytes that are not
+// UTF-8 (file_name_bytes.h): never shown as they are kept.
 QString naming(const char* what, const QString& path) {
-    return kom(what) + QStringLiteral(":\n") + path;
+    return kom(what) + QStringLiteral(":\n") + DisplayedFileName(path);
+}
+
+QString filesText(std::vector<FailedFile> files) {
+    for (FailedFile& file : files) file.path = DisplayedFileName(file.path);
+    return FailedFilesText(files);
 }
 
 QString withCause(const char* what, const ArchiveOutcome& outcome) {
@@ -23,7 +34,9 @@ QString withCause(const char* what, const ArchiveOutcome& outcome) {
 }
 
 QString dataSize(uint64_t bytes) {
-    return QLocale().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeTraditionalFormat);
+    // Sizes an archive declares may pass what a qint64 holds.
+    const auto shown = static_cast<qint64>(std::min<uint64_t>(bytes, std::numeric_limits<qint64>::max()));
+    return QLocale().formattedDataSize(shown, 1, QLocale::DataSizeTraditionalFormat);
 }
 
 QString details(const ArchiveOutcome& outcome) {
@@ -32,7 +45,7 @@ QString details(const ArchiveOutcome& outcome) {
         case Status::Done:
             return {};
         case Status::Incomplete:
-            return kom("Nie udało się odtworzyć plików") + QStringLiteral(":\n") + FailedFilesText(outcome.leftOut);
+            return kom("Nie udało się odtworzyć plików") + QStringLiteral(":\n") + filesText(outcome.leftOut);
         case Status::Cancelled:
             return kom("Operacja została przerwana przez użytkownika!");
         case Status::ReadFailed:
@@ -52,6 +65,11 @@ QString details(const ArchiveOutcome& outcome) {
             return naming("Kopia zawiera dowiązanie symboliczne, którego nie można odtworzyć", outcome.path);
         case Status::DuplicateEntry:
             return naming("Kopia zawiera dwa pliki o tej samej nazwie", outcome.path);
+        case Status::Broken: {
+            const QString reason = FailureCauseText(outcome.cause);
+            return naming("Praca nad plikiem została przerwana", outcome.path) + QStringLiteral("\n(") +
+                   (reason.isEmpty() ? kom("nieoczekiwany błąd programu") : reason) + QLatin1Char(')');
+        }
     }
     return {};
 }
@@ -70,7 +88,7 @@ QString BackupEndMessage(const ArchiveOutcome& outcome) {
     if (outcome.status != Status::Incomplete) return ArchiveFailureMessage(outcome, false);
     return kom("Kopia została utworzona, ale jest niepełna.") + QStringLiteral("\n\n") +
            kom("Nie ma w niej plików, których nie udało się odczytać") + QStringLiteral(":\n") +
-           FailedFilesText(outcome.leftOut);
+           filesText(outcome.leftOut);
 }
 
 QString RestoreEndMessage(const ArchiveOutcome& outcome, const QString& target) {
@@ -81,5 +99,7 @@ QString RestoreEndMessage(const ArchiveOutcome& outcome, const QString& target) 
         outcome.Ok() ? "Dane zostały odtworzone do folderu" : "Dane zostały odtworzone tylko częściowo do folderu";
     QString text = kom(heading) + QStringLiteral(":\n\n") + target + QStringLiteral("\n\n");
     if (!outcome.Ok()) text += details(outcome) + QStringLiteral("\n\n");
+    // Only a restored database can be opened.
+    if (!outcome.Ok() && !outcome.databaseRestored) return text + kom("Nie udało się odtworzyć bazy danych.");
     return text + kom("Z menu Plik wybierz funkcję Zmień bazę danych.");
 }

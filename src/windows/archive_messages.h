@@ -19,5 +19,8 @@ QString BackupEndMessage(const ArchiveOutcome& outcome);
 // The message at the end of a restore into the folder target: where the
 // data is and how to open it; when entries were left out (Incomplete), that
 // the restore is incomplete and which files were not restored (a long list
-// shortened with a count); for any other failure ArchiveFailureMessage.
+// shortened with a count), and when the database file (the one at the
+// archive's root) was not restored, that the database could not be
+// restored in place of how to open it; for any other failure
+// ArchiveFailureMessage.
 QString RestoreEndMessage(const ArchiveOutcome& outcome, const QString& target);

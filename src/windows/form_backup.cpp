@@ -7,6 +7,7 @@
 #include "output/backup_contents.h"
 #include "output/zip_extractor.h"
 #include "output/zip_writer.h"
+#include "platform/folder_tree.h"
 #include "platform/ui.h"
 #include "windows/archive_job.h"
 #include "windows/archive_messages.h"
@@ -235,7 +236,7 @@ void TFormBackup::ButtonTworzKopieClick() {
     const QString filesFolder = gModel->FilesFolder;
     const QString databasePath = gModel->DatabasePath;
     const QString zipPath = BackupPath;
-    Job->Start([=](const ArchiveCallbacks& callbacks) {
+    Job->Start(zipPath, [=](const ArchiveCallbacks& callbacks) {
         return WriteZipArchive(zipPath, dataFolder, BackupContents(dataFolder, filesFolder, databasePath), callbacks);
     });
 }
@@ -295,7 +296,8 @@ void TFormBackup::OdtworzDaneZKopii() {
     }
     RestoreTarget = target;
     SetBusy(true);
-    Job->Start([=](const ArchiveCallbacks& callbacks) { return ExtractZipArchive(archive, target, callbacks); });
+    Job->Start(archive,
+               [=](const ArchiveCallbacks& callbacks) { return ExtractZipArchive(archive, target, callbacks); });
 }
 
 void TFormBackup::Button2Click() {
@@ -337,7 +339,7 @@ void TFormBackup::EndRestore(const ArchiveOutcome& outcome) {
     // The folder did not exist before this restore: nothing of the user's is
     // in it. A restore that left only damaged files out keeps it, with every
     // sound file; one that stopped short goes, so that a retry may make it anew.
-    if (!outcome.Ok() && outcome.status != ArchiveOutcome::Status::Incomplete) QDir(RestoreTarget).removeRecursively();
+    if (!outcome.Ok() && outcome.status != ArchiveOutcome::Status::Incomplete) RemoveFolderTree(RestoreTarget);
     RestoreTarget.clear();
     SetBusy(false);
 }

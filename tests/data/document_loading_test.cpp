@@ -4,6 +4,7 @@
 #include "platform/database_error.h"
 #include "platform/parallel_tasks.h"
 #include "support/failing_disk.h"
+#include "support/private_mounts.h"
 #include "support/qt_printers.h"
 
 #include <QStringList>
@@ -259,8 +260,10 @@ using DiskFailingMidReadTest = DocumentLoadingTest;
 // a plain read (as a damaged file: SQLITE_IOERR_CORRUPTFS), the check as a
 // disk error.
 TEST_F(DiskFailingMidReadTest, AnArchiveOnItIsReportedAndTheProgramGoesOn) {
-    const FailingDisk disk(path_, QFileInfo(path_).size() / 2);
-    if (!disk.Ready()) GTEST_SKIP() << "no FUSE filesystem can be mounted here";
+    if (!InPrivateMounts()) return RunThisTestWithFailingDisk();
+    const qint64 size = QFileInfo(path_).size();
+    const FailingDisk disk(path_, size / 2, size - size / 2);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNotMounted().toStdString();
     // Gone before the disk, with every file it holds open there.
     TBazaDM dm;
     dm.DocumentLoadThreads = 3;

@@ -2,6 +2,8 @@
 
 #include "output/archive_outcome.h"
 #include "output/backup_contents.h"
+#include "platform/file_name_bytes.h"
+#include "platform/folder_tree.h"
 #include "support/private_home.h"
 #include "support/zip_test_tools.h"
 
@@ -10,7 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <vector>
@@ -35,13 +39,16 @@ protected:
         Put(QStringLiteral("archiwum.dkf"), PolishText(150000));
     }
 
+    // Names that are not UTF-8 too (QTemporaryDir's removal leaves them).
+    void TearDown() override { RemoveFolderTree(root.path()); }
+
     // Writes a file of the data folder with an even modification time (ZIP
     // keeps times to two seconds).
     void Put(const QString& name, const QByteArray& content) {
         ASSERT_TRUE(WriteFileBytes(data + name, content));
-        QFile file(data + name);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.setFileTime(QDateTime(QDate(2023, 4, 12), QTime(9, 41, 18)), QFileDevice::FileModificationTime);
+        const timespec when{QDateTime(QDate(2023, 4, 12), QTime(9, 41, 18)).toSecsSinceEpoch(), 0};
+        const timespec times[2] = {when, when};
+        ASSERT_EQ(::utimensat(AT_FDCWD, FileNameBytes(data + name).constData(), times, 0), 0);
     }
 
     // What the program backs up of the data folder.

@@ -3,6 +3,9 @@
 #include "output/archive_folder_fixture.h"
 #include "output/zip_handles.h"
 #include "output/zip_writer.h"
+#include "platform/file_name_bytes.h"
+#include "support/failing_disk.h"
+#include "support/private_mounts.h"
 #include "support/tiny_disk.h"
 
 #include <QCryptographicHash>
@@ -266,7 +269,96 @@ TEST_F(ZipExtractor, EntryPackedByAnUnknownMethodIsLeftOutWithItsReason) {
     EXPECT_EQ(outcome.leftOut[0].path, QStringLiteral("DK_Files/nieznana.bin"));
     EXPECT_EQ(FailureCauseText(outcome.leftOut[0].cause),
               QStringLiteral("plik w archiwum jest zaszyfrowany albo spakowany nieznaną metodą"));
-    EXPECT_EQ(EverythingUnder(target), (QStringList{QStringLiteral("DK_Files"), QStringLiteral("archiwum.dkf")}));
+    EXPECT_EQ(EverythingUnder(target), QStringList{QStringLiteral("archiwum.dkf")});  // no folder for it either
+}
+
+// Every one-bit change of an entry's name in the central directory alone
+// (its local header keeps the true name), as a damaged sector near the end
+// of a backup makes it: the entry is damaged. It is left out and named as
+// it reads, and nothing is restored under a name the backup did not hold;
+// or, when the changed name collides with another entry's, the archive is
+// refused whole.
+TEST_F(ZipExtractor, NameChangedInTheCentralDirectoryOnlyIsADamagedEntry) {
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("DK_Files/{0A1B2C3D}.jpg")));  // small, so many restores are quick
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("DK_Files/{11111111}.txt")));
+    const QString changed = QStringLiteral("DK_Files/{22222222}.txt");
+    Put(changed, PolishText(3000));
+    const std::map<QString, QByteArray> original = FolderDigests(data);
+    QStringList sound = EverythingUnder(data);
+    sound.removeOne(changed);
+    std::map<QString, QByteArray> others = original;
+    others.erase(changed);
+    const QByteArray whole = ReadFileBytes(Backup());
+    const qsizetype central = whole.lastIndexOf(changed.toUtf8());  // the central directory is last
+    ASSERT_GT(central, whole.indexOf(changed.toUtf8()));
+
+    int damaged = 0;
+    for (qsizetype at = central; at < central + changed.size(); ++at) {
+        // The lowest bit ("/" and "." become each other) and one more, a
+        // different one from byte to byte.
+        for (const int bit : {0, static_cast<int>((at - central) % 7) + 1}) {
+            SCOPED_TRACE(QStringLiteral("byte %1, bit %2").arg(at - central).arg(bit).toStdString());
+            QByteArray bytes = whole;
+            bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+            const QString zip = output + QStringLiteral("zmieniona.zip");
+            ASSERT_TRUE(WriteFileBytes(zip, bytes));
+            ASSERT_TRUE(QDir(target).removeRecursively() && QDir().mkpath(target));
+
+            const ArchiveOutcome outcome = ExtractZipArchive(zip, target, {});
+
+            if (outcome.status == Status::DuplicateEntry || outcome.status == Status::UnsafeEntry) {
+                ASSERT_TRUE(EverythingUnder(target).isEmpty());
+                continue;
+            }
+            ++damaged;
+            ASSERT_EQ(outcome.status, Status::Incomplete);
+            ASSERT_EQ(outcome.leftOut.size(), 1u);
+            EXPECT_NE(outcome.leftOut[0].path, changed);
+            EXPECT_EQ(outcome.leftOut[0].cause.reason, FailureReason::DamagedEntry);
+            EXPECT_TRUE(outcome.databaseRestored);
+            ASSERT_EQ(FolderDigests(target), others);
+            ASSERT_EQ(EverythingUnder(target), sound);  // no folder made for the changed name either
+        }
+    }
+    EXPECT_GE(damaged, 40);
+}
+
+TEST_F(ZipExtractor, NameChangedInTheCentralDirectoryIsNamedAsItReads) {
+    const QString zip = Backup();
+    QByteArray bytes = ReadFileBytes(zip);
+    const qsizetype central = bytes.lastIndexOf("DK_Files/{11111111}.txt");
+    bytes[central + 2] = ']';  // "_" with one bit changed
+    ASSERT_TRUE(WriteFileBytes(zip, bytes));
+
+    const ArchiveOutcome outcome = Extract(zip);
+
+    EXPECT_EQ(outcome.status, Status::Incomplete);
+    ASSERT_EQ(outcome.leftOut.size(), 1u);
+    EXPECT_EQ(outcome.leftOut[0].path, QStringLiteral("DK]Files/{11111111}.txt"));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/DK]Files")));
+}
+
+TEST_F(ZipExtractor, FolderEntryWhoseNameChangedInTheCentralDirectoryIsLeftOutNamed) {
+    const QString zip = output + QStringLiteral("zip.zip");
+    ASSERT_EQ(RunTool(QStringLiteral("zip"), {QStringLiteral("-qr"), zip, QStringLiteral(".")}, data).exitCode, 0);
+    QByteArray bytes = ReadFileBytes(zip);
+    // The folder entry's central record: its signature 46 bytes before the
+    // name, which is the whole name.
+    const QByteArray folder = "DK_Files/skany/";
+    qsizetype at = -1;
+    for (qsizetype found = bytes.indexOf(folder); found >= 46; found = bytes.indexOf(folder, found + 1))
+        if (bytes.mid(found - 46, 4) == "PK\x01\x02" && bytes[found - 46 + 28] == folder.size()) at = found;
+    ASSERT_GT(at, 0);
+    bytes[at + 13] = 'x';  // "y" with one bit changed
+    ASSERT_TRUE(WriteFileBytes(zip, bytes));
+
+    const ArchiveOutcome outcome = Extract(zip);
+
+    EXPECT_EQ(outcome.status, Status::Incomplete);
+    ASSERT_EQ(outcome.leftOut.size(), 1u);
+    EXPECT_EQ(outcome.leftOut[0].path, QStringLiteral("DK_Files/skanx"));
+    EXPECT_EQ(FolderDigests(target), FolderDigests(data));  // its file has a folder all the same
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/DK_Files/skanx")));
 }
 
 // A restore killed at any moment must not look complete: while any
@@ -335,6 +427,47 @@ TEST_F(ZipExtractor, NameWithoutTheUtf8FlagIsReadAsCp852UnlessItIsUtf8) {
                            QStringLiteral("DK_Files/Łódź.txt"), QStringLiteral("DK_Files/źdźbło.txt"),
                            QStringLiteral("baza_żółć.dkf")}));
     EXPECT_EQ(ReadFileBytes(target + QStringLiteral("/baza_żółć.dkf")), QByteArray("baza"));
+}
+
+TEST_F(ZipExtractor, NamesThatAreNotUtf8ComeBackAsTheSameBytes) {
+    // Copied from an older system: CP1250 names, of a file and of a folder.
+    Put(QStringLiteral("DK_Files/") + FileNameFromBytes("Umowa_\xb9\xe6.pdf"), RandomBytes(20000, 4));
+    const QString folder = QStringLiteral("DK_Files/") + FileNameFromBytes(
+                                                             "Pisma_\xb3\xf3"
+                                                             "dzkie");
+    ASSERT_EQ(::mkdir(FileNameBytes(data + folder).constData(), 0700), 0);
+    Put(folder + QStringLiteral("/list.txt"), "list");
+
+    ASSERT_EQ(Extract(Backup()).status, Status::Done);
+
+    EXPECT_EQ(FolderDigests(target), FolderDigests(data));
+    EXPECT_EQ(EverythingUnder(target), EverythingUnder(data));
+}
+
+// The same name bytes, no UTF-8, without the UTF-8 flag: an entry made on
+// Unix holds a name as the disk held it; one made on Windows holds it in the
+// OEM code page (here CP852 "Łódź").
+TEST_F(ZipExtractor, NameThatIsNotUtf8IsItsBytesWhenMadeOnUnixAndCp852WhenMadeOnWindows) {
+    const QByteArray name = QByteArray(
+        "DK_Files/\x9d\xa2"
+        "d\xab.txt");
+    struct Case {
+        int createSystem;
+        QString restored;
+    };
+    for (const Case& one : {Case{3, FileNameFromBytes(name)}, Case{0, QStringLiteral("DK_Files/Łódź.txt")}}) {
+        SCOPED_TRACE(one.createSystem);
+        const QString zip = output + QStringLiteral("nazwy.zip");
+        MakeCraftedZip(zip, {{{}, "plik", false, one.createSystem, name}, {QStringLiteral("archiwum.dkf"), "baza"}});
+        const QString folder = target + QString::number(one.createSystem);
+        ASSERT_TRUE(QDir().mkpath(folder));
+
+        ASSERT_EQ(ExtractZipArchive(zip, folder, {}).status, Status::Done);
+
+        EXPECT_EQ(EverythingUnder(folder),
+                  (QStringList{QStringLiteral("DK_Files"), one.restored, QStringLiteral("archiwum.dkf")}));
+        EXPECT_EQ(ReadFileBytes(folder + QLatin1Char('/') + one.restored), QByteArray("plik"));
+    }
 }
 
 // The process's time zone (TZ, POSIX rules) for as long as it lives.
@@ -413,6 +546,44 @@ TEST_F(ZipExtractor, FileThatIsNoArchiveOrIsCutShortIsRefused) {
     EXPECT_TRUE(EverythingUnder(target).isEmpty());
 }
 
+// Where the disk holding the archive fails to read: in the middle of an
+// entry's data, or in the central directory at its end.
+struct BadPlaceCase {
+    const char* label;
+    bool inTheDirectory;
+};
+
+void PrintTo(const BadPlaceCase& place, std::ostream* out) {
+    *out << place.label;
+}
+
+class ZipExtractorFailingDisk : public ZipExtractor, public ::testing::WithParamInterface<BadPlaceCase> {};
+
+TEST_P(ZipExtractorFailingDisk, ReadErrorOfTheArchiveStopsTheRestoreWithItsReason) {
+    if (!InPrivateMounts()) return RunThisTestWithFailingDisk();
+    const QString zip = Backup();
+    const QByteArray bytes = ReadFileBytes(zip);
+    const QByteArray photo = ReadFileBytes(data + QStringLiteral("DK_Files/{0A1B2C3D}.jpg"));
+    const qsizetype at =
+        GetParam().inTheDirectory ? bytes.size() - 200 : bytes.indexOf(photo.mid(photo.size() / 2, 32));
+    ASSERT_GE(at, 0);
+    FailingDisk disk(zip, at, 4096);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNotMounted().toStdString();
+
+    const ArchiveOutcome outcome = ExtractZipArchive(disk.FilePath(), target, Recording());
+
+    EXPECT_EQ(outcome.status, Status::ReadFailed);
+    EXPECT_EQ(outcome.path, disk.FilePath());
+    EXPECT_EQ(outcome.cause.reason, FailureReason::DiskError);
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/archiwum.dkf")));  // stopped before the database
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ZipExtractorFailingDisk,
+                         ::testing::Values(BadPlaceCase{"in_an_entry", false}, BadPlaceCase{"in_the_directory", true}),
+                         [](const ::testing::TestParamInfo<BadPlaceCase>& info) {
+                             return std::string(info.param.label);
+                         });
+
 TEST_F(ZipExtractor, CancelStopsTheRestore) {
     cancelAfterFirstReport = true;
     EXPECT_EQ(Extract(Backup()).status, Status::Cancelled);
@@ -473,6 +644,47 @@ TEST_F(ZipExtractor, ArchiveLargerThanTheFreeRoomIsRefusedBeforeAnythingIsWritte
     EXPECT_LE(outcome.bytesFree, static_cast<uint64_t>(kTinyDiskBytes));
     EXPECT_TRUE(EverythingUnder(target).isEmpty());
 }
+
+// Declared sizes whose sum, or one of them rounded up to whole blocks,
+// passes 2^64.
+struct HugeSizesCase {
+    const char* label;
+    std::vector<quint64> declared;  // of the bomb, then of other entries
+};
+
+void PrintTo(const HugeSizesCase& sizes, std::ostream* out) {
+    *out << sizes.label;
+}
+
+class ZipExtractorHugeSizes : public ZipExtractor, public ::testing::WithParamInterface<HugeSizesCase> {};
+
+TEST_P(ZipExtractorHugeSizes, ArchiveDeclaringSizesNear2To64IsRefusedBeforeAnythingIsWritten) {
+    if (!OnTinyDisk()) return RunThisTestOnTinyDisk();
+    target = TinyDiskFolder() + QStringLiteral("Dokarium");
+    ASSERT_TRUE(QDir().mkpath(target));
+    std::vector<CraftedEntry> entries;
+    for (size_t n = 0; n < GetParam().declared.size(); ++n) {
+        CraftedEntry entry{QStringLiteral("DK_Files/%1.bin").arg(n), n == 0 ? kBombContent : QByteArray("x")};
+        entry.declaredSize = GetParam().declared[n];
+        entries.push_back(entry);
+    }
+    entries.push_back({QStringLiteral("archiwum.dkf"), "baza"});
+    const QString zip = output + QStringLiteral("zip64.zip");
+    MakeCraftedZip(zip, entries);
+
+    const ArchiveOutcome outcome = Extract(zip);
+
+    EXPECT_EQ(outcome.status, Status::NotEnoughRoom);
+    EXPECT_EQ(outcome.bytesNeeded, UINT64_MAX);  // no sum past 2^64 wraps around
+    EXPECT_TRUE(EverythingUnder(target).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zip64, ZipExtractorHugeSizes,
+    ::testing::Values(HugeSizesCase{"rounded_up_past_2_to_64", {UINT64_MAX - 100}},
+                      HugeSizesCase{"adding_up_to_2_to_64", {quint64(1) << 63, quint64(1) << 63}},
+                      HugeSizesCase{"adding_up_past_2_to_64", {quint64(3) << 62, quint64(3) << 62, 12345}}),
+    [](const ::testing::TestParamInfo<HugeSizesCase>& info) { return std::string(info.param.label); });
 
 TEST_F(ZipExtractor, EntryUnpackingPastItsDeclaredSizeIsDamagedAndTheRestIsRestored) {
     if (!OnTinyDisk()) return RunThisTestOnTinyDisk();

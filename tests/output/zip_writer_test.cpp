@@ -3,6 +3,7 @@
 #include "output/archive_folder_fixture.h"
 #include "output/worker_threads.h"
 #include "output/zip_handles.h"
+#include "platform/file_name_bytes.h"
 #include "support/file_mode_rights.h"
 #include "support/tiny_disk.h"
 
@@ -152,11 +153,18 @@ std::map<QString, QByteArray> UnpackedDigests(const QString& zipPath, const QStr
 TEST_F(ZipWriter, AttachmentsThatCannotBeReadAreLeftOutNamedAndEveryOtherFileIsBackedUp) {
     const QByteArray files = QFile::encodeName(data + QStringLiteral("DK_Files/"));
     // A link to a file that was deleted, one to a file that is there, a file
-    // the user may not read, a named pipe.
+    // the user may not read, a folder the user may not read, a named pipe.
     ASSERT_EQ(::symlink("../usunięty.jpg", files + "{22222222}.jpg"), 0);
     ASSERT_EQ(::symlink("{11111111}.txt", files + "skrót.txt"), 0);
     Put(QStringLiteral("DK_Files/skany/zamknięty.pdf"), RandomBytes(5000, 9));
     ASSERT_EQ(::chmod(files + "skany/zamknięty.pdf", 0), 0);
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("DK_Files/zamknięta teczka")));
+    Put(QStringLiteral("DK_Files/zamknięta teczka/pismo.pdf"), RandomBytes(5000, 10));
+    ASSERT_EQ(::chmod(files + "zamknięta teczka", 0), 0);
+    struct Reopen {
+        QByteArray folder;
+        ~Reopen() { ::chmod(folder.constData(), 0700); }
+    } reopen{files + "zamknięta teczka"};
     ASSERT_EQ(::mkfifo(files + "kolejka", 0600), 0);
     const std::map<QString, QByteArray> original = FolderDigests(data);
     const FileModesBindRoot asAnyUser;
@@ -165,10 +173,11 @@ TEST_F(ZipWriter, AttachmentsThatCannotBeReadAreLeftOutNamedAndEveryOtherFileIsB
 
     ASSERT_EQ(outcome.status, Status::Incomplete);
     EXPECT_EQ(outcome.path, zipPath());
-    ASSERT_EQ(outcome.leftOut.size(), 3u);
+    ASSERT_EQ(outcome.leftOut.size(), 4u);
     const std::vector<std::pair<QString, FailureReason>> expected = {
         {QStringLiteral("DK_Files/kolejka"), FailureReason::NotARegularFile},
         {QStringLiteral("DK_Files/skany/zamknięty.pdf"), FailureReason::NoPermission},
+        {QStringLiteral("DK_Files/zamknięta teczka"), FailureReason::NoPermission},
         {QStringLiteral("DK_Files/{22222222}.jpg"), FailureReason::DanglingLink}};
     for (size_t n = 0; n < expected.size(); ++n) {
         EXPECT_EQ(outcome.leftOut[n].path, expected[n].first);
@@ -182,6 +191,7 @@ TEST_F(ZipWriter, AttachmentsThatCannotBeReadAreLeftOutNamedAndEveryOtherFileIsB
     EXPECT_EQ(ZipEntryNames(zipPath()), kept);
     std::map<QString, QByteArray> readable = original;
     readable.erase(QStringLiteral("DK_Files/skany/zamknięty.pdf"));
+    readable.erase(QStringLiteral("DK_Files/zamknięta teczka/pismo.pdf"));
     EXPECT_EQ(UnpackedDigests(zipPath(), root.path() + QStringLiteral("/unzip")), readable);
     // The link to a file that is there holds that file, as a file of its own.
     EXPECT_EQ(readable.at(QStringLiteral("DK_Files/skrót.txt")),
@@ -190,6 +200,40 @@ TEST_F(ZipWriter, AttachmentsThatCannotBeReadAreLeftOutNamedAndEveryOtherFileIsB
         EXPECT_TRUE(S_ISREG(entry.externalAttributes >> 16));
     EXPECT_EQ(EverythingUnder(output), QStringList{QStringLiteral("kopia.zip")});
     ExpectProgressToTheEnd();
+}
+
+// Attachments copied from an older system may have names in its code page
+// (here CP1250 "ąć"), which are no UTF-8.
+const QByteArray kCp1250Name = "Umowa_\xb9\xe6.pdf";
+
+TEST_F(ZipWriter, NameThatIsNotUtf8IsKeptAsItsBytesAndALinkToAFolderIsLeftOutNamed) {
+    const QString raw = QStringLiteral("DK_Files/") + FileNameFromBytes(kCp1250Name);
+    Put(raw, RandomBytes(20000, 4));
+    const QString folder = QStringLiteral("DK_Files/") + FileNameFromBytes(
+                                                             "Pisma_\xb3\xf3"
+                                                             "dzkie");  // "łódzkie"
+    ASSERT_EQ(::mkdir(FileNameBytes(data + folder).constData(), 0700), 0);
+    Put(folder + QStringLiteral("/list.txt"), "list");
+    ASSERT_EQ(::symlink("skany", QFile::encodeName(data + QStringLiteral("DK_Files/skany_skrót")).constData()), 0);
+    const std::map<QString, QByteArray> original = FolderDigests(data);
+    ASSERT_EQ(original.count(raw), 1u);
+
+    const ArchiveOutcome outcome = Write(zipPath());
+
+    ASSERT_EQ(outcome.status, Status::Incomplete);
+    ASSERT_EQ(outcome.leftOut.size(), 1u);
+    EXPECT_EQ(outcome.leftOut[0].path, QStringLiteral("DK_Files/skany_skrót"));
+    EXPECT_EQ(outcome.leftOut[0].cause.reason, FailureReason::IsAFolder);
+    const std::vector<ZipDirectoryEntry> entries = ReadZipDirectory(zipPath());
+    const auto stored = std::find_if(entries.begin(), entries.end(), [](const ZipDirectoryEntry& entry) {
+        return entry.rawName == "DK_Files/" + kCp1250Name;
+    });
+    ASSERT_NE(stored, entries.end());
+    EXPECT_EQ(stored->flagBits & 0x800, 0);  // not said to be UTF-8
+    EXPECT_EQ(stored->createSystem, 3);      // made on Unix, where names are bytes
+    const ToolRun test = RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), zipPath()});
+    EXPECT_EQ(test.exitCode, 0) << test.output.toStdString();
+    EXPECT_EQ(UnpackedDigests(zipPath(), root.path() + QStringLiteral("/unzip")), original);
 }
 
 TEST_F(ZipWriter, AttachmentGoneWhileTheArchiveIsWrittenIsLeftOutAndTheRestWritten) {

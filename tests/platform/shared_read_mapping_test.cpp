@@ -3,6 +3,7 @@
 #include "platform/dataset.h"
 #include "platform/sqlite_connection.h"
 #include "support/failing_disk.h"
+#include "support/private_mounts.h"
 #include "support/sqlite_file.h"
 
 #include <QFile>
@@ -168,9 +169,11 @@ TEST_F(SharedReadMappingTest, ACheckOfAFileCutShortUnderItFindsItDamaged) {
 // read fail the select and the check of every page as a disk error, and the
 // program goes on.
 TEST_F(SharedReadMappingTest, PagesOnABadSectorFailTheReadsAsADiskError) {
+    if (!InPrivateMounts()) return RunThisTestWithFailingDisk();
     CreateNumberedRowsFile(path_, 20000);
-    const FailingDisk disk(path_, QFileInfo(path_).size() / 2);
-    if (!disk.Ready()) GTEST_SKIP() << "no FUSE filesystem can be mounted here";
+    const qint64 size = QFileInfo(path_).size();
+    const FailingDisk disk(path_, size / 2, size - size / 2);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNotMounted().toStdString();
     SqliteConnection reader;
     ASSERT_TRUE(reader.OpenForReading(disk.FilePath()));
     try {

@@ -1,30 +1,59 @@
 #pragma once
 
-#include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
 
-// A disk that fails mid-read, for tests: a FUSE folder (tests/support/
-// failing_disk.py, run with /usr/bin/python3 and python3-fusepy) holding a
-// copy of a file whose every read that reaches a given offset fails with
-// EIO, as the bad sector of a real disk does — a plain read gets the error,
-// a page of the file mapped into memory a SIGBUS. Mounting needs root and
-// /dev/fuse; where it is not possible Ready() is false and the test skips.
+#include <atomic>
+#include <thread>
+
+// A disk with a bad place, for tests of what happens when a file cannot be
+// read in the middle: a FUSE filesystem, served by a thread of the test
+// program through /dev/fuse, holding one file whose bytes are those of
+// another file except in one range, where every read fails with EIO as at
+// a disk's bad sector (a read that begins before the range stops short at
+// it). The filesystem is mounted in the test's private mount namespace
+// (private_mounts.h), so it works as root and as a normal user alike; where
+// FUSE cannot be used the test is skipped.
+//
+//   TEST(Suite, Name) {
+//       if (!InPrivateMounts()) return RunThisTestWithFailingDisk();
+//       FailingDisk disk(file, badFrom, badLength);
+//       if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNotMounted();
+//       ... read disk.FilePath() ...
+//   }
+
+// In the parent: RunThisTestInPrivateMounts(), or skips the test when FUSE
+// cannot be used here.
+void RunThisTestWithFailingDisk();
+
 class FailingDisk {
 public:
-    // Serves the bytes of source as FilePath(); reads reaching badOffset fail.
-    FailingDisk(const QString& source, qint64 badOffset);
-    // Unmounts the folder and ends the server.
+    // Mounts the disk in a folder under PrivateMountFolder(); the file keeps
+    // its name. Fails the test when it cannot for another reason than that
+    // this system does not allow FUSE mounts there.
+    FailingDisk(const QString& file, qint64 badFrom, qint64 badLength);
     ~FailingDisk();
     FailingDisk(const FailingDisk&) = delete;
     FailingDisk& operator=(const FailingDisk&) = delete;
 
-    bool Ready() const { return Ready_; }
-    // The file on the failing disk.
-    QString FilePath() const;
+    // The file as the failing disk holds it.
+    QString FilePath() const { return FilePath_; }
+    bool Mounted() const { return Mounted_; }
+    // Why this system did not let the disk be mounted.
+    QString WhyNotMounted() const { return WhyNotMounted_; }
 
 private:
-    QTemporaryDir Folder;
-    QProcess Process;
-    bool Ready_ = false;
+    void Serve();
+
+    QString Folder_;
+    QString FilePath_;
+    QByteArray Name_;
+    int Fuse_ = -1;
+    int Backing_ = -1;
+    quint64 Size_ = 0;
+    quint64 BadFrom_ = 0;
+    quint64 BadTo_ = 0;
+    bool Mounted_ = false;
+    QString WhyNotMounted_;
+    std::atomic<bool> Stop_{false};
+    std::thread Server_;
 };

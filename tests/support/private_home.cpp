@@ -1,8 +1,11 @@
 #include "support/private_home.h"
 
+#include "platform/file_name_bytes.h"
+
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -27,18 +30,24 @@ QString PrivateHome::Path() const {
     return Folder.path() + QLatin1Char('/');
 }
 
+// Paths go to the system through FileNameBytes, so that tests may name
+// files whose names are not UTF-8.
+
 int FileMode(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return -1;
+    if (::stat(FileNameBytes(path).constData(), &info) != 0) return -1;
     return static_cast<int>(info.st_mode & 07777);
 }
 
 QByteArray ReadFileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QFile file;
+    const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    return fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) ? file.readAll() : QByteArray();
 }
 
 bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    QFile file;
+    const int fd = ::open(FileNameBytes(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return fd >= 0 && file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
+           file.write(bytes) == bytes.size();
 }

@@ -3,10 +3,10 @@
 #include <QString>
 
 // A disk that fills up, for tests of what happens then. The test's body
-// runs in a child process of the test program placed in a private user and
-// mount namespace (`unshare -rm`), where a folder is a tmpfs of a few
-// hundred KiB; nothing outside the child sees it. Where such namespaces are
-// not allowed the test is skipped.
+// runs in a child process of the test program with mounts of its own
+// (private_mounts.h), where a folder is a tmpfs of a few hundred KiB;
+// nothing outside the child sees it. Where that cannot be the test is
+// skipped.
 //
 //   TEST(Suite, Name) {
 //       if (!OnTinyDisk()) return RunThisTestOnTinyDisk();

@@ -2,13 +2,18 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+
+#include "platform/file_name_bytes.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -34,15 +39,18 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as archive:
         mode = 0o120777 if entry['link'] else 0o100644
         info.external_attr = mode << 16
         archive.writestr(info, base64.b64decode(entry['content']))
+        # A size beyond 32 bits goes into the central directory's ZIP64 record.
+        if int(entry['declared']) > zipfile.ZIP64_LIMIT:
+            archive.infolist()[-1].file_size = int(entry['declared'])
 # Sizes that lie: the entry's size in both its headers replaced.
-if any(entry['declared'] >= 0 for entry in entries):
+if any(0 <= int(entry['declared']) <= zipfile.ZIP64_LIMIT for entry in entries):
     with zipfile.ZipFile(sys.argv[1]) as archive:
         infos, at = archive.infolist(), archive.start_dir
     data = bytearray(open(sys.argv[1], 'rb').read())
     for entry, info in zip(entries, infos):
-        if entry['declared'] >= 0:
-            struct.pack_into('<I', data, at + 24, entry['declared'])
-            struct.pack_into('<I', data, info.header_offset + 22, entry['declared'])
+        if 0 <= int(entry['declared']) <= zipfile.ZIP64_LIMIT:
+            struct.pack_into('<I', data, at + 24, int(entry['declared']))
+            struct.pack_into('<I', data, info.header_offset + 22, int(entry['declared']))
         name, extra, comment = struct.unpack('<HHH', data[at + 28:at + 34])
         at += 46 + name + extra + comment
     open(sys.argv[1], 'wb').write(data)
@@ -50,7 +58,7 @@ if any(entry['declared'] >= 0 for entry in entries):
 
 // Prints the central directory as JSON.
 constexpr const char* kDirectoryScript = R"(
-import json, struct, sys, zipfile
+import base64, json, struct, sys, zipfile
 def extra_ids(extra):
     ids, at = [], 0
     while at + 4 <= len(extra):
@@ -58,10 +66,26 @@ def extra_ids(extra):
         ids.append(field)
         at += 4 + size
     return ids
+def raw_name(info):
+    return base64.b64encode(info.orig_filename.encode('utf-8' if info.flag_bits & 0x800 else 'cp437')).decode()
 with zipfile.ZipFile(sys.argv[1]) as archive:
-    print(json.dumps([{'name': i.filename, 'flags': i.flag_bits, 'method': i.compress_type,
+    print(json.dumps([{'name': i.filename, 'raw': raw_name(i), 'flags': i.flag_bits, 'method': i.compress_type,
                        'system': i.create_system, 'attributes': i.external_attr, 'size': i.file_size,
                        'extra': extra_ids(i.extra)} for i in archive.infolist()]))
+)";
+
+// Flips the bits of one byte in the middle of an entry's stored data.
+constexpr const char* kDamageScript = R"(
+import base64, struct, sys, zipfile
+def raw_name(info):
+    return info.orig_filename.encode('utf-8' if info.flag_bits & 0x800 else 'cp437')
+with zipfile.ZipFile(sys.argv[1]) as archive:
+    info = next(i for i in archive.infolist() if raw_name(i) == base64.b64decode(sys.argv[2]))
+data = bytearray(open(sys.argv[1], 'rb').read())
+at = info.header_offset
+name, extra = struct.unpack('<HH', data[at + 26:at + 30])
+data[at + 30 + name + extra + info.compress_size // 2] ^= 0x55
+open(sys.argv[1], 'wb').write(data)
 )";
 
 // Runs a Python script with the arguments, feeding it input; its output.
@@ -85,6 +109,7 @@ std::vector<ZipDirectoryEntry> ReadZipDirectory(const QString& zipPath) {
         const QJsonObject item = value.toObject();
         ZipDirectoryEntry entry;
         entry.name = item[QStringLiteral("name")].toString();
+        entry.rawName = QByteArray::fromBase64(item[QStringLiteral("raw")].toString().toLatin1());
         entry.flagBits = item[QStringLiteral("flags")].toInt();
         entry.compressType = item[QStringLiteral("method")].toInt();
         entry.createSystem = item[QStringLiteral("system")].toInt();
@@ -122,37 +147,66 @@ void MakeCraftedZip(const QString& zipPath, const std::vector<CraftedEntry>& ent
                                 {QStringLiteral("link"), entry.symbolicLink},
                                 {QStringLiteral("raw"), QString::fromLatin1(entry.rawName.toBase64())},
                                 {QStringLiteral("system"), entry.createSystem},
-                                {QStringLiteral("declared"), entry.declaredSize}});
+                                {QStringLiteral("declared"),
+                                 entry.declaredSize ? QString::number(*entry.declaredSize) : QStringLiteral("-1")}});
     runPython(kCraftScript, {zipPath}, QJsonDocument(list).toJson());
 }
 
+void DamageEntryData(const QString& zipPath, const QString& entryName) {
+    runPython(kDamageScript, {zipPath, QString::fromLatin1(FileNameBytes(entryName).toBase64())});
+}
+
 QByteArray Sha256OfFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(&file);
     return hash.result().toHex();
 }
 
-std::map<QString, QByteArray> FolderDigests(const QString& folder) {
-    std::map<QString, QByteArray> digests;
-    const QDir base(folder);
-    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        digests[base.relativeFilePath(path)] = Sha256OfFile(path);
+namespace {
+
+// Everything under the folder, recursively (links not followed), relative,
+// as the disk names it, each marked when it is a file (or a link to one):
+// Qt's own listing skips names that are not UTF-8, kept here as
+// FileNameFromBytes keeps them.
+void listUnder(const QByteArray& folder, const QString& relative, std::vector<std::pair<QString, bool>>& found) {
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        const QByteArray path = folder + '/' + name;
+        const QString entryRelative =
+            (relative.isEmpty() ? QString() : relative + QLatin1Char('/')) + FileNameFromBytes(name);
+        struct stat link {};
+        struct stat target {};
+        const bool isFolder = ::lstat(path.constData(), &link) == 0 && S_ISDIR(link.st_mode);
+        found.push_back({entryRelative, ::stat(path.constData(), &target) == 0 && S_ISREG(target.st_mode)});
+        if (isFolder) listUnder(path, entryRelative, found);
     }
+    ::closedir(dir);
+}
+
+}  // namespace
+
+std::map<QString, QByteArray> FolderDigests(const QString& folder) {
+    std::vector<std::pair<QString, bool>> found;
+    listUnder(FileNameBytes(folder), {}, found);
+    std::map<QString, QByteArray> digests;
+    for (const auto& [path, isFile] : found)
+        if (isFile) digests[path] = Sha256OfFile(folder + QLatin1Char('/') + path);
     return digests;
 }
 
 QStringList EverythingUnder(const QString& folder) {
-    QStringList found;
-    const QDir base(folder);
-    QDirIterator all(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                     QDirIterator::Subdirectories);
-    while (all.hasNext()) found << base.relativeFilePath(all.next());
-    found.sort();
-    return found;
+    std::vector<std::pair<QString, bool>> found;
+    listUnder(FileNameBytes(folder), {}, found);
+    QStringList names;
+    for (const auto& [path, isFile] : found) names << path;
+    names.sort();
+    return names;
 }
 
 QByteArray RandomBytes(int size, quint32 seed) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 // Standard tools and file checks for tests of ZIP archives: archives are
@@ -26,6 +27,7 @@ QStringList ZipEntryNames(const QString& zipPath);
 // What the central directory says of one entry, as Python's zipfile reads it.
 struct ZipDirectoryEntry {
     QString name;
+    QByteArray rawName;    // as stored
     int flagBits = 0;      // general purpose bit flag
     int compressType = 0;  // 0 stored, 8 deflated
     int createSystem = 0;  // 3 Unix
@@ -42,7 +44,9 @@ struct CraftedEntry {
     bool symbolicLink = false;  // content is then the link's target
     int createSystem = 3;       // the "version made by" system: 3 Unix, 0 MS-DOS and Windows
     QByteArray rawName{};       // when set: the name's bytes, stored without the UTF-8 flag (name unused)
-    qint64 declaredSize = -1;   // when set: the size both headers claim instead of the content's
+    // When set: the size claimed instead of the content's, by both headers;
+    // one of 2 GiB or more only by the central directory's ZIP64 record.
+    std::optional<quint64> declaredSize{};
 };
 
 // Writes an archive holding exactly these entries, names as given (UTF-8,
@@ -51,14 +55,23 @@ struct CraftedEntry {
 // 10:30:00 in DOS time, no extended timestamps). Fails the test on error.
 void MakeCraftedZip(const QString& zipPath, const std::vector<CraftedEntry>& entries);
 
+// Damages the entry's data in the archive: one byte in the middle of what
+// its local header is followed by is changed, so that it no longer unpacks
+// or fails its CRC.
+void DamageEntryData(const QString& zipPath, const QString& entryName);
+
+// Paths of files may hold names that are not UTF-8, as
+// platform/file_name_bytes.h keeps them.
+
 // SHA-256 of the file's bytes (empty when it cannot be read).
 QByteArray Sha256OfFile(const QString& path);
 
-// Every file under folder (recursively, hidden ones too) with its SHA-256,
-// by path relative to folder.
+// Every file under folder (recursively, hidden ones too, links to files
+// too) with its SHA-256, by path relative to folder.
 std::map<QString, QByteArray> FolderDigests(const QString& folder);
 
-// Every file and folder under folder, relative, sorted (hidden ones too).
+// Everything under folder (files, folders, links; recursively, hidden ones
+// too), relative, sorted.
 QStringList EverythingUnder(const QString& folder);
 
 // Random bytes (incompressible) and Polish text (compressible), both the

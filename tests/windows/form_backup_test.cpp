@@ -3,10 +3,14 @@
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
 #include "data/program_settings.h"
+#include "platform/file_name_bytes.h"
+#include "platform/folder_tree.h"
+#include "support/failing_disk.h"
 #include "support/file_mode_rights.h"
 #include "support/gui/archive_program_fixture.h"
 #include "support/gui/window_keys.h"
 #include "support/private_home.h"
+#include "support/private_mounts.h"
 #include "support/sqlite_file.h"
 #include "support/tiny_disk.h"
 #include "support/zip_test_tools.h"
@@ -48,6 +52,12 @@ protected:
         ASSERT_TRUE(QDir().mkpath(Folders + QStringLiteral("kopie")));
         ASSERT_TRUE(QDir().mkpath(Folders + QStringLiteral("odtworzone")));
         gBackupFolder = Folders + QStringLiteral("kopie/");
+    }
+
+    // Names that are not UTF-8 too (QTemporaryDir's removal leaves them).
+    void TearDown() override {
+        ArchiveProgramFixture::TearDown();
+        RemoveFolderTree(Root.path());
     }
 
     // Shows the dialog in a mode and lets the handler act on it.
@@ -213,6 +223,63 @@ TEST_F(FormBackupTest, AttachmentsThatCannotBeReadAreLeftOutOfAKeptBackupAndName
                                                QStringLiteral("archiwum.dkf")}));
 }
 
+// Copied from an older system: a name in CP1250 ("ąć"), no UTF-8.
+const QByteArray kCp1250Name = "Umowa_\xb9\xe6.pdf";
+
+TEST_F(FormBackupTest, NameThatIsNotUtf8IsBackedUpAndRestoredAndALinkToAFolderIsNamed) {
+    const QString raw = QStringLiteral("DK_Files/") + FileNameFromBytes(kCp1250Name);
+    ASSERT_TRUE(WriteFileBytes(FilesFolder + FileNameFromBytes(kCp1250Name), RandomBytes(50000, 8)));
+    ASSERT_TRUE(QDir().mkpath(Root.path() + QStringLiteral("/skany")));
+    ASSERT_EQ(::symlink(QFile::encodeName(Root.path() + QStringLiteral("/skany")).constData(),
+                        QFile::encodeName(FilesFolder + QStringLiteral("Skany")).constData()),
+              0);
+
+    const QString zip = MakeBackup();
+
+    EXPECT_EQ(Scripted->Messages(), QStringList{QStringLiteral("Kopia została utworzona, ale jest niepełna.\n\n"
+                                                               "Nie ma w niej plików, których nie udało się odczytać:\n"
+                                                               "DK_Files/Skany (to jest folder, a nie plik)")});
+    const QString target = Folders + QStringLiteral("odtworzone/Dokarium");
+    Restore(zip, Folders + QStringLiteral("odtworzone"));
+    EXPECT_EQ(Scripted->Messages().last(), RestoredMessage(target));
+    EXPECT_EQ(Sha256OfFile(target + QLatin1Char('/') + raw),
+              Sha256OfFile(FilesFolder + FileNameFromBytes(kCp1250Name)));
+}
+
+TEST_F(FormBackupTest, NameThatIsNotUtf8IsShownReadablyWhenItsFileIsNotRestored) {
+    ASSERT_TRUE(WriteFileBytes(FilesFolder + FileNameFromBytes(kCp1250Name), RandomBytes(50000, 8)));
+    const QString zip = MakeBackup();
+    DamageEntryData(zip, QStringLiteral("DK_Files/") + FileNameFromBytes(kCp1250Name));
+
+    Restore(zip, Folders + QStringLiteral("odtworzone"));
+
+    EXPECT_TRUE(Scripted->Messages().last().contains(
+        QStringLiteral("\nDK_Files/Umowa_\uFFFD\uFFFD.pdf (plik w archiwum jest uszkodzony)\n")))
+        << Scripted->Messages().last().toStdString();
+}
+
+TEST_F(FormBackupTest, RestoreThatFailsLeavesNothingNotEvenNamesThatAreNotUtf8) {
+    if (!InPrivateMounts()) return RunThisTestWithFailingDisk();
+    ASSERT_TRUE(WriteFileBytes(FilesFolder + FileNameFromBytes(kCp1250Name), RandomBytes(50000, 8)));
+    // A database larger than the archive's last 64 KiB, which are read
+    // before anything is restored.
+    ExecuteInFile(DatabasePath, "create table zapas (dane blob); insert into zapas values (randomblob(300000));");
+    const QString zip = MakeBackup();
+    // The database is restored last: everything else is in place when its
+    // read fails.
+    const qsizetype database = ReadFileBytes(zip).indexOf("archiwum.dkf");  // in its local header, before its data
+    ASSERT_GT(database, 0);
+    FailingDisk disk(zip, database + 100, 1);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNotMounted().toStdString();
+    const QString folder = Folders + QStringLiteral("odtworzone");
+
+    Restore(disk.FilePath(), folder);
+
+    EXPECT_TRUE(Scripted->Messages().last().startsWith(QStringLiteral("Nie udało się odtworzyć danych z kopii!")))
+        << Scripted->Messages().last().toStdString();
+    EXPECT_TRUE(EverythingUnder(folder).isEmpty()) << EverythingUnder(folder).join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(FormBackupTest, StopEndsTheBackupWithoutAZipAndWithTheDatabaseBack) {
     Run(true, [&](Form& form) {
         form.ButtonTworzKopie->click();
@@ -336,6 +403,40 @@ TEST_F(FormBackupTest, DamagedAttachmentIsLeftOutAndNamedAndEverySoundFileIsRest
     for (const auto& [name, digest] : restored) EXPECT_EQ(digest, original.at(name)) << name.toStdString();
 }
 
+TEST_F(FormBackupTest, DamagedDatabaseIsNamedAndTheRestoreSaysItCouldNotBeRestored) {
+    const QString zip = MakeBackup();
+    DamageEntryData(zip, QStringLiteral("archiwum.dkf"));
+    const QString target = Folders + QStringLiteral("odtworzone/Dokarium");
+
+    Restore(zip, Folders + QStringLiteral("odtworzone"));
+
+    EXPECT_EQ(Scripted->Messages().last(), QStringLiteral("Dane zostały odtworzone tylko częściowo do folderu:\n\n") +
+                                               target +
+                                               QStringLiteral("\n\nNie udało się odtworzyć plików:\n"
+                                                              "archiwum.dkf (plik w archiwum jest uszkodzony)\n\n"
+                                                              "Nie udało się odtworzyć bazy danych."));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/archiwum.dkf")));
+    EXPECT_EQ(FolderDigests(target).size(), 3u);
+}
+
+TEST_F(FormBackupTest, ArchiveThatCannotBeReadIsReportedWithItsReasonAndLeavesNothing) {
+    if (!InPrivateMounts()) return RunThisTestWithFailingDisk();
+    const QString zip = MakeBackup();
+    const qsizetype at =
+        ReadFileBytes(zip).indexOf(ReadFileBytes(FilesFolder + QStringLiteral("{A}.jpg")).mid(1500000, 32));
+    ASSERT_GE(at, 0);
+    FailingDisk disk(zip, at, 4096);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNotMounted().toStdString();
+    const QString folder = Folders + QStringLiteral("odtworzone");
+
+    Restore(disk.FilePath(), folder);
+
+    EXPECT_EQ(Scripted->Messages().last(),
+              QStringLiteral("Nie udało się odtworzyć danych z kopii!\n\nNie można odczytać pliku:\n") +
+                  disk.FilePath() + QStringLiteral("\n(błąd odczytu lub zapisu na dysku)"));
+    EXPECT_TRUE(EverythingUnder(folder).isEmpty());
+}
+
 TEST_F(FormBackupTest, ArchiveLargerThanTheFreeRoomIsRefusedWithTheSizesAndLeavesNothing) {
     if (!OnTinyDisk()) return RunThisTestOnTinyDisk();
     const QString zip = Folders + QStringLiteral("bomba.zip");
@@ -350,6 +451,25 @@ TEST_F(FormBackupTest, ArchiveLargerThanTheFreeRoomIsRefusedWithTheSizesAndLeave
                                    TinyDiskFolder() + QStringLiteral("Dokarium\nPotrzeba 8,0 MB, a wolne jest ")))
         << message.toStdString();
     EXPECT_TRUE(EverythingUnder(TinyDiskFolder()).isEmpty());
+}
+
+TEST_F(FormBackupTest, ArchiveDeclaringSizesPast2To64IsRefusedWithTheLargestSize) {
+    const QString zip = Folders + QStringLiteral("zip64.zip");
+    std::vector<CraftedEntry> entries = {{QStringLiteral("DK_Files/a.bin"), "a"},
+                                         {QStringLiteral("DK_Files/b.bin"), "b"},
+                                         {QStringLiteral("archiwum.dkf"), "baza"}};
+    entries[0].declaredSize = entries[1].declaredSize = quint64(1) << 63;
+    MakeCraftedZip(zip, entries);
+    const QString folder = Folders + QStringLiteral("odtworzone");
+
+    Restore(zip, folder);
+
+    const QString message = Scripted->Messages().last();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Nie udało się odtworzyć danych z kopii!\n\n"
+                                                  "Na dysku jest za mało miejsca na odtworzone dane:\n") +
+                                   folder + QStringLiteral("/Dokarium\nPotrzeba 8,0 EB, a wolne jest ")))
+        << message.toStdString();
+    EXPECT_TRUE(EverythingUnder(folder).isEmpty());
 }
 
 TEST_F(FormBackupTest, ArchiveReachingOutsideItsFolderIsRefusedNamingTheEntry) {
