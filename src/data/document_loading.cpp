@@ -15,6 +15,7 @@
 #include "data/document_reader.h"
 #include "lang/lang_admin.h"
 #include "platform/database_error.h"
+#include "platform/dates.h"
 #include "platform/parallel_tasks.h"
 #include "platform/sorted_string_list.h"
 
@@ -182,7 +183,7 @@ bool TBazaDM::LoadDocuments(bool reload) {
         documents.Clear();
     }
 
-    const QDate today = QDate::currentDate();
+    const QDate today = Today();
     const bool listsFromRows =
         reload && !BuildDocumentQuery(documents.Filter, today).narrowed && RowsOrderAsDistinctSelects(*this);
     const bool listsReader = reload && !listsFromRows;

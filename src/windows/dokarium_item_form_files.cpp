@@ -9,11 +9,11 @@
 #include "data/file_helpers.h"
 #include "lang/lang_admin.h"
 #include "output/image_drawing.h"
+#include "platform/dates.h"
 #include "windows/attached_file_opener.h"
 #include "windows/form_plik_info.h"
 #include "windows/handler_guard.h"
 
-#include <QDate>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -138,7 +138,7 @@ void TDokariumItemForm::AdvListViewDokumentySelectItem(bool selected) {
 void TDokariumItemForm::SpeedButtonDokDodajClick() {
     const QStringList paths = ui().GetOpenFileNames(OpenDialog1);
     if (!paths.isEmpty()) {
-        const QString today = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+        const QString today = ShortDateText(Today());
         FailedCopies failed;
         const int before = Files.Count();
         for (const QString& path : paths) {

@@ -2,6 +2,7 @@
 
 #include "data/document.h"
 #include "data/program_settings.h"
+#include "support/fixed_today.h"
 #include "support/gui/archive_program_fixture.h"
 #include "support/stand_in_opener.h"
 #include "windows/controls/labelled_edit.h"
@@ -78,7 +79,8 @@ protected:
 TEST_F(EditorFilesTest, FilesAreAddedEditedAndRemoved) {
     _DA_Item document;
     document.Files.Add(StoredFile("{0}.pdf", "stary"));
-    const QString today = QDate::currentDate().toString("dd-MM-yyyy");
+    const FixedToday fixed(QDate(2030, 12, 31));
+    const QString today = QStringLiteral("31-12-2030");
     Scripted->files.push_back({SourceFile("umowa.pdf"), SourceFile("notatka.txt")});
     Scripted->answers = {2, 1, 2};  // keep, remove, then no saving on close
     Edit(document, [&](Form& form) {
