@@ -10,8 +10,8 @@
 #include "output/backup_contents.h"
 #include "output/zip_extractor.h"
 #include "output/zip_writer.h"
-#include "platform/allocator_options.h"
 #include "support/archive_generator.h"
+#include "support/benchmark_program.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -31,9 +31,9 @@
 
 namespace {
 
-constexpr int kPhotos = 900;
-constexpr int kScans = 500;
-constexpr int kTexts = 600;
+const int kPhotos = Sized(900, 9);
+const int kScans = Sized(500, 5);
+const int kTexts = Sized(600, 6);
 
 // A photo-like picture: smooth colour fields under fine noise, as a camera
 // gives, so its JPEG is as incompressible as a real one.
@@ -225,19 +225,15 @@ void BM_RestoreBesideUnzip(benchmark::State& state) {
     setRatioCounters(state, tool, engine, static_cast<int>(state.iterations()));
 }
 
-BENCHMARK(BM_BackupBesideZip)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RestoreBesideUnzip)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackupBesideZip)->Iterations(Repeats(3))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreBesideUnzip)->Iterations(Repeats(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    SetUpAllocator();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchmarkProgram program;
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!program.Start(argc, argv)) return 1;
     TheFixture();  // generated before any timing starts
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return program.Run();
 }

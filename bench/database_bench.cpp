@@ -2,9 +2,9 @@
 // LIKE on the same rows; and opening an archive-sized file (with its quick
 // integrity check) beside a bare sqlite3_open and schema read.
 
-#include "platform/allocator_options.h"
 #include "platform/dataset.h"
 #include "platform/sqlite_connection.h"
+#include "support/benchmark_program.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kDocuments = 100000;
+const int kDocuments = Sized(100000, 1000);
 
 // A file with DOK_ITEMS rows of realistic size: names of a few Polish words,
 // attachment lists of GUID names, remarks.
@@ -138,9 +138,8 @@ BENCHMARK(BM_OpenChecked)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    SetUpAllocator();
+    BenchmarkProgram program;
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    if (!program.Start(argc, argv)) return 1;
+    return program.Run();
 }

@@ -7,10 +7,10 @@
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
 #include "data/document_query.h"
-#include "platform/allocator_options.h"
 #include "platform/sqlite_connection.h"
 #include "platform/unicode_like.h"
 #include "support/archive_generator.h"
+#include "support/benchmark_program.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -144,7 +144,7 @@ const Filter kTwoWords{1, QString(), QStringLiteral("umowa 2016")};
 }  // namespace
 
 int main(int argc, char** argv) {
-    SetUpAllocator();
+    BenchmarkProgram program;
     QCoreApplication app(argc, argv);
     const struct {
         const char* name;
@@ -162,10 +162,9 @@ int main(int argc, char** argv) {
                                      c.reload)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
-            ->MinWarmUpTime(1)
-            ->MinTime(3);
+            ->MinWarmUpTime(WarmUpSeconds(1))
+            ->MinTime(MinSeconds(3));
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    if (!program.Start(argc, argv)) return 1;
+    return program.Run();
 }

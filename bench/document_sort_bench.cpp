@@ -11,8 +11,8 @@
 
 #include "data/archive_model.h"
 #include "data/document_sort.h"
-#include "platform/allocator_options.h"
 #include "platform/sorted_string_list.h"
+#include "support/benchmark_program.h"
 #include "support/generated_archive.h"
 #include "support/heap_bytes.h"
 
@@ -100,7 +100,7 @@ BENCHMARK(BM_FirstSortAfterReload)
     ->DenseRange(1, 4)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->MinTime(2)
+    ->MinTime(MinSeconds(2))
     ->ArgNames({"key"});
 
 // Part of the sort: making the keys alone.
@@ -199,7 +199,7 @@ const QStringList& DistinctTexts() {
     static const QStringList texts = [] {
         _DA_Baza model;
         GeneratedArchiveSize size;
-        size.documents = 30000;
+        size.documents = Sized(30000, 300);
         GenerateDictionaries(model, size);
         QSet<QString> seen;
         QStringList distinct;
@@ -252,7 +252,7 @@ void BM_SortedListOfDistinctTexts(benchmark::State& state) {
     state.counters["qcollator_ms"] = referenceMs / static_cast<double>(state.iterations());
     state.counters["ratio"] = listMs / referenceMs;
 }
-BENCHMARK(BM_SortedListOfDistinctTexts)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+BENCHMARK(BM_SortedListOfDistinctTexts)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(MinSeconds(2));
 
 void BM_SortPersons(benchmark::State& state) {
     _DA_Baza model;
@@ -295,16 +295,19 @@ void BM_SortPersons(benchmark::State& state) {
     state.counters["qcollator_ms"] = referenceMs / static_cast<double>(state.iterations());
     state.counters["ratio"] = sortMs / referenceMs;
 }
-BENCHMARK(BM_SortPersons)->Arg(2000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseManualTime()->ArgNames({"persons"});
+BENCHMARK(BM_SortPersons)
+    ->Arg(Sized(2000, 100))
+    ->Arg(Sized(50000, 200))
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->ArgNames({"persons"});
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    SetUpAllocator();
+    BenchmarkProgram program;
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QStringLiteral("pl_PL")));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (!program.Start(argc, argv)) return 1;
+    return program.Run();
 }

@@ -5,12 +5,12 @@
 
 #include "data/archive_model.h"
 #include "data/doc_files.h"
-#include "platform/allocator_options.h"
-#include "windows/form_image_tools.h"
 #include "output/image_drawing.h"
 #include "output/pixel_math.h"
 #include "output/thumbnail_geometry.h"
+#include "support/benchmark_program.h"
 #include "windows/controls/paint_box.h"
+#include "windows/form_image_tools.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr int kPhotoCount = 50;
-constexpr int kPhotoWidth = 4000;
-constexpr int kPhotoHeight = 3000;
+const int kPhotoCount = Sized(50, 2);
+const int kPhotoWidth = Sized(4000, 400);
+const int kPhotoHeight = Sized(3000, 300);
 
 // A photo-like picture: smooth colour gradients with a little grain, so that
 // the JPEG holds both flat areas and detail.
@@ -170,13 +170,9 @@ BENCHMARK(BM_DrawPreviewUnchanged)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    SetUpAllocator();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchmarkProgram program;
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!program.Start(argc, argv)) return 1;
     PhotoList();  // the photos are written before any timing starts
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return program.Run();
 }

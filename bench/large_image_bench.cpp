@@ -14,7 +14,7 @@
 #include "output/image_conversion.h"
 #include "output/image_pdf_export.h"
 #include "output/pnm_file.h"
-#include "platform/allocator_options.h"
+#include "support/benchmark_program.h"
 #include "support/image_bench_folder.h"
 
 #include <QDir>
@@ -36,10 +36,10 @@
 
 namespace {
 
-constexpr int kPhotoCount = 10;
-constexpr int kPhotoWidth = 8064;
-constexpr int kPhotoHeight = 6048;
-const QSize kA4At600(4960, 7015);
+const int kPhotoCount = Sized(10, 1);
+const int kPhotoWidth = Sized(8064, 806);
+const int kPhotoHeight = Sized(6048, 605);
+const QSize kA4At600 = Sized(QSize(4960, 7015), QSize(496, 702));
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -207,21 +207,17 @@ void BM_ScanPageToJpeg(benchmark::State& state) {
 }
 
 // Each reference first, so that the program's work can report its ratio.
-BENCHMARK(BM_ScanReferenceCjpeg)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ScanPageToJpeg)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_PhotosReferenceScaledJpegAndImg2pdf)->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK(BM_PhotosExportImagesToPdf)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_ScanReferenceCjpeg)->Unit(benchmark::kMillisecond)->Iterations(Repeats(10));
+BENCHMARK(BM_ScanPageToJpeg)->Unit(benchmark::kMillisecond)->Iterations(Repeats(10));
+BENCHMARK(BM_PhotosReferenceScaledJpegAndImg2pdf)->Unit(benchmark::kSecond)->Iterations(Repeats(2));
+BENCHMARK(BM_PhotosExportImagesToPdf)->Unit(benchmark::kSecond)->Iterations(Repeats(2));
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    SetUpAllocator();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchmarkProgram program;
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!program.Start(argc, argv)) return 1;
     TheFixtures();  // made before anything is measured
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return program.Run();
 }

@@ -7,13 +7,12 @@
 
 #include "data/archive_model.h"
 #include "data/baza_dm.h"
-#include "platform/allocator_options.h"
 #include "platform/ui.h"
 #include "support/archive_generator.h"
+#include "support/benchmark_program.h"
 #include "windows/dokarium_application.h"
 #include "windows/form_main_form.h"
 #include "windows/program_bootstrap.h"
-#include "windows/qt_ui.h"
 
 #include <QEvent>
 #include <QFile>
@@ -169,7 +168,7 @@ void BM_Open(benchmark::State& state) {
         });
     state.SetLabel(again ? "the open archive again" : "another archive");
 }
-BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Repeats(5));
 
 // A filter change between "Wysoki" and "Normalny" (about a third of the
 // archive each) in the tree, beside the data layer's reload and sort for the
@@ -192,7 +191,7 @@ void BM_FilterChange(benchmark::State& state) {
             Archive::Paint();
         });
 }
-BENCHMARK(BM_FilterChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_FilterChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Repeats(10));
 
 // A click on the "Nazwa" header over all documents (toggling the direction),
 // beside the sort alone.
@@ -212,19 +211,16 @@ void BM_ColumnClick(benchmark::State& state) {
             Archive::Paint();
         });
 }
-BENCHMARK(BM_ColumnClick)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_ColumnClick)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Repeats(10));
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    SetUpAllocator();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchmarkProgram program;
     DokariumApplication app(argc, argv);
-    SetUi(std::make_unique<QtUi>());
+    if (!program.Start(argc, argv)) return 1;
     CreateProgramInstances();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = program.Run();
     DestroyProgramInstances();
-    return 0;
+    return result;
 }

@@ -8,7 +8,7 @@
 #include "data/program_settings.h"
 #include "output/image_conversion.h"
 #include "output/image_pdf_export.h"
-#include "platform/allocator_options.h"
+#include "support/benchmark_program.h"
 #include "support/image_bench_folder.h"
 
 #include <QDir>
@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr int kScanCount = 20;
-constexpr int kScanWidth = 3000;
-constexpr int kScanHeight = 4000;
+const int kScanCount = Sized(20, 2);
+const int kScanWidth = Sized(3000, 300);
+const int kScanHeight = Sized(4000, 400);
 
 // A scan-like page: off-white paper with grain and dark lines of "text".
 QImage MakeScan(int seed) {
@@ -114,17 +114,14 @@ void BM_ExportImagesToPdf(benchmark::State& state) {
 }
 
 // The reference first, so that the export can report its ratios.
-BENCHMARK(BM_ReferenceScaledJpegAndImg2pdf)->Unit(benchmark::kSecond)->Iterations(3);
-BENCHMARK(BM_ExportImagesToPdf)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_ReferenceScaledJpegAndImg2pdf)->Unit(benchmark::kSecond)->Iterations(Repeats(3));
+BENCHMARK(BM_ExportImagesToPdf)->Unit(benchmark::kSecond)->Iterations(Repeats(3));
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    SetUpAllocator();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchmarkProgram program;
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (!program.Start(argc, argv)) return 1;
+    return program.Run();
 }

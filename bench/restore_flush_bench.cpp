@@ -7,8 +7,10 @@
 // the counters give each way's time and the two flushes' cost over none.
 
 #include "output/worker_threads.h"
+#include "support/benchmark_program.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,7 +30,7 @@
 
 namespace {
 
-constexpr int kFiles = 2000;
+const int kFiles = Sized(2000, 20);
 
 enum class Flush { None, EachFile, WholeFilesystem };
 
@@ -108,8 +110,13 @@ void BM_RestoreFlush(benchmark::State& state) {
     state.counters["syncfs_over_none_ms"] = (whole - none) / iterations * 1000;
 }
 
-BENCHMARK(BM_RestoreFlush)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreFlush)->Iterations(Repeats(5))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    BenchmarkProgram program;
+    QCoreApplication app(argc, argv);
+    if (!program.Start(argc, argv)) return 1;
+    return program.Run();
+}

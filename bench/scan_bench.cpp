@@ -7,7 +7,7 @@
 #include "output/sane_session.h"
 #include "output/scan_to_file.h"
 #include "output/scanner_device.h"
-#include "platform/allocator_options.h"
+#include "support/benchmark_program.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,20 +110,17 @@ void BM_ScanA4ColourBesideScanimage(benchmark::State& state) {
     state.counters["MB_per_s"] = double(kA4At300.width()) * kA4At300.height() * 3 / Median(engine) / 1e6;
 }
 
-BENCHMARK(BM_ScanA4ColourBesideScanimage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kPairs);
+BENCHMARK(BM_ScanA4ColourBesideScanimage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Repeats(kPairs));
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    SetUpAllocator();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchmarkProgram program;
     // Before the library starts: SANE reads where its configuration lies once.
     if (!WriteConfig()) return 1;
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!program.Start(argc, argv)) return 1;
+    const int result = program.Run();
     SaneSession::ReleaseProgramSession();
-    return 0;
+    return result;
 }

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "support/benchmark_program.h"
+
 #include <QString>
 
 class TBazaDM;
 
-// How much a generated archive holds.
+// How much a generated archive holds (a small run's is small).
 struct ArchiveSize {
-    int documents = 100000;
-    int persons = 2000;
-    int objects = 500;
-    int categories = 50;
+    int documents = Sized(100000, 1000);
+    int persons = Sized(2000, 100);
+    int objects = Sized(500, 30);
+    int categories = Sized(50, 10);
 };
 
 // Writes a realistic archive into the connected data module's database

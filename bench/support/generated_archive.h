@@ -2,18 +2,19 @@
 
 #include "data/archive_model.h"
 #include "data/document.h"
+#include "support/benchmark_program.h"
 
 #include <vector>
 
 // A generated archive for benchmarks: dictionaries of realistic Polish
 // records and documents that refer to them. The same seed gives the same
 // archive. Texts of generated documents are fresh copies each, as rows read
-// from a database would be.
+// from a database would be. A small run's archive is small.
 struct GeneratedArchiveSize {
-    int documents = 100000;
-    int persons = 2000;
-    int objects = 500;
-    int categories = 50;
+    int documents = Sized(100000, 1000);
+    int persons = Sized(2000, 100);
+    int objects = Sized(500, 30);
+    int categories = Sized(50, 10);
     int filesPerDocument = 2;   // -1: 0 to 4 at random
     int photosPerDocument = 2;  // -1: 0 to 4 at random
     int personsPerDocument = 2;

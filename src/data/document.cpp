@@ -26,7 +26,7 @@ void AppendGroup(QStringList& items, const QString& marker, const P_DocFiles& fi
 
 }  // namespace
 
-_DA_Item::_DA_Item() : Date(ShortDateText(QDate::currentDate())), Priority(QStringLiteral("1")) {
+_DA_Item::_DA_Item() : Date(ShortDateText(Today())), Priority(QStringLiteral("1")) {
     AssignId(QString());
 }
 

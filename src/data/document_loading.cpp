@@ -16,6 +16,7 @@
 #include "lang/database_failure.h"
 #include "lang/lang_admin.h"
 #include "platform/database_error.h"
+#include "platform/dates.h"
 #include "platform/parallel_tasks.h"
 #include "platform/sorted_string_list.h"
 
@@ -234,7 +235,7 @@ void TBazaDM::ReadDocuments(bool reload) {
         documents.Clear();
     }
 
-    const QDate today = QDate::currentDate();
+    const QDate today = Today();
     const bool listsFromRows =
         reload && !BuildDocumentQuery(documents.Filter, today).narrowed && RowsOrderAsDistinctSelects(*this);
     const bool listsReader = reload && !listsFromRows;

@@ -16,7 +16,7 @@ const QString kDocuments = QStringLiteral("DOK_ITEMS");
 bool TBazaDM::SaveDocument(_DA_Item* record) {
     if (!RunQuery(QStringLiteral("select ID from DOK_ITEMS where ID=?"), true, {record->Id})) return false;
     const bool inserting = ADOQuery.IsEmpty();
-    const QDate today = QDate::currentDate();
+    const QDate today = Today();
     if (inserting) {
         // A new document, or one whose row was deleted meanwhile: the row is
         // (again) inserted today.

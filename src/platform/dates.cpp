@@ -1,11 +1,17 @@
 #include "platform/dates.h"
 
+#include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 // Far beyond any date QDate holds, and within qint64.
 constexpr double kDaysWithoutDate = 1e15;
+
+// The Julian day FixToday set, or this when today follows the clock.
+constexpr qint64 kFollowTheClock = std::numeric_limits<qint64>::min();
+std::atomic<qint64> gFixedToday{kFollowTheClock};
 
 }  // namespace
 
@@ -24,8 +30,17 @@ QDate DaysToDate(double days) {
     return DayZero().addDays(static_cast<qint64>(std::floor(days)));
 }
 
+QDate Today() {
+    const qint64 fixed = gFixedToday.load();
+    return fixed == kFollowTheClock ? QDate::currentDate() : QDate::fromJulianDay(fixed);
+}
+
+void FixToday(const QDate& day) {
+    gFixedToday = day.isValid() ? day.toJulianDay() : kFollowTheClock;
+}
+
 int TodayDayNumber() {
-    return static_cast<int>(DayZero().daysTo(QDate::currentDate()));
+    return static_cast<int>(DayZero().daysTo(Today()));
 }
 
 QString ShortDateText(const QDate& date) {

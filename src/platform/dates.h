@@ -21,6 +21,15 @@ QDate DayZero();
 double DateToDays(const QDate& date);
 QDate DaysToDate(double days);
 
+// Today's date as the program takes it: the system's, or the day fixed by
+// FixToday. Every reading of today goes through here, so that a test that
+// dates its rows from today sees the same day as the code it checks, also
+// when the clock passes midnight in between.
+QDate Today();
+// Fixes the day Today() gives (any thread); an invalid date lets it follow
+// the system's clock again.
+void FixToday(const QDate& day);
+
 // Today's whole day count.
 int TodayDayNumber();
 

@@ -1,10 +1,12 @@
 #include "windows/document_list_model.h"
 
 #include "data/documents.h"
+#include "platform/dates.h"
 #include "windows/program_images.h"
 
 #include <QColor>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -57,6 +59,18 @@ int DocumentListModel::ColumnTag(int column) {
 
 int DocumentListModel::ColumnWidth(int column) {
     return column >= 0 && column < kColumnCount ? kColumns[column].width : 0;
+}
+
+QString DocumentListModel::WidestFixedText(int column) const {
+    const QDate widestDate(2000, 12, 30);
+    switch (column) {
+        case 1: return QString::number(std::max(Rows, 1));
+        case 6: return ShortDateText(widestDate);
+        case 7:
+        case 8: return QStringLiteral("99");
+        case 9: return IsoDateText(widestDate);
+        default: return {};
+    }
 }
 
 _DA_Item* DocumentListModel::ItemAt(int row) const {

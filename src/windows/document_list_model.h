@@ -34,6 +34,10 @@ public:
     _DA_Item* ItemAt(int row) const;
     // The text of a cell (the sub-items of the row's item).
     QString CellText(int row, int column) const;
+    // The widest text a column of numbers or dates shows: the last row's
+    // number ("LP"), a date (validity, insert date), a count of two digits
+    // (files, photos); empty for the columns of free text.
+    QString WidestFixedText(int column) const;
     // The background of a row: pale yellow on odd positions (counted from 0),
     // an almost white yellow on even ones.
     static QColor RowColour(int row);

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -381,6 +382,8 @@ LabelledEdit* TDokariumItemForm::CustomValueEdit(int number) const {
 bool TDokariumItemForm::eventFilter(QObject* watched, QEvent* event) {
     bool taken = false;
     RunHandler([&] {
+        if (AdvListViewDokumenty && watched == AdvListViewDokumenty->viewport() && event->type() == QEvent::Resize)
+            StretchFileNameColumn();
         taken = PhotoStripEvent(watched, event);
         if (taken || event->type() != QEvent::MouseButtonDblClick) return;
         if (watched == AdvEditKat1) AdvEditKat1DblClick();

@@ -307,6 +307,10 @@ private:
     int PhotoAnchor = -1;
     // One row's cells and colour.
     void ShowFileRow(int row);
+    // The files list's name column takes the width the date and the path
+    // leave, but no less than its caption and its longest name need (up to
+    // half the list's width).
+    void StretchFileNameColumn();
     void ConnectChangeHandlers();
 
     // The choose step of the list menu for its Tag.

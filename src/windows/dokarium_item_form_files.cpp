@@ -9,11 +9,12 @@
 #include "data/file_helpers.h"
 #include "lang/lang_admin.h"
 #include "output/image_drawing.h"
+#include "platform/dates.h"
 #include "windows/attached_file_opener.h"
+#include "windows/controls/column_widths.h"
 #include "windows/form_plik_info.h"
 #include "windows/handler_guard.h"
 
-#include <QDate>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -30,6 +31,8 @@
 namespace {
 
 enum FileColumn { kCaptionColumn = 0, kDateColumn, kNameColumn, kPathColumn };
+constexpr int kDateColumnWidth = 90;
+constexpr int kNameColumnWidth = 350;
 constexpr int kPathColumnWidth = 330;
 constexpr quint32 kOddRowColour = 0xE1FFFF;   // RGB (255, 255, 225)
 constexpr quint32 kEvenRowColour = 0xFDFFFF;  // RGB (255, 255, 253)
@@ -44,6 +47,10 @@ void TDokariumItemForm::BuildFilesTab() {
     list->setHorizontalHeaderLabels(
         {QString(), QStringLiteral("Data"), QStringLiteral("Nazwa"), QStringLiteral("Plik")});
     list->horizontalHeaderItem(kDateColumn)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Captions stand where their columns' texts start: a path column wider
+    // than the list still shows its caption where it begins.
+    for (const int column : {kNameColumn, kPathColumn})
+        list->horizontalHeaderItem(column)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list->verticalHeader()->hide();
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -51,9 +58,12 @@ void TDokariumItemForm::BuildFilesTab() {
     list->setShowGrid(true);
     list->setWordWrap(false);
     list->setColumnHidden(kCaptionColumn, true);
-    list->setColumnWidth(kDateColumn, 90);
-    list->setColumnWidth(kNameColumn, 350);
+    list->setColumnWidth(kDateColumn, kDateColumnWidth);
+    list->setColumnWidth(kNameColumn, kNameColumnWidth);
     list->setColumnWidth(kPathColumn, kPathColumnWidth);
+    // Its shown width (with or without a vertical scroll bar) comes as the
+    // viewport's resizing: StretchFileNameColumn.
+    list->viewport()->installEventFilter(this);
 
     AdvPanel9 = new QWidget(tab);
     AdvPanel9->setObjectName(QStringLiteral("AdvPanel9"));
@@ -121,6 +131,26 @@ void TDokariumItemForm::FillFileRows(int indexToSelect) {
         list->setColumnWidth(kPathColumn, kPathColumnWidth);
     else
         list->resizeColumnToContents(kPathColumn);
+    StretchFileNameColumn();
+}
+
+void TDokariumItemForm::StretchFileNameColumn() {
+    QTableWidget* list = AdvListViewDokumenty;
+    QHeaderView* header = list->horizontalHeader();
+    // The date shows whole; the path has the width its longest text needs.
+    const int date = std::max({kDateColumnWidth, header->sectionSizeHint(kDateColumn),
+                               CellWidthForText(list, ShortDateText(QDate(2000, 12, 30)))});
+    if (list->columnWidth(kDateColumn) != date) list->setColumnWidth(kDateColumn, date);
+    // The name takes the rest; a long path does not squeeze it below its
+    // caption or its longest text, up to half the list (the list scrolls
+    // sideways to the rest of the path).
+    int longestName = 0;
+    for (int row = 0; row < Files.Count(); ++row)
+        longestName = std::max(longestName, CellWidthForText(list, Files.Item(row)->DisplayName));
+    const int least =
+        std::max(header->sectionSizeHint(kNameColumn), std::min(longestName, list->viewport()->width() / 2));
+    const int free = list->viewport()->width() - date - list->columnWidth(kPathColumn);
+    list->setColumnWidth(kNameColumn, std::max(least, free));
 }
 
 int TDokariumItemForm::FirstSelectedFileRow() const {
@@ -138,7 +168,7 @@ void TDokariumItemForm::AdvListViewDokumentySelectItem(bool selected) {
 void TDokariumItemForm::SpeedButtonDokDodajClick() {
     const QStringList paths = ui().GetOpenFileNames(OpenDialog1);
     if (!paths.isEmpty()) {
-        const QString today = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+        const QString today = ShortDateText(Today());
         FailedCopies failed;
         const int before = Files.Count();
         for (const QString& path : paths) {

@@ -87,11 +87,14 @@ public:
     // kind 3, a value longer than 10 characters: a category's ID), else "".
     QString SelectedCategoryId() const;
     void ShowHomeLabel(int entryId);
-    // The name column takes the list's free width, at least 100 pixels. When
-    // that leaves it narrower than its starting 200, the category, persons
-    // and objects columns give up width (down to what their captions need)
-    // so that every column still shows whole; with room again they take back
-    // their widths.
+    // The name column takes the list's free width, at least 100 pixels. The
+    // other columns are never narrower than their captions need (with the
+    // sort mark when they show it), nor the columns of numbers and dates than
+    // their content. When the name is left narrower than its starting 200,
+    // first the validity, count and date columns give up their spare width,
+    // then the category, persons and objects columns (down to what their
+    // captions need), so that every column still shows whole; with room
+    // again they take back their widths.
     void StretchNameColumn();
     // The "LP" column fits the largest number shown (at least its 40 pixels).
     void FitNumberColumn();
@@ -180,9 +183,9 @@ public:
 
     bool FirstActivation = true;
     bool Loading = false;
-    // The widths the category, persons and objects columns take when the
-    // list has room: their starting widths, or what the user dragged them to.
-    std::array<int, 3> TextColumnWidths{};
+    // The widths the columns after the name take when the list has room,
+    // by column: their starting widths, or what the user dragged them to.
+    std::array<int, 10> RoomyColumnWidths{};
     bool StretchingColumns = false;  // the widths above are being applied
 
     // Banner.
@@ -260,7 +263,11 @@ private:
     void BuildDocumentList();
     void BuildMainMenu();
     void ConnectBrowsing();
+    // Fills the filter tree from the model's entries and widens its panel
+    // when the program's own entries (the groups and their fixed entries, not
+    // the user's categories, persons and objects) need more to show whole.
     void FillTreeView();
+    void FitFilterPanel();
     void SetSelectionCommandsEnabled(bool enabled);
     void SetDeleteCommandsEnabled(bool enabled);
     void OnListSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);

@@ -9,6 +9,7 @@
 #include "data/program_settings.h"
 #include "platform/ui.h"
 #include "windows/busy_cursor.h"
+#include "windows/controls/column_widths.h"
 #include "windows/controls/filter_tree_widget_sink.h"
 #include "windows/document_list_model.h"
 #include "windows/handler_guard.h"
@@ -23,7 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSplitter>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -45,8 +48,32 @@ constexpr int kClearPicture = 12;
 constexpr int kNumberColumn = 1;
 constexpr int kNameColumn = 2;
 // The category, persons and objects columns.
-constexpr int kFirstTextColumn = 3;
-constexpr int kTextColumns = 3;
+constexpr std::array kTextColumns = {3, 4, 5};
+// The validity, files, photos and insert date columns.
+constexpr std::array kNumberAndDateColumns = {6, 7, 8, 9};
+
+using ColumnWidths = std::array<int, DocumentListModel::kColumnCount>;
+
+// Takes up to `wanted` pixels from the columns, each giving in proportion to
+// what it has above its least; returns what was taken.
+template <std::size_t N>
+int GiveWidth(ColumnWidths& widths, const ColumnWidths& least, const std::array<int, N>& columns, int wanted) {
+    int spare = 0;
+    for (const int column : columns) spare += widths[column] - least[column];
+    const int take = std::min(std::max(0, wanted), spare);
+    int taken = 0;
+    for (const int column : columns) {
+        const int cut = spare > 0 ? take * (widths[column] - least[column]) / spare : 0;
+        widths[column] -= cut;
+        taken += cut;
+    }
+    for (const int column : columns) {  // what the division left over
+        const int cut = std::min(take - taken, widths[column] - least[column]);
+        widths[column] -= cut;
+        taken += cut;
+    }
+    return taken;
+}
 
 }  // namespace
 
@@ -60,12 +87,14 @@ void TFormMainForm::ConnectBrowsing() {
                    [this](int column) { ListViewItemsColumnClick(column); });
     ConnectHandler(ListViewItems->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                    &TFormMainForm::OnListSelectionChanged);
-    for (int i = 0; i < kTextColumns; ++i) TextColumnWidths[i] = DocumentListModel::ColumnWidth(kFirstTextColumn + i);
-    // A text column the user drags keeps that width whenever there is room.
+    static_assert(std::tuple_size_v<decltype(RoomyColumnWidths)> == DocumentListModel::kColumnCount);
+    for (int column = 0; column < DocumentListModel::kColumnCount; ++column)
+        RoomyColumnWidths[column] = DocumentListModel::ColumnWidth(column);
+    // A column after the name that the user drags keeps that width whenever
+    // there is room.
     ConnectHandler(ListViewItems->horizontalHeader(), &QHeaderView::sectionResized, this,
                    [this](int column, int, int width) {
-                       if (!StretchingColumns && column >= kFirstTextColumn && column < kFirstTextColumn + kTextColumns)
-                           TextColumnWidths[column - kFirstTextColumn] = width;
+                       if (!StretchingColumns && column > kNameColumn) RoomyColumnWidths[column] = width;
                    });
     ConnectHandler(ButtonedEditFiltr, &QLineEdit::textChanged, this, [this] { ButtonedEditFiltrChange(); });
     ConnectHandler(ButtonedEditFiltrRightButton, &QAction::triggered, this,
@@ -105,6 +134,15 @@ void TFormMainForm::RefreshDocumentList(const QString& id) {
     ListViewItemsModel->SetRowCount(documents ? documents->VisibleCount() : 0);
 
     FitNumberColumn();
+    // The sort mark may have come to a column too narrow for it beside the
+    // caption.
+    QHeaderView* header = ListViewItems->horizontalHeader();
+    for (int column = kNameColumn + 1; column < DocumentListModel::kColumnCount; ++column) {
+        if (header->sectionSize(column) < header->sectionSizeHint(column)) {
+            StretchNameColumn();
+            break;
+        }
+    }
 
     // The view keeps its scroll position through the reset: it shows the
     // selected document, or else the top of the new list.
@@ -124,11 +162,8 @@ void TFormMainForm::RefreshDocumentList(const QString& id) {
 }
 
 void TFormMainForm::FitNumberColumn() {
-    // Text, the style's margins on both sides and the grid line.
-    const int margins =
-        2 * (ListViewItems->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListViewItems) + 1) + 2;
-    const int widest = ListViewItems->fontMetrics().horizontalAdvance(QString::number(ListViewItemsModel->rowCount()));
-    const int width = std::max(DocumentListModel::ColumnWidth(kNumberColumn), widest + margins);
+    const int width = std::max(DocumentListModel::ColumnWidth(kNumberColumn),
+                               CellWidthForText(ListViewItems, ListViewItemsModel->WidestFixedText(kNumberColumn)));
     if (ListViewItems->columnWidth(kNumberColumn) == width) return;
     ListViewItems->setColumnWidth(kNumberColumn, width);
     StretchNameColumn();
@@ -157,44 +192,26 @@ void TFormMainForm::ShowHomeLabel(int entryId) {
 
 void TFormMainForm::StretchNameColumn() {
     constexpr int kNameRoomy = 200, kNameLeast = 100;
-    const auto isText = [](int column) {
-        return column >= kFirstTextColumn && column < kFirstTextColumn + kTextColumns;
-    };
-    int fixed = 0;  // the columns that keep their width
-    for (int column = 1; column < DocumentListModel::kColumnCount; ++column)
-        if (column != kNameColumn && !isText(column)) fixed += ListViewItems->columnWidth(column);
-    const int free = ListViewItems->width() - 30 - fixed;
-
-    // A text column gives up width down to what its caption needs.
-    std::array<int, kTextColumns> widths = TextColumnWidths, least{};
-    int text = 0, spare = 0;
-    for (int i = 0; i < kTextColumns; ++i) {
-        least[i] = std::min(widths[i], ListViewItems->horizontalHeader()->sectionSizeHint(kFirstTextColumn + i));
-        text += widths[i];
-        spare += widths[i] - least[i];
+    QHeaderView* header = ListViewItems->horizontalHeader();
+    ColumnWidths least{}, widths{};
+    int others = ListViewItems->columnWidth(kNumberColumn);  // fitted to its numbers, never less
+    for (int column = kNameColumn + 1; column < DocumentListModel::kColumnCount; ++column) {
+        least[column] = std::max(header->sectionSizeHint(column),
+                                 CellWidthForText(ListViewItems, ListViewItemsModel->WidestFixedText(column)));
+        widths[column] = std::max(RoomyColumnWidths[column], least[column]);
+        others += widths[column];
     }
-    // Too little room for the name: the text columns give it width, each in
-    // proportion to what it has above its least.
-    const int take = std::min(std::max(0, kNameRoomy - (free - text)), spare);
-    int taken = 0;
-    for (int i = 0; i < kTextColumns; ++i) {
-        const int cut = spare > 0 ? take * (widths[i] - least[i]) / spare : 0;
-        widths[i] -= cut;
-        taken += cut;
-    }
-    for (int i = 0; i < kTextColumns; ++i) {  // what the division left over
-        const int cut = std::min(take - taken, widths[i] - least[i]);
-        widths[i] -= cut;
-        taken += cut;
-    }
+    const int free = ListViewItems->width() - 30 - others;
+    // Too little room for the name: the columns of numbers and dates give it
+    // their spare width first (what they show stays whole), then the text
+    // columns.
+    int taken = GiveWidth(widths, least, kNumberAndDateColumns, kNameRoomy - free);
+    taken += GiveWidth(widths, least, kTextColumns, kNameRoomy - free - taken);
     StretchingColumns = true;
-    for (int i = 0; i < kTextColumns; ++i) {
-        if (ListViewItems->columnWidth(kFirstTextColumn + i) != widths[i])
-            ListViewItems->setColumnWidth(kFirstTextColumn + i, widths[i]);
-        text -= TextColumnWidths[i] - widths[i];
-    }
+    for (int column = kNameColumn + 1; column < DocumentListModel::kColumnCount; ++column)
+        if (ListViewItems->columnWidth(column) != widths[column]) ListViewItems->setColumnWidth(column, widths[column]);
+    ListViewItems->setColumnWidth(kNameColumn, std::max(kNameLeast, free + taken));
     StretchingColumns = false;
-    ListViewItems->setColumnWidth(kNameColumn, std::max(kNameLeast, free - text));
 }
 
 void TFormMainForm::FormResize() {
@@ -211,6 +228,40 @@ void TFormMainForm::FillTreeView() {
     TreeViewKat->clear();
     gModel->FillFilterTreeView(*TreeSink, nullptr, 0);
     TreeViewKat->setCurrentItem(nullptr);
+    FitFilterPanel();
+}
+
+void TFormMainForm::FitFilterPanel() {
+    // A node shows whole where the indentation of its depth (the roots' too,
+    // for their expand marks) and what its item needs (picture, text,
+    // margins) fit beside the tree's frame and a vertical scroll bar.
+    QStyleOptionViewItem option;
+    option.initFrom(TreeViewKat);
+    option.decorationSize = TreeViewKat->iconSize();
+    const QAbstractItemModel* nodes = TreeViewKat->model();
+    const auto needed = [&](const QModelIndex& node, int depth) {
+        return depth * TreeViewKat->indentation() + TreeViewKat->itemDelegate()->sizeHint(option, node).width();
+    };
+    int widest = 0;
+    for (int group = 0; group < nodes->rowCount(); ++group) {
+        const QModelIndex groupNode = nodes->index(group, 0);
+        widest = std::max(widest, needed(groupNode, 1));
+        for (int row = 0; row < nodes->rowCount(groupNode); ++row) {
+            const QModelIndex node = nodes->index(row, 0, groupNode);
+            // The user's categories, persons and objects (their values are
+            // IDs) may be of any length: the panel does not grow for them.
+            const _DA_Kategory* entry = static_cast<const _DA_Kategory*>(node.data(Qt::UserRole).value<void*>());
+            if (entry && entry->Value.length() > 10) continue;
+            widest = std::max(widest, needed(node, 2));
+        }
+    }
+    const int panel = widest + 2 * TreeViewKat->frameWidth() +
+                      TreeViewKat->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, TreeViewKat);
+    QList<int> sizes = AdvSplitter1->sizes();
+    if (sizes.size() != 2 || sizes[0] >= panel) return;
+    sizes[1] = std::max(0, sizes[1] - (panel - sizes[0]));
+    sizes[0] = panel;
+    AdvSplitter1->setSizes(sizes);
 }
 
 void TFormMainForm::OnTreeCurrentChanged(QTreeWidgetItem* current) {

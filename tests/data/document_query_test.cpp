@@ -2,19 +2,21 @@
 
 #include "data/document_query.h"
 #include "platform/dates.h"
+#include "support/fixed_today.h"
 
 #include <QDate>
 
 namespace {
 
 // Eight documents covering every value of the filter entries, inserted
-// apart from the program's layers. Validity dates count from today.
+// apart from the program's layers. Validity dates count from today, a day
+// fixed for the test that is not the clock's: the loads must take their
+// today where the rows took theirs.
 class DocumentQueryTest : public ArchiveDatabaseTest {
 protected:
     void SetUp() override {
         ArchiveDatabaseTest::SetUp();
-        const QDate today = QDate::currentDate();
-        auto day = [&](int offset) { return QStringLiteral("'%1'").arg(IsoDateText(today.addDays(offset))); };
+        auto day = [this](int offset) { return QStringLiteral("'%1'").arg(IsoDateText(Today.Day.addDays(offset))); };
         Execute(QStringLiteral(
                     "insert into DOK_ITEMS (ID, Nazwa, DATE_INSERT, Priorytet, Kat1, Kat2, Ulubione, DOTYCZY_OSOBY,"
                     " DOTYCZY_OBIEKTY, WAZNOSC_TYP, WAZNOSC_DATA, DOKUMENTY) values"
@@ -33,6 +35,8 @@ protected:
                     " ('{D08}', 'Dyplom', '2022-02-02', '1', '', '', 0, NULL, NULL, 2, %6, '')")
                     .arg(day(-1), day(0), day(7), day(30), day(31), day(1)));
     }
+
+    const FixedToday Today{QDate(2030, 12, 31)};
 
     // IDs of the documents the filter gives, in load order, without the
     // braces and the "D".

@@ -3,6 +3,7 @@
 #include "data/document.h"
 #include "platform/database_error.h"
 #include "platform/dates.h"
+#include "support/fixed_today.h"
 
 #include <QDate>
 
@@ -48,12 +49,16 @@ _DA_Item SampleDocument() {
     return item;
 }
 
-using DocumentStorageTest = ArchiveDatabaseTest;
+// Today is a day fixed for the test, not the clock's.
+class DocumentStorageTest : public ArchiveDatabaseTest {
+protected:
+    const FixedToday Today{QDate(2030, 12, 31)};
+};
 
 TEST_F(DocumentStorageTest, ANewDocumentIsInsertedTodayThenUpdatedInPlace) {
     _DA_Item item = SampleDocument();
     ASSERT_TRUE(dm_.SaveDocument(&item));
-    const QString today = IsoDateText(QDate::currentDate());
+    const QString today = IsoDateText(Today.Day);
     EXPECT_EQ(item.InsertDate, today);
     EXPECT_EQ(Query(QStringLiteral("select ID, DATE_INSERT, Nazwa, Priorytet, Ulubione, WAZNOSC_TYP, WAZNOSC_DATA,"
                                    " DOTYCZY_OSOBY, DOTYCZY_OBIEKTY, DOKUMENTY, ZDJECIE_DOM from DOK_ITEMS")),
@@ -79,7 +84,7 @@ TEST_F(DocumentStorageTest, ADocumentWhoseRowWasDeletedIsInsertedAgain) {
     item.InsertDate = QStringLiteral("2016-03-05");
     Execute(QStringLiteral("delete from DOK_ITEMS"));
     ASSERT_TRUE(dm_.SaveDocument(&item));
-    const QString today = IsoDateText(QDate::currentDate());
+    const QString today = IsoDateText(Today.Day);
     EXPECT_EQ(item.InsertDate, today);
     EXPECT_EQ(Query(QStringLiteral("select ID, DATE_INSERT from DOK_ITEMS")),
               QList<QVariantList>({{QStringLiteral("{DOC-1}"), today}}));

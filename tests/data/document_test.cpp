@@ -4,6 +4,7 @@
 #include "platform/dates.h"
 
 #include "data/archive_folders_fixture.h"
+#include "support/fixed_today.h"
 
 #include <QDate>
 #include <QFile>
@@ -32,10 +33,11 @@ std::vector<FileFields> Fields(const P_DocFiles& files) {
 }
 
 TEST(_DA_Item, NewDocumentHasAnIdTodayAndNormalPriority) {
+    const FixedToday today(QDate(2030, 12, 31));
     const _DA_Item item;
     EXPECT_TRUE(item.Id.startsWith('{') && item.Id.endsWith('}')) << item.Id.toStdString();
     EXPECT_NE(item.Id, _DA_Item().Id);
-    EXPECT_EQ(item.Date, ShortDateText(QDate::currentDate()));
+    EXPECT_EQ(item.Date, "31-12-2030");
     EXPECT_EQ(item.Priority, "1");
     EXPECT_EQ(item.Favourite, 0);
     EXPECT_EQ(item.ValidityType, 0);

@@ -141,7 +141,9 @@ TEST_P(OneTextOrder, KeysAndComparisonsAgreeOnEveryPair) {
             ASSERT_EQ(Sign(TextSortKey(texts[a]).compare(TextSortKey(texts[b]))), Sign(CompareText(texts[a], texts[b])))
                 << "with case: " << Shown(texts[a]) << " / " << Shown(texts[b]);
             // Equal with case is equal without it.
-            if (CompareText(texts[a], texts[b]) == 0) ASSERT_EQ(byKeys, 0);
+            if (CompareText(texts[a], texts[b]) == 0) {
+                ASSERT_EQ(byKeys, 0) << Shown(texts[a]) << " / " << Shown(texts[b]);
+            }
         }
     }
 }

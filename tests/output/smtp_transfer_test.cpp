@@ -7,6 +7,7 @@
 #include "support/local_smtp_server.h"
 #include "support/private_home.h"
 #include "support/qt_printers.h"
+#include "support/unresolvable_host.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -262,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Serwer odmówił połączenia."},
                       FailureCase{"UnknownHost",
                                   {},
-                                  [](SmtpAccount& a, const LocalSmtpServer&) { a.Host = "poczta.dokarium.invalid"; },
+                                  [](SmtpAccount& a, const LocalSmtpServer&) { a.Host = UnresolvableHost(); },
                                   FailureReason::ServerNotFound,
                                   "Nie znaleziono serwera."},
                       FailureCase{"ServerNameNotAHost",

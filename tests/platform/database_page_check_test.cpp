@@ -1,7 +1,12 @@
 #include "platform/database_page_check.h"
 #include "support/sqlite_file.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +14,19 @@
 #include <thread>
 
 namespace {
+
+// How many descriptors and memory views of the file this process holds.
+int HeldOnFile(const QString& path) {
+    const QString file = QFileInfo(path).canonicalFilePath();
+    int held = 0;
+    for (const QFileInfo& descriptor : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System))
+        if (descriptor.symLinkTarget() == file) ++held;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (maps.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : maps.readAll().split('\n'))
+            if (line.endsWith(file.toUtf8())) ++held;
+    return held;
+}
 
 // A database of a few hundred pages, so that a check lasts a while, and a
 // copy of it with its last page damaged.
@@ -52,10 +70,17 @@ TEST_F(DatabasePageCheckTest, AHeldCheckStillAnswersWhenAskedOrResumedFromAnothe
     }
 }
 
-TEST_F(DatabasePageCheckTest, AHeldCheckIsStoppedWhenDropped) {
-    auto check = std::make_unique<DatabasePageCheck>(damaged_);
+TEST_F(DatabasePageCheckTest, AHeldCheckIsStoppedWhenDroppedAndLetsGoOfTheFile) {
+    ASSERT_EQ(HeldOnFile(sound_), 0);
+    auto check = std::make_unique<DatabasePageCheck>(sound_);
     check->Pause();
-    check.reset();  // returns: the held thread is told to stop
+    // Held in the middle: it has the file open.
+    const QDeadlineTimer deadline(10000);
+    while (HeldOnFile(sound_) == 0 && !deadline.hasExpired()) QThread::msleep(5);
+    ASSERT_GT(HeldOnFile(sound_), 0) << "the check did not start";
+
+    check.reset();  // returns: the held thread is told to stop, and has ended
+    EXPECT_EQ(HeldOnFile(sound_), 0);
 }
 
 }  // namespace

@@ -2,12 +2,22 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QMenu>
+
+#include <gtest/gtest.h>
 
 QStringList ScriptedUi::TextsOf(const QString& kind) const {
     QStringList texts;
     for (const Shown& entry : shown)
         if (entry.kind == kind) texts << entry.text;
     return texts;
+}
+
+void ScriptedUi::Unexpected(const QString& kind, const QString& text) {
+    ++unexpected;
+    if (failOnUnexpected)
+        ADD_FAILURE() << "The program showed a " << kind.toStdString()
+                      << " the test did not script (taken as cancelled): " << text.toStdString();
 }
 
 QStringList ScriptedUi::Messages() const {
@@ -26,7 +36,7 @@ void ScriptedUi::ShowMessage(const QString& text) {
 int ScriptedUi::AskYesNoCancel(const QString& text, const QString& caption) {
     shown.push_back({QStringLiteral("question"), text, caption});
     if (answers.empty()) {
-        ++unexpected;
+        Unexpected(QStringLiteral("question"), text);
         return 0;
     }
     const int answer = answers.front();
@@ -38,7 +48,7 @@ QStringList ScriptedUi::NextFiles(const QString& kind, const FileDialogOptions& 
     shown.push_back({kind, options.caption, options.directory});
     fileDialogs.push_back(options);
     if (files.empty()) {
-        ++unexpected;
+        Unexpected(kind + QStringLiteral(" dialog"), options.caption);
         return {};
     }
     QStringList answer = files.front();
@@ -69,13 +79,13 @@ int ScriptedUi::RunModal(QWidget* window) {
     shown.push_back({QStringLiteral("modal"), window->objectName(), {}});
     auto* dialog = qobject_cast<QDialog*>(window);
     if (!dialog) {
-        ++unexpected;
+        Unexpected(QStringLiteral("window that is no dialog"), window->objectName());
         return 0;
     }
 
     std::function<void(QWidget*)> handler;
     if (modals.empty()) {
-        ++unexpected;
+        Unexpected(QStringLiteral("modal window"), window->objectName());
     } else {
         handler = std::move(modals.front());
         modals.pop_front();
@@ -94,7 +104,7 @@ QAction* ScriptedUi::PopupMenu(QMenu* menu, const QPoint& globalPos) {
     Q_UNUSED(globalPos);
     shown.push_back({QStringLiteral("menu"), {}, {}});
     if (menus.empty()) {
-        ++unexpected;
+        Unexpected(QStringLiteral("menu"), menu->title());
         return nullptr;
     }
     auto handler = std::move(menus.front());

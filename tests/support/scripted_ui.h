@@ -10,8 +10,10 @@
 
 // A Ui service for tests: records everything the program shows and answers
 // from queues that the test fills beforehand. A request with no scripted
-// answer is recorded as unexpected and answered "cancel" (0, empty path,
-// closed window, no menu action).
+// answer is answered "cancel" (0, empty path, closed window, no menu
+// action), counted as unexpected and fails the running test, naming what
+// was asked: nothing waits for an answer, and nothing the test did not
+// foresee passes unseen.
 //
 // A modal run does what a real one does around the test's handler: the
 // window (a QDialog) is shown, offscreen, so its activation handler runs;
@@ -42,7 +44,8 @@ public:
             if (auto* typed = qobject_cast<Window*>(window))
                 handler(*typed);
             else
-                ++unexpected;
+                Unexpected(QStringLiteral("modal window"),
+                           window->objectName() + QStringLiteral(" in place of the scripted one"));
         });
     }
 
@@ -54,6 +57,9 @@ public:
     // The options of every file and folder dialog shown, in order.
     std::vector<FileDialogOptions> fileDialogs;
     int unexpected = 0;
+    // Off only where unscripted requests are what is tested: they are then
+    // counted without failing the test.
+    bool failOnUnexpected = true;
 
     // Texts of the plain messages shown, in order.
     QStringList Messages() const;
@@ -68,6 +74,10 @@ public:
     QString GetExistingDirectory(const FileDialogOptions& options) override;
     int RunModal(QWidget* window) override;
     QAction* PopupMenu(QMenu* menu, const QPoint& globalPos) override;
+
+    // Counts a request the test did not script and fails the test (unless
+    // failOnUnexpected is off).
+    void Unexpected(const QString& kind, const QString& text);
 
 private:
     QStringList NextFiles(const QString& kind, const FileDialogOptions& options);

@@ -2,6 +2,7 @@
 
 #include "data/document.h"
 #include "data/program_settings.h"
+#include "support/fixed_today.h"
 #include "support/gui/archive_program_fixture.h"
 #include "support/stand_in_opener.h"
 #include "windows/controls/labelled_edit.h"
@@ -14,9 +15,12 @@
 #include <QDate>
 #include <QDropEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -78,7 +82,8 @@ protected:
 TEST_F(EditorFilesTest, FilesAreAddedEditedAndRemoved) {
     _DA_Item document;
     document.Files.Add(StoredFile("{0}.pdf", "stary"));
-    const QString today = QDate::currentDate().toString("dd-MM-yyyy");
+    const FixedToday fixed(QDate(2030, 12, 31));
+    const QString today = QStringLiteral("31-12-2030");
     Scripted->files.push_back({SourceFile("umowa.pdf"), SourceFile("notatka.txt")});
     Scripted->answers = {2, 1, 2};  // keep, remove, then no saving on close
     Edit(document, [&](Form& form) {
@@ -128,6 +133,49 @@ TEST_F(EditorFilesTest, FilesAreAddedEditedAndRemoved) {
         EXPECT_EQ(form.PageControl1->tabText(1), "Pliki (2)");
     });
     EXPECT_EQ(document.Files.Count(), 1);  // nothing reaches the record without a save
+}
+
+// What a cell needs to show its text whole, as the list's own delegate
+// measures it with the list's font.
+int CellNeeds(const QTableWidget* list, int row, int column) {
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    return list->itemDelegate()->sizeHint(option, list->model()->index(row, column)).width();
+}
+
+TEST_F(EditorFilesTest, TheDateAndPathShowWholeWithTheirCaptionsAndTheNameTakesTheRest) {
+    _DA_Item document;
+    // Short stored names: the paths (in the test's temporary folder) fit.
+    document.Files.Add(StoredFile("{1}.pdf", "Umowa najmu garażu"));
+    document.Files.Add(StoredFile("{2}.pdf", "Aneks"));
+    Edit(document, [&](Form& form) {
+        QTableWidget* list = form.AdvListViewDokumenty;
+        QHeaderView* header = list->horizontalHeader();
+        const int shown = list->viewport()->width();
+        ASSERT_LT(CellNeeds(list, 0, 1) + CellNeeds(list, 0, 2) + CellNeeds(list, 0, 3), shown)
+            << "the temporary folder's path is too long for this check";
+        for (int column = 1; column < 4; ++column) {
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;  // the caption
+            for (int row = 0; row < 2; ++row) EXPECT_GE(list->columnWidth(column), CellNeeds(list, row, column));
+        }
+        // The paths end within the list, and the name has the rest of it.
+        EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3), shown);
+        EXPECT_EQ(list->columnWidth(1) + list->columnWidth(2) + list->columnWidth(3), shown);
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+
+        // A path longer than the list: the name keeps what it shows, and the
+        // path's caption stands where the path begins, in view.
+        form.Files.Item(0)->StoredName = QString(120, QLatin1Char('x')) + ".pdf";
+        form.FillFileRows(-1);
+        QApplication::processEvents();
+        EXPECT_GE(list->columnWidth(2), CellNeeds(list, 0, 2));
+        EXPECT_GE(list->columnWidth(3), CellNeeds(list, 0, 3));
+        EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(
+            header->model()->headerData(3, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+            Qt::AlignLeft);
+        EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSizeHint(3), shown);
+    });
 }
 
 TEST_F(EditorFilesTest, FilesDroppedOnTheEditorGoToTheirTabs) {

@@ -78,6 +78,7 @@ TEST_F(EditorPhotosTest, AddingThreePicturesSelectsTheFirstAndDrawsTheStrip) {
     _DA_Item document;
     Scripted->files.push_back({SourcePicture("pierwsze.png", kRed), SourcePicture("drugie.jpg", kGreen),
                                SourcePicture("trzecie.PNG", kBlue)});
+    Scripted->answers.push_back(2);  // closed without saving the changes
     Edit(document, [&](Form& form) {
         EXPECT_TRUE(ButtonsEnabled(form, false, false, false, false));
         form.SpeedButton13->click();
@@ -190,6 +191,7 @@ TEST_F(EditorPhotosTest, MainPhotoIsInsertedSetAndRemoved) {
     _DA_Item document;
     document.Photos.Add(StoredPhoto("{1}.png", kRed));
     Scripted->files.push_back({SourcePicture("glowne.png", kBlue, 90, 120)});
+    Scripted->answers.push_back(2);  // closed without saving the changes
     Edit(document, [&](Form& form) {
         EXPECT_FALSE(form.SpeedButtonUsunZdjecie->isVisible());
         form.SpeedButton6->click();

@@ -165,7 +165,7 @@ TEST_F(EveryWindowTest, TabReachesEveryControlOnceAndShiftTabGoesBackTheSameWay)
 TEST_F(EveryWindowTest, WhatTheUserTypesFirstLandsInTheFieldWithTheFocus) {
     for (ModalDialog* dialog : Dialogs()) {
         SCOPED_TRACE(dialog->objectName().toStdString());
-        Show(dialog, [](ModalDialog& window) {
+        Show(dialog, [this](ModalDialog& window) {
             QWidget* focus = window.focusWidget();
             ASSERT_NE(focus, nullptr);
             auto* edit = qobject_cast<QLineEdit*>(focus);
@@ -174,6 +174,9 @@ TEST_F(EveryWindowTest, WhatTheUserTypesFirstLandsInTheFieldWithTheFocus) {
             if (edit) edit->clear();
             if (memo) memo->clear();
             TypeIntoWindow(&window, "Żółw");
+            // The editor asks whether to save what was typed; it is left
+            // without saving.
+            if (&window == DokariumItemForm) Scripted->answers.push_back(2);
             EXPECT_TRUE(window.isVisible());
             EXPECT_EQ(edit ? edit->text() : memo->toPlainText(), "Żółw");
         });

@@ -114,7 +114,9 @@ TEST_F(FormMainFormTest, AMissingArchiveNamedOnTheCommandLineIsNamedBeforeTheCho
         Scripted->shown.clear();
         Form->FirstActivation = true;
         const QString missing = Home.Path() + c.name;
-        if (c.folder) ASSERT_TRUE(QDir().mkpath(missing));
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(missing));
+        }
         const QString created = Home.Path() + "nowa.dkf";
         QFile::remove(created);
         WriteSettings(MakeArchive("zapamietana.dkf"));

@@ -13,6 +13,7 @@
 #include "support/pdf_reading.h"
 #include "support/private_home.h"
 #include "support/qt_printers.h"
+#include "support/unresolvable_host.h"
 #include "windows/controls/labelled_edit.h"
 #include "windows/dokarium_item_form.h"
 #include "windows/form_slownik.h"
@@ -586,11 +587,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     [](TFormSendMail&, const LocalSmtpServer&) { gSmtpPort = UnusedLocalPort(); },
                     "Serwer odmówił połączenia."},
-        FailureCase{
-            "UnknownHost",
-            {},
-            [](TFormSendMail&, const LocalSmtpServer&) { gSmtpServer = QStringLiteral("poczta.dokarium.invalid"); },
-            "Nie znaleziono serwera."},
+        FailureCase{"UnknownHost",
+                    {},
+                    [](TFormSendMail&, const LocalSmtpServer&) { gSmtpServer = UnresolvableHost(); },
+                    "Nie znaleziono serwera."},
         FailureCase{"UntrustedCertificate",
                     {},
                     [](TFormSendMail& f, const LocalSmtpServer&) { f.TrustedCaFile.clear(); },

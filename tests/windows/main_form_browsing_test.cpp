@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -389,6 +390,121 @@ TEST_F(MainFormBrowsingTest, OnTheSmallestScreenEveryColumnShowsWholeAndNothingO
     showAt(1600, 980);
     EXPECT_EQ(list->columnWidth(4), 210);
     EXPECT_EQ(list->columnWidth(2), list->width() - 30 - (list->columnWidth(1) + 140 + 210 + 140 + 95 + 60 + 70 + 100));
+}
+
+// What a cell needs to show its text (and picture) whole, as the view's own
+// delegate measures it with the view's font.
+int CellNeeds(const QAbstractItemView* view, const QModelIndex& index) {
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.decorationSize = view->iconSize();
+    return view->itemDelegate()->sizeHint(option, index).width();
+}
+
+// The main window shown as on the smallest screen the program is made for
+// (maximised on 1024 by 700, below the title bar) and on a large one, over
+// documents as users file them: long names, two categories, persons and
+// objects, validity dates.
+class MainFormColumnsTest : public MainFormFixture {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(MainFormFixture::SetUp());
+        StartWith(MakeArchive(
+            "archiwum.dkf",
+            "INSERT INTO DOK_KATEGORIE (ID, NAZWA) VALUES ('{K0000000-0000-0000-0000-000000000001}', "
+            "'Rachunki i faktury'), ('{K0000000-0000-0000-0000-000000000002}', 'Ubezpieczenia');"
+            "INSERT INTO DOK_OSOBY (ID, IMIE, NAZWISKO, FIRMA) VALUES "
+            "('{P0000000-0000-0000-0000-000000000001}', 'Anna', 'Wiśniewska-Dąbrowska', 0);"
+            "INSERT INTO DOK_OBIEKTY (ID, NAZWA) VALUES ('{O0000000-0000-0000-0000-000000000001}', "
+            "'Mieszkanie przy ul. Lipowej');"
+            "INSERT INTO DOK_ITEMS (ID, Nazwa, Priorytet, Kat1, Kat2, Ulubione, WAZNOSC_TYP, WAZNOSC_DATA, "
+            "DOTYCZY_OSOBY, DOTYCZY_OBIEKTY, DATE_INSERT, DOKUMENTY) VALUES "
+            "('{D1}', 'Akt notarialny zakupu mieszkania przy ul. Lipowej', '1', "
+            "'{K0000000-0000-0000-0000-000000000001}', '{K0000000-0000-0000-0000-000000000002}', 0, 2, "
+            "'2028-11-30', '{P0000000-0000-0000-0000-000000000001},', '{O0000000-0000-0000-0000-000000000001},', "
+            "'2024-12-28', '#DOK#$#umowa$#$#{G1}.pdf'),"
+            "('{D2}', 'Polisa OC i AC – Toyota Corolla', '0', '', '', 0, 1, NULL, NULL, NULL, '2025-08-08', ''),"
+            "('{D3}', 'Faktura za prąd', '0', '', '', 0, 0, NULL, NULL, NULL, '2023-01-10', '');"));
+    }
+
+    void ShowAt(int width, int height) {
+        Form->resize(width, height);
+        Form->show();
+        QApplication::processEvents();
+    }
+
+    QTableView* List() const { return Form->ListViewItems; }
+    QHeaderView* Header() const { return Form->ListViewItems->horizontalHeader(); }
+
+    // What a column needs to show whole: its caption (with the sort mark
+    // when it has it) and, for the columns of numbers and dates, every cell.
+    int ColumnNeeds(int column) const {
+        int needs = Header()->sectionSizeHint(column);
+        if (column >= 6)
+            for (int row = 0; row < List()->model()->rowCount(); ++row)
+                needs = std::max(needs, CellNeeds(List(), List()->model()->index(row, column)));
+        return needs;
+    }
+};
+
+TEST_F(MainFormColumnsTest, OnTheSmallestScreenTheNameHasAllTheWidthTheOtherColumnsDoNotNeed) {
+    ShowAt(1024, 680);
+    ASSERT_LT(List()->columnWidth(2), 200);  // short of its starting width
+    int others = List()->columnWidth(1);
+    for (int column = 3; column < DocumentListModel::kColumnCount; ++column) {
+        SCOPED_TRACE(Header()->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+        EXPECT_GE(List()->columnWidth(column), ColumnNeeds(column));
+        // Nothing to spare but room for the grid line beside a cell's text.
+        EXPECT_LE(List()->columnWidth(column), ColumnNeeds(column) + 2);
+        others += List()->columnWidth(column);
+    }
+    // The spare width of the validity, counts and date went to the name, as
+    // did the text columns' beyond their captions.
+    EXPECT_EQ(List()->columnWidth(2), List()->width() - 30 - others);
+    EXPECT_EQ(List()->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(MainFormColumnsTest, OnTheSmallestScreenTheTreeShowsTheProgramsOwnEntriesWhole) {
+    ShowAt(1024, 680);
+    QTreeWidget* tree = Form->TreeViewKat;
+    tree->expandAll();
+    QApplication::processEvents();
+    const QAbstractItemModel* nodes = tree->model();
+    int checked = 0;
+    for (int group = 0; group < nodes->rowCount(); ++group) {
+        const QModelIndex groupNode = nodes->index(group, 0);
+        QList<QModelIndex> shown = {groupNode};
+        for (int row = 0; row < nodes->rowCount(groupNode); ++row) shown << nodes->index(row, 0, groupNode);
+        for (const QModelIndex& node : shown) {
+            // A user's category, person or object may be longer than any
+            // panel; the program's own entries (the validity's among them)
+            // show whole.
+            const auto* entry = static_cast<const _DA_Kategory*>(node.data(Qt::UserRole).value<void*>());
+            ASSERT_NE(entry, nullptr);
+            if (entry->Value.length() > 10) continue;
+            EXPECT_LE(CellNeeds(tree, node), tree->visualRect(node).width()) << node.data().toString().toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 9 + 8);  // the groups, the validity's entries and more
+    EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
+    // The list keeps every column whole beside the wider panel.
+    EXPECT_EQ(List()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(LayoutFaults(Form), QStringList());
+}
+
+TEST_F(MainFormColumnsTest, TheSortMarkNeverCutsACaption) {
+    for (const QSize screen : {QSize(1600, 980), QSize(1024, 680)}) {
+        ShowAt(screen.width(), screen.height());
+        for (int column = 2; column < DocumentListModel::kColumnCount; ++column) {
+            Form->ListViewItemsColumnClick(column);
+            QApplication::processEvents();
+            for (int shown = 3; shown < DocumentListModel::kColumnCount; ++shown)
+                EXPECT_GE(Header()->sectionSize(shown), Header()->sectionSizeHint(shown))
+                    << screen.width() << ": sorted by " << column << ", caption of " << shown;
+            EXPECT_EQ(List()->horizontalScrollBar()->maximum(), 0);
+        }
+    }
 }
 
 // 12 000 documents, "Dokument 00001" to "Dokument 12000", every tenth of

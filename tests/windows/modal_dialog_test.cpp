@@ -78,6 +78,7 @@ TEST_F(ModalDialogTest, EachShowingActivatesTheShownDialogAndItsButtonsSetTheRes
 }
 
 TEST_F(ModalDialogTest, AnUnscriptedRunOrAnotherWindowIsUnexpectedAndClosed) {
+    Scripted->failOnUnexpected = false;  // counted here
     EXPECT_EQ(ui().RunModal(&Dialog), kModalClose);
     EXPECT_EQ(Scripted->unexpected, 1);
 

@@ -6,6 +6,7 @@
 #include "support/private_home.h"
 #include "support/scripted_ui.h"
 #include "support/stand_in_opener.h"
+#include "support/unresolvable_host.h"
 #include "windows/program_paths.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +115,7 @@ TEST_F(UpdateCheckTest, NoServerOrASilentOneCountsAsNoAnswer) {
     EXPECT_EQ(StoredDay(), 1);
     EXPECT_TRUE(Scripted->Questions().isEmpty());
 
-    Check.SetHost(QStringLiteral("http://aktualizacje.dokarium.invalid/"));
+    Check.SetHost(QStringLiteral("http://%1/").arg(UnresolvableHost()));
     EXPECT_FALSE(Check.QueryNewVersion(kToday));
     EXPECT_EQ(Check.LastFailure().reason, FailureReason::ServerNotFound);
     EXPECT_EQ(FailureCauseText(Check.LastFailure()), QStringLiteral("nie znaleziono serwera"));

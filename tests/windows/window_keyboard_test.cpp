@@ -93,6 +93,7 @@ TEST_F(WindowKeyboardTest, TheEditorOpensWithTheFocusInNazwaWhereverItWasAtTheLa
 
 TEST_F(WindowKeyboardTest, TabLeavesNazwaWithoutTypingATabAndShiftTabComesBack) {
     _DA_Item document;
+    Scripted->answers.push_back(2);  // closed without saving what was typed
     Edit(document, [](TDokariumItemForm& form) {
         TypeIntoWindow(&form, "Polisa");
         PressKeyInWindow(&form, Qt::Key_Tab);
@@ -105,6 +106,7 @@ TEST_F(WindowKeyboardTest, TabLeavesNazwaWithoutTypingATabAndShiftTabComesBack) 
 
 TEST_F(WindowKeyboardTest, EveryMemoOfTheEditorIsLeftByTab) {
     _DA_Item document;
+    Scripted->answers.push_back(2);  // closed without saving what was typed
     Edit(document, [](TDokariumItemForm& form) {
         for (QPlainTextEdit* memo :
              {form.AdvEditNazwa, static_cast<QPlainTextEdit*>(form.MemoTagi), form.MemoWlUwagi}) {
