@@ -412,7 +412,9 @@ TEST_F(FormSendMailTest, OnlyStoredNamesAreCopied) {
 void ClickSend(TFormSendMail& f) {
     QSignalSpy done(&f, &TFormSendMail::SendingDone);
     QTest::mouseClick(f.Button2, Qt::LeftButton);
-    if (f.Sending()) EXPECT_TRUE(done.wait(kSendWaitMs));
+    if (f.Sending()) {
+        EXPECT_TRUE(done.wait(kSendWaitMs));
+    }
 }
 
 enum class TempFolderFailure { Full, ReadOnly };
@@ -897,7 +899,9 @@ TEST_P(FormSendMailStop, EndsTheTransferAndTheWindowStays) {
         EXPECT_TRUE(f.ProgressBar1->isHidden());
         EXPECT_EQ(TempFiles(), QStringList());
         for (QPushButton* command : {f.Button2, f.Button3, f.Button4}) EXPECT_TRUE(command->isEnabled());
-        if (keyboard) EXPECT_TRUE(f.Button2->hasFocus());
+        if (keyboard) {
+            EXPECT_TRUE(f.Button2->hasFocus());
+        }
     });
     EXPECT_EQ(Scripted->Questions(), QStringList());
     EXPECT_EQ(Scripted->Messages(), QStringList());
