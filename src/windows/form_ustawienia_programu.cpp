@@ -214,8 +214,9 @@ void TFormUstawieniaProgramu::Button1Click() {
     gEmailBody = CrLfLineBreaks(MemoBody->toPlainText());
 
     // The password can only be kept in the desktop keyring; without one it
-    // serves this run, and the user learns so once.
-    if (gSmtpSavePassword && !KeyringNoticeShown && !KeyringAvailable()) {
+    // serves this run, and the user learns so once. (A look-up that finds
+    // nothing still proves a keyring answers.)
+    if (gSmtpSavePassword && !KeyringNoticeShown && KeyringFind(QStringLiteral("-"), QStringLiteral("-")).status == KeyringStatus::Unavailable) {
         KeyringNoticeShown = true;
         ui().ShowMessage(gLangAdmin.Text(
             QStringLiteral("KOM"),

@@ -97,7 +97,6 @@ TEST_F(SettingsPasswordTest, EachSettingsFileHasItsOwnPassword) {
     const QString other = Home.Path() + QStringLiteral("inny/dk.ini");
     EXPECT_EQ(KeyringFind(other, kName).status, KeyringStatus::NotFound);
     EXPECT_EQ(KeyringFind(gSettingsFile, kName).status, KeyringStatus::Found);
-    EXPECT_TRUE(KeyringAvailable());
 }
 
 TEST_F(SettingsPasswordTest, SavingTheDialogWithAKeyringSaysNothing) {

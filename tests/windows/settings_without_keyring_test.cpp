@@ -31,7 +31,8 @@ protected:
 };
 
 TEST_F(SettingsWithoutKeyringTest, ThePasswordServesTheRunOnly) {
-    ASSERT_FALSE(KeyringAvailable());
+    ASSERT_EQ(KeyringFind(gSettingsFile, QString::fromLatin1(kSmtpPasswordSecretName)).status,
+              KeyringStatus::Unavailable);
     gSmtpSavePassword = true;
     gSmtpPassword = "sekret";
     LoadSaveSettingsFile(false);
