@@ -248,22 +248,29 @@ TEST_F(SettingsPasswordTest, SavesThatChangeNoPasswordAskTheKeyringNothing) {
     EXPECT_TRUE(Scripted->Messages().isEmpty());
 }
 
-// A start whose keyring stayed locked (its prompt cancelled) has no password;
-// the saves after it keep what the keyring holds for the next start.
+// A start whose keyring stayed locked (its prompt cancelled) or did not
+// answer has no password; the saves after it keep what the keyring holds for
+// the next start.
 TEST_F(SettingsPasswordTest, AStartThatGotNoPasswordLeavesTheKeptOneAlone) {
     gSmtpSavePassword = true;
     gSmtpPassword = "sekret";
     LoadSaveSettingsFile(false);
-    {
-        const auto locked = Keyring->Locked();
-        LoadInNewRun();
-    }
-    EXPECT_EQ(gSmtpPassword, "");
-    EXPECT_TRUE(gSmtpSavePassword);
+    SetKeyringTimeLimit(std::chrono::milliseconds(500));
+    const std::function<PrivateKeyring::Restore()> keyringStates[] = {[this] { return Keyring->Locked(); },
+                                                                      [this] { return Keyring->Frozen(); }};
+    for (const auto& state : keyringStates) {
+        {
+            const auto restore = state();
+            LoadInNewRun();
+        }
+        EXPECT_EQ(gSmtpPassword, "");
+        EXPECT_TRUE(gSmtpSavePassword);
 
-    EXPECT_EQ(Keyring->CallsDuring([] { LoadSaveSettingsFile(false); }), 0);
-    EXPECT_EQ(InKeyring(), "sekret");
-    EXPECT_EQ(KeepInFile(), "1");
+        EXPECT_EQ(Keyring->CallsDuring([] { LoadSaveSettingsFile(false); }), 0);
+        EXPECT_EQ(InKeyring(), "sekret");
+        EXPECT_EQ(KeepInFile(), "1");
+        EXPECT_TRUE(Scripted->Messages().isEmpty());
+    }
     LoadInNewRun();
     EXPECT_EQ(gSmtpPassword, "sekret");
 }
