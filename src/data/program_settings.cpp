@@ -25,6 +25,8 @@ QString gSmtpCopyTo;
 QString gEmailSubject;
 QString gEmailBody;
 
+SmtpPasswordSettled gSmtpPasswordSettled;
+
 QString gCommandLineArchive;
 QString gBreadcrumbSeparator = QStringLiteral(" |");
 QString gProgramVersion;
@@ -41,4 +43,5 @@ void ResetProgramSettings() {
     gSmtpUseSsl = false;
     gSmtpSavePassword = false;
     gBreadcrumbSeparator = QStringLiteral(" |");
+    gSmtpPasswordSettled = {};
 }

@@ -39,6 +39,20 @@ extern QString gCommandLineArchive;   // a .dkf archive the program was started 
 extern QString gBreadcrumbSeparator;  // " |"
 extern QString gProgramVersion;       // set by the main window: "1.1.2.0"
 
+// The SMTP password outside memory, as this run last settled it: at the load
+// of the settings file and at each save that asked the keyring. A save asks
+// the keyring only when gSmtpSavePassword or gSmtpPassword differ from `keep`
+// and `password` here, never merely because it writes the file.
+struct SmtpPasswordSettled {
+    bool keep = false;  // the keyring may hold a password for the settings file
+    QString password;   // gSmtpPassword at that moment
+    // The password as an older version wrote it into the settings file in the
+    // clear; it stays there until the keyring holds it (or the user replaces
+    // it, or no longer keeps it). Empty otherwise.
+    QString inClearInFile;
+};
+extern SmtpPasswordSettled gSmtpPasswordSettled;
+
 // Puts every value above back to its initial value (as at program start).
 // Used between tests.
 void ResetProgramSettings();

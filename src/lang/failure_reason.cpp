@@ -135,6 +135,12 @@ QString FailureReasonText(FailureReason reason) {
             return kom("plik bazy danych jest uszkodzony");
         case FailureReason::DatabaseBusy:
             return kom("baza danych jest zajęta przez inny program");
+        case FailureReason::KeyringUnavailable:
+            return kom("nie znaleziono systemowego magazynu haseł");
+        case FailureReason::KeyringRefused:
+            return kom("magazyn haseł jest zablokowany albo odmówił dostępu");
+        case FailureReason::KeyringNoAnswer:
+            return kom("magazyn haseł nie odpowiedział w wyznaczonym czasie");
     }
     return {};
 }

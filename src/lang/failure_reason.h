@@ -58,6 +58,11 @@ enum class FailureReason {
     DatabaseDamaged,   // the database file is not a database or is damaged
     DatabaseBusy,      // another program holds the database
 
+    // The desktop keyring.
+    KeyringUnavailable,  // no keyring service on the session bus
+    KeyringRefused,      // locked and not unlocked (its prompt cancelled), or it refused
+    KeyringNoAnswer,     // no answer within the time limit
+
     Other  // none of the above: the library's own text is all there is
 };
 

@@ -2,9 +2,7 @@
 
 #include "data/program_settings.h"
 #include "lang/lang_admin.h"
-#include "platform/keyring.h"
 #include "platform/text_helpers.h"
-#include "platform/ui.h"
 #include "windows/controls/file_name_edit.h"
 #include "windows/controls/labelled_edit.h"
 #include "windows/handler_guard.h"
@@ -213,17 +211,10 @@ void TFormUstawieniaProgramu::Button1Click() {
     gEmailSubject = AdvEditMailTytul->text();
     gEmailBody = CrLfLineBreaks(MemoBody->toPlainText());
 
-    // The password can only be kept in the desktop keyring; without one it
-    // serves this run, and the user learns so once.
-    if (gSmtpSavePassword && !KeyringNoticeShown && !KeyringAvailable()) {
-        KeyringNoticeShown = true;
-        ui().ShowMessage(gLangAdmin.Text(
-            QStringLiteral("KOM"),
-            QStringLiteral("Nie znaleziono systemowego magazynu haseł. Hasło SMTP nie zostanie zapisane i będzie "
-                           "używane tylko do zamknięcia programu.")));
-    }
     // Saved settings reach the file at once, not only when the main window
-    // closes: the session may end the program in other ways.
+    // closes: the session may end the program in other ways. A changed
+    // password goes into the keyring here, which may refuse it (the user is
+    // told; "Zapisz hasło" then shows unticked at the next showing).
     LoadSaveSettingsFile(false);
     done(kModalConfirm);
 }

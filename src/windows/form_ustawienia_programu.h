@@ -66,7 +66,6 @@ private:
     void BuildTemplateTab();
 
     int StartTab = 0;
-    bool KeyringNoticeShown = false;
 };
 
 // The one settings dialog of the run (created by the program's bootstrap).

@@ -22,18 +22,26 @@
 // in the middle, the file holds all the old values or all the new ones.
 // The update check's [Aktualizacja] Sprawdz is left alone.
 //
-// The SMTP password is never written to the file: "SMTPPass" is written
-// empty. With gSmtpSavePassword set it goes into the desktop keyring (an item
-// owned by the settings file's path); otherwise any stored one is removed
-// and the password serves this run only. A password still found in the
-// clear in the file (from an older version) is read, and the next save moves
-// it into the keyring (when it is to be kept) and blanks the key.
-// When no keyring answers, the password serves this run only.
+// The SMTP password is not written to the file: "SMTPPass" is written
+// empty. With gSmtpSavePassword set it is kept in the desktop keyring (an item
+// owned by the settings file's path), which a load reads it from; otherwise it
+// serves this run only. A save asks the keyring only when the password or
+// gSmtpSavePassword changed since the load or the last save that asked
+// (gSmtpPasswordSettled): the changed password is stored, or the item removed
+// when the password is no longer to be kept. When the keyring does not take
+// the password (none answers, it stays locked, its prompt is cancelled or
+// nobody answers it in time), the user is told why, gSmtpSavePassword is
+// cleared and the password serves this run only. Every keyring call is bounded
+// (platform/keyring.h).
+// A password still found in the clear in the file (from an older version) is
+// read and handed to the keyring at the load; the file keeps it until the
+// keyring holds it, or until the user replaces it or no longer keeps it.
 //
 // A save that cannot be written (a full disk) is reported once, with the
 // file's path and the reason; the old file stays as it was. Loading first
 // removes temporary files an interrupted save left beside the file. Other
-// errors reading the file, and errors of the keyring, are ignored.
+// errors reading the file, and the keyring's failures while loading, are
+// ignored.
 // TFormMainForm::LoadSaveSettings(bool) delegates here.
 void LoadSaveSettingsFile(bool load);
 

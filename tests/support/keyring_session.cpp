@@ -2,10 +2,6 @@
 
 #include <QProcess>
 
-bool InPrivateKeyringSession() {
-    return qgetenv("DOKARIUM_TEST_SESSION") == "1";
-}
-
 std::optional<QString> SecretToolLookup(const QString& owner, const QString& name) {
     QProcess tool;
     tool.start(QStringLiteral("secret-tool"),

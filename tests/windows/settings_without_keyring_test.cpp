@@ -8,6 +8,7 @@
 #include "support/gui/program_fixture.h"
 #include "support/keyring_session.h"
 #include "support/private_home.h"
+#include "support/qt_printers.h"
 #include "windows/form_ustawienia_programu.h"
 #include "windows/controls/labelled_edit.h"
 #include "windows/program_paths.h"
@@ -30,8 +31,13 @@ protected:
     PrivateHome Home;
 };
 
+const QString kNoKeyringMessage = QStringLiteral(
+    "Nie można zapisać hasła SMTP w systemowym magazynie haseł (nie znaleziono systemowego magazynu haseł).\n\n"
+    "Hasło będzie używane tylko do zamknięcia programu.");
+
 TEST_F(SettingsWithoutKeyringTest, ThePasswordServesTheRunOnly) {
-    ASSERT_FALSE(KeyringAvailable());
+    ASSERT_EQ(KeyringFind(gSettingsFile, QString::fromLatin1(kSmtpPasswordSecretName)).status,
+              KeyringStatus::Unavailable);
     gSmtpSavePassword = true;
     gSmtpPassword = "sekret";
     LoadSaveSettingsFile(false);
@@ -39,15 +45,17 @@ TEST_F(SettingsWithoutKeyringTest, ThePasswordServesTheRunOnly) {
     EXPECT_EQ(IniFile(gSettingsFile).ReadString("Poczta", "SMTPPass", "<missing>"), "");
     EXPECT_FALSE(ReadFileBytes(gSettingsFile).contains("sekret"));
     EXPECT_EQ(gSmtpPassword, "sekret");
+    EXPECT_EQ(Scripted->Messages(), QStringList{kNoKeyringMessage});
 
+    // Nothing claims the password is kept.
     ResetProgramSettings();
     InitProgramPaths(Home.Path() + QStringLiteral("bin"));
     LoadSaveSettingsFile(true);
-    EXPECT_TRUE(gSmtpSavePassword);
+    EXPECT_FALSE(gSmtpSavePassword);
     EXPECT_EQ(gSmtpPassword, "");
 }
 
-TEST_F(SettingsWithoutKeyringTest, SavingTheDialogWithZapiszHasloTellsTheUserOnce) {
+TEST_F(SettingsWithoutKeyringTest, SavingTheDialogWithZapiszHasloTellsTheUserWhyAndUnticksIt) {
     const auto save = [this](bool keepPassword) {
         Scripted->OnModal<TFormUstawieniaProgramu>([keepPassword](TFormUstawieniaProgramu& form) {
             form.AdvEditSMTPPass->setText("sekret");
@@ -61,12 +69,22 @@ TEST_F(SettingsWithoutKeyringTest, SavingTheDialogWithZapiszHasloTellsTheUserOnc
     EXPECT_TRUE(Scripted->Messages().isEmpty());
 
     EXPECT_EQ(save(true), kModalConfirm);
-    ASSERT_EQ(Scripted->Messages().size(), 1);
-    EXPECT_TRUE(Scripted->Messages().first().startsWith("Nie znaleziono systemowego magazynu haseł"));
+    EXPECT_EQ(Scripted->Messages(), QStringList{kNoKeyringMessage});
     EXPECT_EQ(gSmtpPassword, "sekret");
+    EXPECT_FALSE(gSmtpSavePassword);
 
-    EXPECT_EQ(save(true), kModalConfirm);
+    // Saved again as it shows, it says nothing more.
+    Scripted->OnModal<TFormUstawieniaProgramu>([](TFormUstawieniaProgramu& form) {
+        EXPECT_FALSE(form.AdvOfficeCheckBoxZapiszHaslo->isChecked());
+        form.Button1->click();
+    });
+    EXPECT_EQ(ui().RunModal(FormUstawieniaProgramu), kModalConfirm);
     EXPECT_EQ(Scripted->Messages().size(), 1);
+
+    // Ticked once more, the keyring is tried again and the user told again.
+    EXPECT_EQ(save(true), kModalConfirm);
+    EXPECT_EQ(Scripted->Messages().size(), 2);
+    EXPECT_FALSE(gSmtpSavePassword);
     EXPECT_EQ(Scripted->unexpected, 0);
 }
 
