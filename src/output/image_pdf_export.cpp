@@ -23,10 +23,7 @@ int AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orie
     try {
         image = pdf.AddJpegImage(jpeg);
     } catch (const PdfError& error) {
-        if (why)
-            *why = error.Cause().reason != FailureReason::None
-                       ? error.Cause()
-                       : FailureCause{FailureReason::Other, QString::fromUtf8(error.what())};
+        if (why) *why = error.Cause();
         return 0;
     }
 

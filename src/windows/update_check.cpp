@@ -58,8 +58,9 @@ bool UpdateCheck::QueryNewVersion(int today) {
     options.timeoutMs = TimeoutMs;
     options.accept = QStringLiteral("text/html, */*");
     const HttpReply reply = HttpGet(QueryUrl(), options);
-    Failure = reply.curlCode != 0 ? CauseOfCurlError(reply.curlCode, reply.error)
-                                  : FailureCause{reply.ok ? FailureReason::None : FailureReason::Other, reply.error};
+    Failure = reply.curlCode != 0 ? CauseOfCurlError(reply.curlCode)
+              : reply.ok          ? FailureCause{}
+                                  : FailureCause{FailureReason::Other, QStringLiteral("HTTP %1").arg(reply.status)};
     if (!reply.ok) return false;
 
     const QString text = QString::fromUtf8(reply.body);

@@ -105,7 +105,7 @@ TEST_F(UpdateCheckTest, NoServerOrASilentOneCountsAsNoAnswer) {
 
     Server.SetReply("błąd", 500);
     EXPECT_FALSE(Check.QueryNewVersion(kToday));
-    EXPECT_EQ(Check.LastFailure().libraryText, QStringLiteral("HTTP status 500"));
+    EXPECT_EQ(Check.LastFailure().code, QStringLiteral("HTTP 500"));
 
     Server.Stop();  // its port now refuses connections
     EXPECT_FALSE(Check.QueryNewVersion(kToday));
