@@ -42,6 +42,8 @@ FailureCause CauseOfDatabaseError(const DatabaseError& error) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return {FailureReason::DatabaseBusy, {}};
+        case SQLITE_CONSTRAINT:
+            return {FailureReason::DatabaseRefused, {}};
         case SQLITE_PERM:
         case SQLITE_AUTH:
             return {FailureReason::NoPermission, {}};

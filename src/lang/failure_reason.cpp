@@ -194,6 +194,8 @@ QString FailureReasonText(FailureReason reason) {
             return kom("plik bazy danych jest uszkodzony");
         case FailureReason::DatabaseBusy:
             return kom("baza danych jest zajęta przez inny program");
+        case FailureReason::DatabaseRefused:
+            return kom("baza danych odrzuciła zapis");
     }
     return {};
 }

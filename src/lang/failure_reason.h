@@ -70,6 +70,7 @@ enum class FailureReason {
     DatabaseReadOnly,  // the database file cannot be written
     DatabaseDamaged,   // the database file is not a database or is damaged
     DatabaseBusy,      // another program holds the database
+    DatabaseRefused,   // the database refused the record (a constraint or trigger of its own)
 
     Other  // none of the above: only the code's name is known
 };

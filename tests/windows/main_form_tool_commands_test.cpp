@@ -203,7 +203,7 @@ TEST_F(MainFormToolCommandsTest, AScanTheDatabaseRefusesIsToldAsARefusedSave) {
     const QStringList before = StoredFiles();
     QueueAcceptedScan();
     Form->SpeedButton1Click();
-    EXPECT_EQ(Scripted->Messages(), QStringList{"Wystąpił błąd podczas zapisu do bazy danych (nie)"});
+    EXPECT_EQ(Scripted->Messages(), QStringList{"Wystąpił błąd podczas zapisu do bazy danych (baza danych odrzuciła zapis)"});
     EXPECT_EQ(StoredDocuments(), 2);
     EXPECT_FALSE(ListedNames().contains("Nowy dokument"));
     EXPECT_EQ(StoredFiles(), before);
