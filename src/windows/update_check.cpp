@@ -3,10 +3,10 @@
 #include "data/program_settings.h"
 #include "lang/lang_admin.h"
 #include "output/curl_failure.h"
-#include "platform/desktop_open.h"
 #include "platform/http_client.h"
 #include "platform/ini_file.h"
 #include "platform/ui.h"
+#include "windows/file_opening.h"
 
 #ifndef DOKARIUM_UPDATE_HOST
 #define DOKARIUM_UPDATE_HOST "http://dokarium.example/"
@@ -73,5 +73,5 @@ bool UpdateCheck::QueryNewVersion(int today) {
 }
 
 void UpdateCheck::OpenUpdatePage() const {
-    OpenWithDesktop(UpdatePageUrl());
+    OpenWebPageForUser(UpdatePageUrl());
 }

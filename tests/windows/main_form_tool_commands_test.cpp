@@ -341,6 +341,27 @@ TEST_F(MainFormToolCommandsTest, AFileNoProgramCanOpenIsNamedWithItsPath) {
     EXPECT_TRUE(noProgram.WaitForCalls(3));
 }
 
+// With no program for PDF files on the desktop, "Pomoc" says so at once
+// (the desktop's opener takes seconds to find out, and its message would
+// come while the user does something else) and starts nothing.
+TEST_F(MainFormToolCommandsTest, HelpWithNoPdfViewerSaysSoAtOnce) {
+    QTemporaryDir program;
+    gProgramFolder = program.path() + "/";
+    ASSERT_TRUE(WriteFileBytes(gProgramFolder + "dk.pdf", "%PDF-1.4\n"));
+    StandInOpener noProgram(3);
+    for (StandInOpener* opener : {&Opener, &noProgram}) opener->SetDesktopKnowsPrograms(false);
+    const QString said = "Nie można otworzyć pliku:\n\n" + gProgramFolder +
+                         "dk.pdf\n\nNie znaleziono programu, który może go otworzyć.";
+    for (const auto command : {&TFormMainForm::PomocformatPDF1Click, &TFormMainForm::Pomocdoprogramu1Click}) {
+        Scripted->shown.clear();
+        (Form->*command)();
+        EXPECT_EQ(Scripted->Messages(), QStringList{said});  // before any event is handled
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(Scripted->Messages(), QStringList{said});  // and nothing later
+    EXPECT_EQ(noProgram.WaitForCalls(1, 0), std::nullopt);
+}
+
 // "Skanuj" on an archive whose disk refuses writes (read-only, its
 // attachment folder elsewhere): nothing is kept, and the user reads what the
 // editor says of a refused save, with a Polish reason and no SQL.
