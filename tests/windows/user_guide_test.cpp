@@ -8,6 +8,7 @@
 // titles they show then.
 #include "app/guide_scenes.h"
 #include "support/private_home.h"
+#include "support/qt_printers.h"
 #include "windows/form_main_form.h"
 #include "windows/menu_mnemonics.h"
 #include "windows/program_bootstrap.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -178,6 +180,26 @@ TEST_F(UserGuideTest, WindowsTabsButtonsFieldsAndOptionsAreNamedAsTheProgramShow
         for (const QString& name : named)
             EXPECT_TRUE(kind.known.contains(name)) << "no " << kind.what << " „" << name.toStdString() << "”";
     }
+}
+
+// The pictures show a home folder a reader could have, never the temporary
+// one the guide was made in: the editor's file list, the backup folder and
+// the database chooser show paths in it.
+TEST_F(UserGuideTest, PicturesShowAPlausibleHomeFolder) {
+    const QString madeIn = QDir::homePath();
+    QStringList leaks;
+    QSet<QString> showingHome;
+    Guide->onPicture = [&](QWidget& window, const QString& name) {
+        VisitShownTexts(window, [&](const QString& text, const auto&) {
+            if (text.contains(madeIn)) leaks << name + QStringLiteral(": ") + text;
+            if (text.contains(kGuideShownHome + QLatin1Char('/'))) showingHome << name;
+        });
+    };
+    RunGuideScenes(*Guide, QStringLiteral(DOKARIUM_BIN_DIR "baza.temp"));
+    EXPECT_EQ(Guide->problems, QStringList());
+    EXPECT_EQ(leaks, QStringList());
+    for (const char* picture : {"edytor_pliki.png", "kopia_tworzenie.png", "kopia_odtwarzanie.png", "wybor_bazy.png"})
+        EXPECT_TRUE(showingHome.contains(QString::fromLatin1(picture))) << picture;
 }
 
 }  // namespace
