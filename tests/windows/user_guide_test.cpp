@@ -293,21 +293,6 @@ TEST_F(UserGuideTest, EveryQuotedMessageIsOneTheProgramShows) {
     user.answers.push_back(2);
     Trigger(QStringLiteral("Dokumenty → Usuń"));
 
-    // Scanning with no scanner, then with one that fails.
-    for (const bool present : {false, true}) {
-        const SaneTestConfig scanner({{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}}, present);
-        user.OnModal<TFormSkanuj>([&user](TFormSkanuj& scan) {
-            user.OnModal<ScanAcquireDialog>([](ScanAcquireDialog& acquire) {
-                QTest::qWaitFor([&] { return acquire.ButtonScan->isEnabled() || !acquire.isVisible(); }, 60000);
-                if (acquire.isVisible()) acquire.ButtonScan->click();
-                QTest::qWaitFor([&] { return !acquire.isVisible(); }, 60000);
-            });
-            scan.Button3->click();
-        });
-        main.SpeedButton1Click();
-        SaneSession::ReleaseProgramSession();
-    }
-
     // A message: no recipient, sent, and not sent (nothing listens).
     gSmtpUseSsl = false;
     gSmtpUser.clear();
@@ -359,6 +344,23 @@ TEST_F(UserGuideTest, EveryQuotedMessageIsOneTheProgramShows) {
     ASSERT_TRUE(QFile::remove(gSettingsFile) && QDir().mkpath(gSettingsFile));
     main.LoadSaveSettings(false);
     ASSERT_TRUE(QDir(gSettingsFile).removeRecursively());
+
+    // Scanning with no scanner, then with one that fails; last, since SANE's
+    // test backend may leave a lock of the C library held when it stops
+    // its reader (see tests/support/sane_hang_retry.sh).
+    for (const bool present : {false, true}) {
+        const SaneTestConfig scanner({{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}}, present);
+        user.OnModal<TFormSkanuj>([&user](TFormSkanuj& scan) {
+            user.OnModal<ScanAcquireDialog>([](ScanAcquireDialog& acquire) {
+                QTest::qWaitFor([&] { return acquire.ButtonScan->isEnabled() || !acquire.isVisible(); }, 60000);
+                if (acquire.isVisible()) acquire.ButtonScan->click();
+                QTest::qWaitFor([&] { return !acquire.isVisible(); }, 60000);
+            });
+            scan.Button3->click();
+        });
+        main.SpeedButton1Click();
+        SaneSession::ReleaseProgramSession();
+    }
 
     EXPECT_EQ(user.unexpected, 0);
     const QStringList shown = user.Messages() + user.Questions();
