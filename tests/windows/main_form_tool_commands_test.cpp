@@ -352,9 +352,11 @@ TEST_F(MainFormToolCommandsTest, HelpWithNoPdfViewerSaysSoAtOnce) {
     for (StandInOpener* opener : {&Opener, &noProgram}) opener->SetDesktopKnowsPrograms(false);
     const QString said = "Nie można otworzyć pliku:\n\n" + gProgramFolder +
                          "dk.pdf\n\nNie znaleziono programu, który może go otworzyć.";
-    for (const auto command : {&TFormMainForm::PomocformatPDF1Click, &TFormMainForm::Pomocdoprogramu1Click}) {
+    const std::function<void()> commands[] = {[this] { Form->PomocformatPDF1Click(); },
+                                              [this] { Form->Pomocdoprogramu1Click(); }};
+    for (const std::function<void()>& command : commands) {
         Scripted->shown.clear();
-        (Form->*command)();
+        command();
         EXPECT_EQ(Scripted->Messages(), QStringList{said});  // before any event is handled
     }
     QTest::qWait(300);

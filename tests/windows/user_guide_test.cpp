@@ -307,7 +307,9 @@ TEST_F(UserGuideTest, EveryQuotedMessageIsOneTheProgramShows) {
             mail.AdvEditSendto->setText(QStringLiteral("anna.kowalska@example.pl"));
             QSignalSpy done(&mail, &TFormSendMail::SendingDone);
             mail.Button2->click();
-            if (done.isEmpty()) EXPECT_TRUE(done.wait(60000));
+            if (done.isEmpty()) {
+                EXPECT_TRUE(done.wait(60000));
+            }
         });
         Trigger(QStringLiteral("Plik → Wyślij e-mail..."));
     };
@@ -352,9 +354,10 @@ TEST_F(UserGuideTest, EveryQuotedMessageIsOneTheProgramShows) {
         const SaneTestConfig scanner({{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}}, present);
         user.OnModal<TFormSkanuj>([&user](TFormSkanuj& scan) {
             user.OnModal<ScanAcquireDialog>([](ScanAcquireDialog& acquire) {
-                QTest::qWaitFor([&] { return acquire.ButtonScan->isEnabled() || !acquire.isVisible(); }, 60000);
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return acquire.ButtonScan->isEnabled() || !acquire.isVisible(); }, 60000));
                 if (acquire.isVisible()) acquire.ButtonScan->click();
-                QTest::qWaitFor([&] { return !acquire.isVisible(); }, 60000);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !acquire.isVisible(); }, 60000));
             });
             scan.Button3->click();
         });
