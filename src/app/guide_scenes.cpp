@@ -701,8 +701,9 @@ private:
 
 }  // namespace
 
-void VisitShownTexts(QWidget& window,
-                     const std::function<void(const QString& text, const std::function<void(const QString&)>& set)>& visit) {
+void VisitShownTexts(
+    QWidget& window,
+    const std::function<void(const QString& text, const std::function<void(const QString&)>& set)>& visit) {
     const auto quietly = [](QObject* object, std::function<void(const QString&)> set) {
         return [object, set = std::move(set)](const QString& text) {
             const QSignalBlocker blocker(object);

@@ -68,8 +68,9 @@ inline const QString kGuideShownHome = QStringLiteral("/home/jan");
 // Calls `visit` with each text the window shows in its line edits, labels,
 // combo boxes, list, table and tree items, and with a function that
 // replaces that text (without signals: no handler of the program runs).
-void VisitShownTexts(QWidget& window,
-                     const std::function<void(const QString& text, const std::function<void(const QString&)>& set)>& visit);
+void VisitShownTexts(
+    QWidget& window,
+    const std::function<void(const QString& text, const std::function<void(const QString&)>& set)>& visit);
 
 // Runs every scene. The program's instances must exist (CreateProgramInstances)
 // with `guide` installed as the Ui service, and HOME and the XDG folders must

@@ -201,8 +201,7 @@ QString FailureReasonText(FailureReason reason) {
 }
 
 QString FailureCauseText(const FailureCause& cause) {
-    if (cause.reason == FailureReason::Other && !cause.code.isEmpty())
-        return kom("błąd o kodzie %1").arg(cause.code);
+    if (cause.reason == FailureReason::Other && !cause.code.isEmpty()) return kom("błąd o kodzie %1").arg(cause.code);
     return FailureReasonText(cause.reason);
 }
 
@@ -220,9 +219,9 @@ QString ExceptionText(const std::exception* error) {
         const std::error_code& code = system->code();
         if (code.category() == std::generic_category() || code.category() == std::system_category())
             return WithFailureCause(unfinished, CauseOfSystemError(code.value()));
-        return WithFailureCause(unfinished, {FailureReason::Other, QStringLiteral("%1 %2").arg(
-                                                                       QString::fromLatin1(code.category().name()),
-                                                                       QString::number(code.value()))});
+        return WithFailureCause(
+            unfinished, {FailureReason::Other, QStringLiteral("%1 %2").arg(QString::fromLatin1(code.category().name()),
+                                                                           QString::number(code.value()))});
     }
     // The program's own exceptions are runtime errors worded in Polish; the
     // standard library's others (a logic error, a bad cast) are English.

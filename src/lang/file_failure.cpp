@@ -68,6 +68,7 @@ FailureCause CauseOfFileError(const QFileDevice& file, int systemError) {
     const FailureCause system = CauseOfSystemError(systemError);
     if (system.reason != FailureReason::None) return system;
     // Qt's own error, named; but not for its "Unknown error", an error it never got.
-    if (!text.isEmpty() && text != QLatin1String("Unknown error")) return {FailureReason::Other, FileErrorName(file.error())};
+    if (!text.isEmpty() && text != QLatin1String("Unknown error"))
+        return {FailureReason::Other, FileErrorName(file.error())};
     return system;
 }

@@ -169,11 +169,12 @@ void TFormSkanuj::Button3Click() {
             return;  // an earlier scan stays shown
         case ScanAcquireDialog::Result::NoDevice:
             // SANE's reason when the scanners could not even be looked for.
-            ShowScanMessage(CannotScanText(),
-                            AcquireDialog->ErrorText.isEmpty()
-                                ? kom(QStringLiteral(
-                                      "Nie znaleziono żadnego skanera. Sprawdź, czy skaner jest podłączony i włączony."))
-                                : AcquireDialog->ErrorText);
+            ShowScanMessage(
+                CannotScanText(),
+                AcquireDialog->ErrorText.isEmpty()
+                    ? kom(QStringLiteral(
+                          "Nie znaleziono żadnego skanera. Sprawdź, czy skaner jest podłączony i włączony."))
+                    : AcquireDialog->ErrorText);
             return;
         case ScanAcquireDialog::Result::Failed:
             ShowScanMessage(ScanErrorText(), AcquireDialog->ErrorText);

@@ -1,5 +1,5 @@
-#include "lang/database_failure.h"
 #include "lang/failure_reason.h"
+#include "lang/database_failure.h"
 #include "lang/file_failure.h"
 #include "platform/database_error.h"
 
@@ -51,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Errno, SystemErrorTexts,
                                            SystemErrorCase{ENODEV, "dysk lub urządzenie zostało odłączone"},
                                            SystemErrorCase{ENOMEDIUM, "w napędzie nie ma nośnika"},
                                            // One no reason fits is named.
-                                           SystemErrorCase{EXDEV, "błąd o kodzie EXDEV"},
-                                           SystemErrorCase{0, ""}));
+                                           SystemErrorCase{EXDEV, "błąd o kodzie EXDEV"}, SystemErrorCase{0, ""}));
 
 // The system's English words for an error, as strerror gives them.
 QString EnglishText(int error) {
@@ -129,9 +128,9 @@ TEST(DatabaseFailure, EveryCodeIsToldInPolish) {
     EXPECT_EQ(FailureCauseText(CauseOfDatabaseError(DatabaseError(mismatch, mismatch, {}, SQLITE_MISMATCH))),
               QStringLiteral("błąd o kodzie SQLITE_MISMATCH"));
     // An I/O failure names the system's error behind it.
-    EXPECT_EQ(CauseOfDatabaseError(DatabaseError(QStringLiteral("disk I/O error"), {}, {}, SQLITE_IOERR_READ, ESTALE))
-                  .reason,
-              FailureReason::StaleNetworkFile);
+    EXPECT_EQ(
+        CauseOfDatabaseError(DatabaseError(QStringLiteral("disk I/O error"), {}, {}, SQLITE_IOERR_READ, ESTALE)).reason,
+        FailureReason::StaleNetworkFile);
     EXPECT_EQ(FailureCauseText(CauseOfDatabaseError(
                   DatabaseError(QStringLiteral("unable to open database file"), {}, {}, SQLITE_CANTOPEN, EXDEV))),
               QStringLiteral("błąd o kodzie EXDEV"));
@@ -185,8 +184,9 @@ TEST(ExceptionText, NeverShowsTheStandardLibrarysEnglish) {
         (void)std::filesystem::file_size(loop);
         ADD_FAILURE() << "a link to itself has a size";
     } catch (const std::filesystem::filesystem_error& error) {
-        EXPECT_EQ(ExceptionText(&error),
-                  QStringLiteral("Nie udało się dokończyć tej czynności (dowiązania symboliczne w ścieżce tworzą pętlę)"));
+        EXPECT_EQ(
+            ExceptionText(&error),
+            QStringLiteral("Nie udało się dokończyć tej czynności (dowiązania symboliczne w ścieżce tworzą pętlę)"));
     }
     const std::system_error network(ENOTCONN, std::system_category(), "read");
     EXPECT_EQ(ExceptionText(&network),

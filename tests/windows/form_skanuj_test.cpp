@@ -46,7 +46,8 @@ using Acquire = ScanAcquireDialog;
 const QSize kPage(157, 196);
 const QString kScanError = QStringLiteral("Wystąpił błąd podczas skanowania dokumentu!");
 const QString kNoScanner = QStringLiteral(
-    "Nie można rozpocząć skanowania.\n\nNie znaleziono żadnego skanera. Sprawdź, czy skaner jest podłączony i włączony.");
+    "Nie można rozpocząć skanowania.\n\nNie znaleziono żadnego skanera. Sprawdź, czy skaner jest podłączony i "
+    "włączony.");
 
 // Runs the event loop until `done` holds; the limit is only a safety net.
 bool WaitFor(const std::function<bool()>& done) {

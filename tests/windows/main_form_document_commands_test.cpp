@@ -220,7 +220,8 @@ TEST_F(MainFormDocumentCommandsTest, ADroppedFileTheDatabaseRefusesIsNotListedAn
     DropFiles(Form->ListViewItems->viewport(), {SourceFile("zly.pdf"), SourceFile("dobry.pdf"), SourceFile("x.pdf")});
     // Once, with the reason: the database refused the record (its trigger's
     // words are not the program's to show).
-    EXPECT_EQ(Scripted->Messages(), QStringList{"Wystąpił błąd podczas zapisu do bazy danych (baza danych odrzuciła zapis)"});
+    EXPECT_EQ(Scripted->Messages(),
+              QStringList{"Wystąpił błąd podczas zapisu do bazy danych (baza danych odrzuciła zapis)"});
     EXPECT_EQ(Names(), QStringList({"dobry", "Faktura", "Polisa", "Umowa najmu"}));
     EXPECT_EQ(SelectedNames(), QStringList{"dobry"});
     EXPECT_EQ(StoredFiles().size(), 4);  // the refused documents' copies are gone

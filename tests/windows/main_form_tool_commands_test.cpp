@@ -203,7 +203,8 @@ TEST_F(MainFormToolCommandsTest, AScanTheDatabaseRefusesIsToldAsARefusedSave) {
     const QStringList before = StoredFiles();
     QueueAcceptedScan();
     Form->SpeedButton1Click();
-    EXPECT_EQ(Scripted->Messages(), QStringList{"Wystąpił błąd podczas zapisu do bazy danych (baza danych odrzuciła zapis)"});
+    EXPECT_EQ(Scripted->Messages(),
+              QStringList{"Wystąpił błąd podczas zapisu do bazy danych (baza danych odrzuciła zapis)"});
     EXPECT_EQ(StoredDocuments(), 2);
     EXPECT_FALSE(ListedNames().contains("Nowy dokument"));
     EXPECT_EQ(StoredFiles(), before);
@@ -350,8 +351,8 @@ TEST_F(MainFormToolCommandsTest, HelpWithNoPdfViewerSaysSoAtOnce) {
     ASSERT_TRUE(WriteFileBytes(gProgramFolder + "dk.pdf", "%PDF-1.4\n"));
     StandInOpener noProgram(3);
     for (StandInOpener* opener : {&Opener, &noProgram}) opener->SetDesktopKnowsPrograms(false);
-    const QString said = "Nie można otworzyć pliku:\n\n" + gProgramFolder +
-                         "dk.pdf\n\nNie znaleziono programu, który może go otworzyć.";
+    const QString said =
+        "Nie można otworzyć pliku:\n\n" + gProgramFolder + "dk.pdf\n\nNie znaleziono programu, który może go otworzyć.";
     const std::function<void()> commands[] = {[this] { Form->PomocformatPDF1Click(); },
                                               [this] { Form->Pomocdoprogramu1Click(); }};
     for (const std::function<void()>& command : commands) {

@@ -12,6 +12,8 @@
 #include "output/sane_session.h"
 #include "support/gui/file_drop.h"
 #include "support/local_smtp_server.h"
+#include "support/private_home.h"
+#include "support/qt_printers.h"
 #include "support/sane_test_config.h"
 #include "support/scripted_ui.h"
 #include "support/sqlite_file.h"
@@ -19,15 +21,13 @@
 #include "windows/controls/labelled_edit.h"
 #include "windows/dokarium_item_form.h"
 #include "windows/form_backup.h"
+#include "windows/form_main_form.h"
 #include "windows/form_send_mail.h"
 #include "windows/form_skanuj.h"
 #include "windows/form_zmiana_bazy_danych.h"
-#include "windows/scan_acquire_dialog.h"
-#include "support/private_home.h"
-#include "support/qt_printers.h"
-#include "windows/form_main_form.h"
 #include "windows/menu_mnemonics.h"
 #include "windows/program_bootstrap.h"
+#include "windows/scan_acquire_dialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -40,10 +40,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
-#include <QSet>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -354,8 +354,8 @@ TEST_F(UserGuideTest, EveryQuotedMessageIsOneTheProgramShows) {
         const SaneTestConfig scanner({{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}}, present);
         user.OnModal<TFormSkanuj>([&user](TFormSkanuj& scan) {
             user.OnModal<ScanAcquireDialog>([](ScanAcquireDialog& acquire) {
-                EXPECT_TRUE(QTest::qWaitFor(
-                    [&] { return acquire.ButtonScan->isEnabled() || !acquire.isVisible(); }, 60000));
+                EXPECT_TRUE(
+                    QTest::qWaitFor([&] { return acquire.ButtonScan->isEnabled() || !acquire.isVisible(); }, 60000));
                 if (acquire.isVisible()) acquire.ButtonScan->click();
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !acquire.isVisible(); }, 60000));
             });
