@@ -31,26 +31,32 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -670,8 +676,67 @@ private:
 
 }  // namespace
 
+namespace {
+
+// For as long as it exists, the window's texts show `shown` where they show
+// the folder `home`; afterwards they are as they were.
+class HomeShownAs {
+public:
+    HomeShownAs(QWidget& window, const QString& home, const QString& shown) {
+        VisitShownTexts(window, [&](const QString& text, const std::function<void(const QString&)>& set) {
+            if (!text.contains(home)) return;
+            set(QString(text).replace(home, shown));
+            Undo.push_back([set, text] { set(text); });
+        });
+    }
+    ~HomeShownAs() {
+        for (auto undo = Undo.rbegin(); undo != Undo.rend(); ++undo) (*undo)();
+    }
+    HomeShownAs(const HomeShownAs&) = delete;
+    HomeShownAs& operator=(const HomeShownAs&) = delete;
+
+private:
+    std::vector<std::function<void()>> Undo;
+};
+
+}  // namespace
+
+void VisitShownTexts(
+    QWidget& window,
+    const std::function<void(const QString& text, const std::function<void(const QString&)>& set)>& visit) {
+    const auto quietly = [](QObject* object, std::function<void(const QString&)> set) {
+        return [object, set = std::move(set)](const QString& text) {
+            const QSignalBlocker blocker(object);
+            set(text);
+        };
+    };
+    for (QLineEdit* edit : window.findChildren<QLineEdit*>())
+        visit(edit->text(), quietly(edit, [edit](const QString& text) { edit->setText(text); }));
+    for (QLabel* label : window.findChildren<QLabel*>())
+        visit(label->text(), quietly(label, [label](const QString& text) { label->setText(text); }));
+    for (QComboBox* combo : window.findChildren<QComboBox*>())
+        for (int i = 0; i < combo->count(); ++i)
+            visit(combo->itemText(i), quietly(combo, [combo, i](const QString& text) { combo->setItemText(i, text); }));
+    for (QTableWidget* table : window.findChildren<QTableWidget*>())
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                if (QTableWidgetItem* item = table->item(row, column))
+                    visit(item->text(), quietly(table, [item](const QString& text) { item->setText(text); }));
+    for (QTreeWidget* tree : window.findChildren<QTreeWidget*>())
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            for (int column = 0; column < (*it)->columnCount(); ++column)
+                visit((*it)->text(column),
+                      quietly(tree, [item = *it, column](const QString& text) { item->setText(column, text); }));
+    for (QListWidget* list : window.findChildren<QListWidget*>())
+        for (int row = 0; row < list->count(); ++row)
+            visit(list->item(row)->text(),
+                  quietly(list, [item = list->item(row)](const QString& text) { item->setText(text); }));
+}
+
 void GuideUi::Picture(QWidget& window, const QString& name) {
-    if (onPicture) onPicture(window, name);
+    if (!onPicture) return;
+    const HomeShownAs shown(window, QDir::homePath(), kGuideShownHome);
+    onPicture(window, name);
 }
 
 void GuideUi::ShowMessage(const QString& text) {

@@ -43,7 +43,9 @@ public:
     // Whatever went otherwise than the scenes expect.
     QStringList problems;
 
-    // Takes a picture of the window as it is now.
+    // Takes a picture of the window as it is now, its texts showing the
+    // user's home folder as kGuideShownHome (the scenes run in a temporary
+    // home whose name would mean nothing to a reader).
     void Picture(QWidget& window, const QString& name);
 
     void ShowMessage(const QString& text) override;
@@ -59,6 +61,16 @@ private:
     // A file or folder dialog no scene answers: a problem, and no choice.
     QStringList Unanswered(const QString& dialog, const FileDialogOptions& options);
 };
+
+// The home folder the guide's pictures show: the sample archive's owner's.
+inline const QString kGuideShownHome = QStringLiteral("/home/jan");
+
+// Calls `visit` with each text the window shows in its line edits, labels,
+// combo boxes, list, table and tree items, and with a function that
+// replaces that text (without signals: no handler of the program runs).
+void VisitShownTexts(
+    QWidget& window,
+    const std::function<void(const QString& text, const std::function<void(const QString&)>& set)>& visit);
 
 // Runs every scene. The program's instances must exist (CreateProgramInstances)
 // with `guide` installed as the Ui service, and HOME and the XDG folders must

@@ -5,6 +5,28 @@
 
 #include <sqlite3.h>
 
+#include <iterator>
+
+namespace {
+
+// The name of an SQLite result code: its primary code's name, with the
+// extended code's number when it is one ("SQLITE_IOERR 522").
+QString SqliteCodeName(int code) {
+    static const char* const kPrimary[] = {
+        "SQLITE_OK",       "SQLITE_ERROR",   "SQLITE_INTERNAL", "SQLITE_PERM",     "SQLITE_ABORT",
+        "SQLITE_BUSY",     "SQLITE_LOCKED",  "SQLITE_NOMEM",    "SQLITE_READONLY", "SQLITE_INTERRUPT",
+        "SQLITE_IOERR",    "SQLITE_CORRUPT", "SQLITE_NOTFOUND", "SQLITE_FULL",     "SQLITE_CANTOPEN",
+        "SQLITE_PROTOCOL", "SQLITE_EMPTY",   "SQLITE_SCHEMA",   "SQLITE_TOOBIG",   "SQLITE_CONSTRAINT",
+        "SQLITE_MISMATCH", "SQLITE_MISUSE",  "SQLITE_NOLFS",    "SQLITE_AUTH",     "SQLITE_FORMAT",
+        "SQLITE_RANGE",    "SQLITE_NOTADB",  "SQLITE_NOTICE",   "SQLITE_WARNING"};
+    const int primary = code & 0xFF;
+    const QString name = primary < static_cast<int>(std::size(kPrimary)) ? QString::fromLatin1(kPrimary[primary])
+                                                                         : QStringLiteral("SQLITE %1").arg(primary);
+    return code == primary ? name : name + QLatin1Char(' ') + QString::number(code);
+}
+
+}  // namespace
+
 FailureCause CauseOfDatabaseError(const DatabaseError& error) {
     const int code = error.Code();
     if (code == SQLITE_IOERR_NOMEM) return {FailureReason::OutOfMemory, {}};
@@ -22,6 +44,8 @@ FailureCause CauseOfDatabaseError(const DatabaseError& error) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return {FailureReason::DatabaseBusy, {}};
+        case SQLITE_CONSTRAINT:
+            return {FailureReason::DatabaseRefused, {}};
         case SQLITE_PERM:
         case SQLITE_AUTH:
             return {FailureReason::NoPermission, {}};
@@ -30,15 +54,16 @@ FailureCause CauseOfDatabaseError(const DatabaseError& error) {
         case SQLITE_IOERR:
         case SQLITE_CANTOPEN: {
             // The system's error says more than SQLite's "disk I/O error".
-            const FailureReason system = ReasonOfSystemError(error.SystemError());
-            if (system != FailureReason::None && system != FailureReason::Other) return {system, {}};
+            const FailureCause system = CauseOfSystemError(error.SystemError());
+            if (system.Known()) return system;
             if ((code & 0xFF) == SQLITE_IOERR) return {FailureReason::DiskError, {}};
+            if (system.reason == FailureReason::Other) return system;
             break;
         }
         default:
             break;
     }
-    return {FailureReason::Other, error.Reason()};
+    return {FailureReason::Other, SqliteCodeName(code)};
 }
 
 bool IsArchiveReadFailure(const FailureCause& cause) {

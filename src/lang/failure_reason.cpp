@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -37,11 +39,41 @@ FailureReason ReasonOfSystemError(int error) {
         case EISDIR:
             return FailureReason::IsAFolder;
         case EIO:
+        case EREMOTEIO:  // a network disk's server failed to read or write
             return FailureReason::DiskError;
         case ENAMETOOLONG:
             return FailureReason::NameTooLong;
         case EFBIG:
+        case EOVERFLOW:
             return FailureReason::FileTooLarge;
+        case ELOOP:
+            return FailureReason::LinkLoop;
+        case EBUSY:
+        case ETXTBSY:
+            return FailureReason::FileBusy;
+        case EMFILE:
+        case ENFILE:
+            return FailureReason::TooManyOpenFiles;
+        case ENOTSUP:  // also EOPNOTSUPP
+        case ENOSYS:
+        case ENOLCK:  // a network disk without file locks
+            return FailureReason::NotSupported;
+        case ENOTEMPTY:
+            return FailureReason::FolderNotEmpty;
+        case ENOMEDIUM:
+            return FailureReason::NoMedium;
+        case ENODEV:
+        case ENXIO:
+            return FailureReason::DeviceGone;
+        case ESTALE:
+            return FailureReason::StaleNetworkFile;
+        case ENOTCONN:
+            return FailureReason::NetworkDiskGone;
+        case ENETUNREACH:
+        case EHOSTUNREACH:
+        case ENETDOWN:
+        case EHOSTDOWN:
+            return FailureReason::NetworkUnreachable;
         case ENOMEM:
             return FailureReason::OutOfMemory;
         case ETIMEDOUT:
@@ -49,6 +81,8 @@ FailureReason ReasonOfSystemError(int error) {
         case ECONNREFUSED:
             return FailureReason::ConnectionRefused;
         case ECONNRESET:
+        case ECONNABORTED:
+        case ENETRESET:
         case EPIPE:
             return FailureReason::ConnectionLost;
         default:
@@ -56,9 +90,14 @@ FailureReason ReasonOfSystemError(int error) {
     }
 }
 
+QString SystemErrorName(int error) {
+    const char* name = strerrorname_np(error);
+    return name != nullptr ? QString::fromLatin1(name) : QStringLiteral("errno %1").arg(error);
+}
+
 FailureCause CauseOfSystemError(int error) {
     FailureCause cause{ReasonOfSystemError(error), {}};
-    if (cause.reason == FailureReason::Other) cause.libraryText = QString::fromLocal8Bit(std::strerror(error));
+    if (cause.reason == FailureReason::Other) cause.code = SystemErrorName(error);
     return cause;
 }
 
@@ -91,6 +130,26 @@ QString FailureReasonText(FailureReason reason) {
             return kom("plik, do którego prowadzi dowiązanie, nie istnieje");
         case FailureReason::NotARegularFile:
             return kom("to nie jest zwykły plik");
+        case FailureReason::LinkLoop:
+            return kom("dowiązania symboliczne w ścieżce tworzą pętlę");
+        case FailureReason::FileBusy:
+            return kom("plik lub urządzenie jest zajęte przez inny program");
+        case FailureReason::TooManyOpenFiles:
+            return kom("otwartych jest za dużo plików");
+        case FailureReason::NotSupported:
+            return kom("dysk nie obsługuje tej operacji");
+        case FailureReason::FolderNotEmpty:
+            return kom("folder nie jest pusty");
+        case FailureReason::NoMedium:
+            return kom("w napędzie nie ma nośnika");
+        case FailureReason::DeviceGone:
+            return kom("dysk lub urządzenie zostało odłączone");
+        case FailureReason::StaleNetworkFile:
+            return kom("plik na dysku sieciowym przestał być dostępny");
+        case FailureReason::NetworkDiskGone:
+            return kom("dysk sieciowy został odłączony");
+        case FailureReason::NetworkUnreachable:
+            return kom("sieć lub serwer jest nieosiągalny");
         case FailureReason::NotAnImage:
             return kom("plik nie jest obrazem");
         case FailureReason::DamagedImage:
@@ -141,13 +200,15 @@ QString FailureReasonText(FailureReason reason) {
             return kom("magazyn haseł jest zablokowany albo odmówił dostępu");
         case FailureReason::KeyringNoAnswer:
             return kom("magazyn haseł nie odpowiedział w wyznaczonym czasie");
+        case FailureReason::DatabaseRefused:
+            return kom("baza danych odrzuciła zapis");
     }
     return {};
 }
 
 QString FailureCauseText(const FailureCause& cause) {
-    const QString text = FailureReasonText(cause.reason);
-    return text.isEmpty() ? cause.libraryText.trimmed() : text;
+    if (cause.reason == FailureReason::Other && !cause.code.isEmpty()) return kom("błąd o kodzie %1").arg(cause.code);
+    return FailureReasonText(cause.reason);
 }
 
 QString WithFailureCause(const QString& frame, const FailureCause& cause) {
@@ -156,9 +217,22 @@ QString WithFailureCause(const QString& frame, const FailureCause& cause) {
 }
 
 QString ExceptionText(const std::exception* error) {
+    const QString unfinished = kom("Nie udało się dokończyć tej czynności");
     if (dynamic_cast<const std::bad_alloc*>(error))
-        return WithFailureCause(kom("Nie udało się dokończyć tej czynności"), {FailureReason::OutOfMemory, {}});
-    const QString text = error ? QString::fromUtf8(error->what()).trimmed() : QString();
+        return WithFailureCause(unfinished, {FailureReason::OutOfMemory, {}});
+    // Its text is the library's, in English; its code says why.
+    if (const auto* system = dynamic_cast<const std::system_error*>(error)) {
+        const std::error_code& code = system->code();
+        if (code.category() == std::generic_category() || code.category() == std::system_category())
+            return WithFailureCause(unfinished, CauseOfSystemError(code.value()));
+        return WithFailureCause(
+            unfinished, {FailureReason::Other, QStringLiteral("%1 %2").arg(QString::fromLatin1(code.category().name()),
+                                                                           QString::number(code.value()))});
+    }
+    // The program's own exceptions are runtime errors worded in Polish; the
+    // standard library's others (a logic error, a bad cast) are English.
+    const QString text =
+        dynamic_cast<const std::runtime_error*>(error) ? QString::fromUtf8(error->what()).trimmed() : QString();
     return text.isEmpty() ? kom("Wystąpił nieoczekiwany błąd programu.") : text;
 }
 

@@ -14,15 +14,19 @@ QString LANG_admin::LanguageFilePath(const QString& folder, const QString& code)
 }
 
 QString LANG_admin::Text(const QString& section, const QString& text) {
-    const std::lock_guard<std::mutex> turn(Lock);
-    if (Language == kPolish) return text;
+    return Text(section, text, text);
+}
 
-    const QString key = section + QLatin1Char('_') + text;
-    const int index = Entries_.IndexOfName(key);
+QString LANG_admin::Text(const QString& section, const QString& key, const QString& polish) {
+    const std::lock_guard<std::mutex> turn(Lock);
+    if (Language == kPolish) return polish;
+
+    const QString entry = section + QLatin1Char('_') + key;
+    const int index = Entries_.IndexOfName(entry);
     if (index >= 0) return Entries_.ValueFromIndex(index);
 
-    Entries_.Add(key + QStringLiteral("=NEW_") + text);
-    return text;
+    Entries_.Add(entry + QStringLiteral("=NEW_") + polish);
+    return polish;
 }
 
 void LANG_admin::SetLanguage(const QString& folder, const QString& code) {

@@ -23,6 +23,13 @@ public:
     // The text for the section and Polish text under the current language.
     QString Text(const QString& section, const QString& text);
 
+    // The text of an entry whose key is an earlier Polish wording, kept so
+    // that the translations made of it still serve: Polish answers with
+    // `polish`; another language looks the key up as Text does, and adds a
+    // key its file lacks marked "NEW_" with `polish`, the wording to
+    // translate.
+    QString Text(const QString& section, const QString& key, const QString& polish);
+
     // Switches the language: writes the current foreign language's file into
     // folder + "LANG/", then reads the new language's file from there. The
     // folder is the program's folder and ends in "/". Errors are ignored.

@@ -6,6 +6,6 @@
 
 // The reason for libcurl's result code (a CURLcode) of a transfer that
 // failed: a name that does not resolve, a refused or broken connection, a
-// time limit, a certificate or TLS failure, a refused login. `libraryText`
-// is libcurl's own words, kept for a code no reason fits (Other).
-FailureCause CauseOfCurlError(int code, const QString& libraryText);
+// time limit, a certificate or TLS failure, a refused login; a code no
+// reason fits is Other with the code's name ("CURLE_SEND_FAIL_REWIND").
+FailureCause CauseOfCurlError(int code);

@@ -54,10 +54,7 @@ int AddImagePage(PdfDocument& pdf, const QString& imagePath, bool fit, bool orie
         else
             ShowRealSize(pdf, image, w, h);
     } catch (const PdfError& error) {
-        if (why)
-            *why = error.Cause().reason != FailureReason::None
-                       ? error.Cause()
-                       : FailureCause{FailureReason::Other, QString::fromUtf8(error.what())};
+        if (why) *why = error.Cause();
         // The page stays blank at the size it had; should even that size not
         // come back, it stays blank as the library left it.
         try {

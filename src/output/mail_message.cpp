@@ -94,7 +94,7 @@ void MailMessageStream::AddFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile())
         throw UnreadableAttachment(path, {info.isDir()    ? FailureReason::IsAFolder
-                                          : info.exists() ? FailureReason::Other
+                                          : info.exists() ? FailureReason::NotARegularFile
                                                           : FailureReason::NotFound,
                                           {}});
     Pieces.push_back({{}, path, info.size()});

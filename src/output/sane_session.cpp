@@ -1,5 +1,6 @@
 #include "output/sane_session.h"
 
+#include "lang/lang_admin.h"
 #include "output/sane_status_text.h"
 
 #include <sane/sane.h>
@@ -33,7 +34,9 @@ bool StartLocked(QString& error) {
         // No authorisation callback: backends that want a password refuse.
         const SANE_Status status = sane_init(&version, nullptr);
         if (status != SANE_STATUS_GOOD) {
-            error = SaneStatusText(status);
+            error = gLangAdmin.Text(QStringLiteral("KOM"),
+                                    QStringLiteral("Nie udało się uruchomić obsługi skanerów (SANE).")) +
+                    QLatin1Char(' ') + SaneStatusText(status);
             return false;
         }
         gRunning = true;

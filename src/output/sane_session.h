@@ -11,7 +11,8 @@
 namespace SaneSession {
 
 // Starts the library for the program unless it runs already. False when it
-// cannot start; `error` then says why.
+// cannot start; `error` then says so, with SANE's reason ("Nie udało się
+// uruchomić obsługi skanerów (SANE). Brak pamięci.").
 bool Start(QString& error);
 
 // The program lets go of the library: it closes now, or when the last open

@@ -4,5 +4,6 @@
 
 #include <sane/sane.h>
 
-// What a SANE status means, in the words shown to the user.
+// What a SANE status means, as a sentence shown to the user (from the
+// catalogue, section "KOM").
 QString SaneStatusText(SANE_Status status);

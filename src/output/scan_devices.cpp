@@ -1,5 +1,6 @@
 #include "output/scan_devices.h"
 
+#include "lang/lang_admin.h"
 #include "output/sane_session.h"
 #include "output/sane_status_text.h"
 
@@ -18,7 +19,8 @@ bool ListScanDevices(std::vector<ScanDeviceInfo>& devices, QString& error) {
     const SANE_Device** list = nullptr;
     const SANE_Status status = sane_get_devices(&list, SANE_FALSE);
     if (status != SANE_STATUS_GOOD) {
-        error = SaneStatusText(status);
+        error = gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie udało się wyszukać skanerów.")) +
+                QLatin1Char(' ') + SaneStatusText(status);
         return false;
     }
     // The list belongs to the library and is valid only until its next call.

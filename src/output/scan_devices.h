@@ -18,6 +18,6 @@ struct ScanDeviceInfo {
 
 // The scanners attached now, local and on the network, in SANE's order.
 // Starts the library for the program on first use. False when the library
-// cannot start or cannot list devices (`error` says why); no devices at all
-// is true with an empty list.
+// cannot start or cannot list devices (`error` says so, with SANE's
+// reason); no devices at all is true with an empty list.
 bool ListScanDevices(std::vector<ScanDeviceInfo>& devices, QString& error);

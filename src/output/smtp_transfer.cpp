@@ -67,7 +67,7 @@ size_t ReadMessage(char* buffer, size_t size, size_t count, void* user) {
     } catch (const MailError& error) {
         state->ReadError = error.Text();
     } catch (const std::exception& error) {
-        state->ReadError = QString::fromLocal8Bit(error.what());
+        state->ReadError = ExceptionText(&error);
     }
     return CURL_READFUNC_ABORT;
 }
@@ -163,8 +163,8 @@ QString Sentence(const QString& text) {
 
 // Why the transfer failed. A refusal of the server's names what it refused
 // (libcurl reports most of them as a failure to send); otherwise libcurl's
-// code gives the reason, its words (with their detail) the last resort.
-FailureCause CauseOfFailure(CURLcode code, const QString& detail, const TransferState& state) {
+// code gives the reason.
+FailureCause CauseOfFailure(CURLcode code, const TransferState& state) {
     static const std::pair<const char*, FailureReason> kRefusals[] = {{"STARTTLS", FailureReason::EncryptionFailed},
                                                                       {"AUTH", FailureReason::LoginRefused},
                                                                       {"MAIL", FailureReason::SenderRefused},
@@ -175,9 +175,7 @@ FailureCause CauseOfFailure(CURLcode code, const QString& detail, const Transfer
             if (state.RefusedCommand == command) return {reason, {}};
         }
     }
-    QString text = QString::fromUtf8(curl_easy_strerror(code));
-    if (!detail.isEmpty() && detail != text) text += QStringLiteral(": ") + detail;
-    return CauseOfCurlError(code, text);
+    return CauseOfCurlError(code);
 }
 
 QString FailureText(const SmtpOutcome& outcome, const QByteArray& recipient) {
@@ -287,7 +285,6 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     const QByteArray user = account.User.toUtf8();
     const QByteArray password = account.Password.toUtf8();
     const QByteArray caFile = account.CaFile.toLocal8Bit();
-    char detail[CURL_ERROR_SIZE] = {};
 
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.constData());
@@ -301,7 +298,6 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     // limit of the whole transfer.
     curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(account.Limits.StallSeconds));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(account.Limits.OverallMs(state.Total)));
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
     // Without "Użyj SSL" and without a login the message goes to a relay as
     // mail servers send to one another: over STARTTLS when the relay offers
     // it, whatever its certificate (a relay installed with its defaults has a
@@ -338,7 +334,6 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
 
     const CURLcode result = curl_easy_perform(handle);
-    const QString detailText = QString::fromUtf8(detail).trimmed();
     // The connection is closed with the handle, which says QUIT and waits
     // for the reply. After a failure nothing is said: a server that stopped
     // answering, or answers a line at a time, would hold the close as long
@@ -359,7 +354,7 @@ SmtpOutcome SendMailMessage(const SmtpAccount& account, const SmtpEnvelope& enve
     } else if (!state.ReadError.isEmpty()) {
         outcome.Error = state.ReadError;
     } else {
-        outcome.Cause = CauseOfFailure(state.Stalled ? CURLE_OPERATION_TIMEDOUT : result, detailText, state);
+        outcome.Cause = CauseOfFailure(state.Stalled ? CURLE_OPERATION_TIMEDOUT : result, state);
         // That text speaks of the login; without one, encryption was asked
         // for ("Użyj SSL") and could not be had.
         if (outcome.Cause.reason == FailureReason::EncryptionNotOffered && user.isEmpty())

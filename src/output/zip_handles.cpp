@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 
 FileDescriptor::~FileDescriptor() {
     Reset();
@@ -35,6 +36,26 @@ ssize_t ReadAt(int fd, void* into, uint64_t length, uint64_t offset) {
     return static_cast<ssize_t>(done);
 }
 
+namespace {
+
+// The name of one of libzip's error codes, as its header spells it.
+QString ZipErrorName(int code) {
+    static const char* const kNames[] = {
+        "ZIP_ER_OK",          "ZIP_ER_MULTIDISK", "ZIP_ER_RENAME",   "ZIP_ER_CLOSE",
+        "ZIP_ER_SEEK",        "ZIP_ER_READ",      "ZIP_ER_WRITE",    "ZIP_ER_CRC",
+        "ZIP_ER_ZIPCLOSED",   "ZIP_ER_NOENT",     "ZIP_ER_EXISTS",   "ZIP_ER_OPEN",
+        "ZIP_ER_TMPOPEN",     "ZIP_ER_ZLIB",      "ZIP_ER_MEMORY",   "ZIP_ER_CHANGED",
+        "ZIP_ER_COMPNOTSUPP", "ZIP_ER_EOF",       "ZIP_ER_INVAL",    "ZIP_ER_NOZIP",
+        "ZIP_ER_INTERNAL",    "ZIP_ER_INCONS",    "ZIP_ER_REMOVE",   "ZIP_ER_DELETED",
+        "ZIP_ER_ENCRNOTSUPP", "ZIP_ER_RDONLY",    "ZIP_ER_NOPASSWD", "ZIP_ER_WRONGPASSWD",
+        "ZIP_ER_OPNOTSUPP",   "ZIP_ER_INUSE",     "ZIP_ER_TELL",     "ZIP_ER_COMPRESSED_DATA",
+        "ZIP_ER_CANCELLED"};
+    if (code >= 0 && code < static_cast<int>(std::size(kNames))) return QString::fromLatin1(kNames[code]);
+    return QStringLiteral("ZIP_ER %1").arg(code);
+}
+
+}  // namespace
+
 FailureCause CauseOfZipError(const zip_error_t* error) {
     const int system = zip_error_code_system(error);
     if (zip_error_system_type(error) == ZIP_ET_SYS && system != 0) return CauseOfSystemError(system);
@@ -57,13 +78,7 @@ FailureCause CauseOfZipError(const zip_error_t* error) {
             return {FailureReason::OutOfMemory, {}};
         case ZIP_ER_NOENT:
             return {FailureReason::NotFound, {}};
-        default: {
-            zip_error_t copy;
-            zip_error_init(&copy);
-            zip_error_set(&copy, zip_error_code_zip(error), system);
-            FailureCause cause{FailureReason::Other, QString::fromUtf8(zip_error_strerror(&copy))};
-            zip_error_fini(&copy);
-            return cause;
-        }
+        default:
+            return {FailureReason::Other, ZipErrorName(zip_error_code_zip(error))};
     }
 }

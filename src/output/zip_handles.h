@@ -79,5 +79,6 @@ ssize_t ReadAt(int fd, void* into, uint64_t length, uint64_t offset);
 // The reason behind a libzip error: a system error by its errno; a failed
 // check or broken data of an entry as DamagedEntry; a file that is no ZIP
 // as NotAZip; an entry that is encrypted or packed by an unknown method as
-// UnsupportedEntry; anything else with libzip's own text.
+// UnsupportedEntry; anything else as Other with the code's name
+// ("ZIP_ER_INTERNAL").
 FailureCause CauseOfZipError(const zip_error_t* error);

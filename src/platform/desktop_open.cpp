@@ -1,7 +1,14 @@
 #include "platform/desktop_open.h"
 
+// GLib's headers use the word Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
 #include <QFile>
-#include <QProcess>
+#include <QMimeDatabase>
+#include <QUrl>
 
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -14,11 +21,26 @@
 
 extern char** environ;
 
-bool OpenWithDesktop(const QString& urlOrFile) {
-    // QDesktopServices would do the same through the platform plugin, but not
-    // every plugin offers it (the offscreen one does not); xdg-open is what it
-    // uses on a Linux desktop.
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {urlOrFile});
+namespace {
+
+struct AppInfoUnref {
+    void operator()(GAppInfo* info) const { g_object_unref(info); }
+};
+using AppInfoPtr = std::unique_ptr<GAppInfo, AppInfoUnref>;
+
+bool HasHandlerOfScheme(const QString& scheme) {
+    return AppInfoPtr(g_app_info_get_default_for_uri_scheme(scheme.toUtf8().constData())) != nullptr;
+}
+
+}  // namespace
+
+bool DesktopHasProgramFor(const QString& urlOrFile) {
+    if (!urlOrFile.startsWith(QLatin1Char('/'))) return HasHandlerOfScheme(QUrl(urlOrFile).scheme());
+    // GIO takes a program for a type's parent (text/plain for a C source)
+    // and leaves out one whose executable is missing.
+    const QString type = QMimeDatabase().mimeTypeForFile(urlOrFile).name();
+    if (AppInfoPtr(g_app_info_get_default_for_type(type.toUtf8().constData(), FALSE))) return true;
+    return HasHandlerOfScheme(QStringLiteral("http"));
 }
 
 namespace {

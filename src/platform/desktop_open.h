@@ -7,16 +7,20 @@
 #include <memory>
 #include <optional>
 
-// Hands a web address or a file to the desktop's opener (xdg-open), which
-// starts the user's preferred program for it. The target is passed as one
-// argument, never through a shell. Returns false when the opener could not
-// be started; what the opened program does afterwards is not reported.
-bool OpenWithDesktop(const QString& urlOrFile);
+// Whether the desktop knows a program that can open the web address (the
+// handler of its scheme, "http") or the file (a program for its type, else
+// a web browser, which the desktop's opener xdg-open falls back to), as the
+// desktop's associations say (GIO: the installed .desktop files and
+// mimeapps.list). A program counts only when it is there to run (on PATH).
+// Answered at once, without starting anything: the opener itself takes
+// seconds to find out that nothing can open a file.
+bool DesktopHasProgramFor(const QString& urlOrFile);
 
 // A program started for the user (a viewer, the desktop's opener) that runs
 // on its own: the program never waits for it, and neither this object nor
-// the program's end ends it. It can be watched for its end, to learn whether
-// it failed.
+// the program's end ends it. It is watched for its end (EndDescriptor), to
+// learn whether it failed and to reap it (ExitStatus): one that ended and
+// was not reaped stays a zombie process while the program runs.
 class StartedProgram {
 public:
     // Starts `program` (looked up on PATH unless it is a path) with the

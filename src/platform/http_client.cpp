@@ -19,7 +19,7 @@ HttpReply HttpGet(const QString& url, const HttpGetOptions& options) {
     InitialiseCurl();
     CurlEasy curl(curl_easy_init());
     if (!curl) {
-        reply.error = QStringLiteral("curl_easy_init failed");
+        reply.curlCode = CURLE_FAILED_INIT;
         return reply;
     }
 
@@ -49,10 +49,8 @@ HttpReply HttpGet(const QString& url, const HttpGetOptions& options) {
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
     if (result != CURLE_OK) {
         reply.curlCode = result;
-        reply.error = QString::fromUtf8(curl_easy_strerror(result));
         return reply;
     }
     reply.ok = reply.status >= 200 && reply.status < 300;
-    if (!reply.ok) reply.error = QStringLiteral("HTTP status %1").arg(reply.status);
     return reply;
 }

@@ -17,7 +17,6 @@ struct HttpReply {
     long status = 0;   // HTTP status, 0 when no reply arrived
     QByteArray body;   // the reply's body (cut at kMaxBodyBytes)
     int curlCode = 0;  // libcurl's result (a CURLcode) when no reply arrived; 0 otherwise
-    QString error;     // why it failed, in libcurl's words or "HTTP status N"
 };
 
 inline constexpr qsizetype kMaxHttpBodyBytes = 1024 * 1024;

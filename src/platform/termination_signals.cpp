@@ -5,9 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
-#include <string>
+#include <system_error>
 
 namespace {
 
@@ -32,7 +31,7 @@ TerminationSignals::TerminationSignals(QObject* parent) : QSocketNotifier(QSocke
     if (gSignalPipe >= 0) throw std::logic_error("only one TerminationSignals at a time");
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw std::runtime_error(std::string("cannot make the signal pipe: ") + std::strerror(errno));
+        throw std::system_error(errno, std::generic_category(), "cannot make the signal pipe");
     readEnd_ = ends[0];
     writeEnd_ = ends[1];
     setSocket(readEnd_);

@@ -29,54 +29,85 @@ QString NoProgramMessage(const QString& path) {
     return NotOpenedFrame(path) + kom("Nie znaleziono programu, który może go otworzyć.");
 }
 
+// No program was found for the web page, or the one found failed.
+QString NoBrowserMessage(const QString& url) {
+    return kom("Nie można otworzyć strony:") + QStringLiteral("\n\n") + url + QStringLiteral("\n\n") +
+           kom("Nie znaleziono przeglądarki internetowej, która może ją otworzyć.");
+}
+
 // The viewer of the settings could not be started.
 QString ViewerNotStartedMessage(const QString& path, const QString& viewer, int systemError) {
     return NotOpenedFrame(path) + WithFailureCause(kom("Nie można uruchomić programu:") + QLatin1Char(' ') + viewer,
                                                    CauseOfSystemError(systemError));
 }
 
-// Watches the desktop's opener until it ends, and tells the user when it
-// failed; then goes. It belongs to the application, so a watch still open
-// when the program ends goes with it (the opener runs on).
-class OpenerWatch : public QObject {
+// Watches a started program until it ends, reaps it, and tells the user
+// `failure` when it failed (a viewer's end says nothing of the opening: its
+// `failure` is empty); then goes. It belongs to the application, so a watch
+// still open when the program ends goes with it (the program runs on).
+class ProgramWatch : public QObject {
 public:
-    OpenerWatch(std::unique_ptr<StartedProgram> opener, QString path)
+    ProgramWatch(std::unique_ptr<StartedProgram> program, QString failure)
         : QObject(QCoreApplication::instance()),
-          Opener(std::move(opener)),
-          Path(std::move(path)),
-          Notifier(new QSocketNotifier(Opener->EndDescriptor(), QSocketNotifier::Read, this)) {
-        ConnectHandler(Notifier, &QSocketNotifier::activated, this, &OpenerWatch::Ended);
+          Program(std::move(program)),
+          Failure(std::move(failure)),
+          Notifier(new QSocketNotifier(Program->EndDescriptor(), QSocketNotifier::Read, this)) {
+        ConnectHandler(Notifier, &QSocketNotifier::activated, this, &ProgramWatch::Ended);
     }
 
 private:
     void Ended() {
         Notifier->setEnabled(false);
         deleteLater();
-        const std::optional<int> status = Opener->ExitStatus();
-        if (status && *status != 0) ui().ShowMessage(NoProgramMessage(Path));
+        const std::optional<int> status = Program->ExitStatus();
+        if (!Failure.isEmpty() && status && *status != 0) ui().ShowMessage(Failure);
     }
 
-    std::unique_ptr<StartedProgram> Opener;
-    QString Path;
+    std::unique_ptr<StartedProgram> Program;
+    QString Failure;
     QSocketNotifier* Notifier;
 };
+
+// Watches `program` when there is an event loop to learn of its end in (and
+// the system can watch it); otherwise only what has ended is reaped when it
+// is let go.
+void Watch(std::unique_ptr<StartedProgram> program, const QString& failure) {
+    if (program->EndDescriptor() < 0 || QCoreApplication::instance() == nullptr) return;
+    new ProgramWatch(std::move(program), failure);
+}
+
+// Hands `target` to the desktop's opener; `failure` is the message for
+// nothing that can open it.
+void OpenWithDesktopOpener(const QString& target, const QString& failure) {
+    std::unique_ptr<StartedProgram> opener;
+    if (DesktopHasProgramFor(target)) opener = StartedProgram::Start(QStringLiteral("xdg-open"), {target});
+    if (!opener) {
+        ui().ShowMessage(failure);
+        return;
+    }
+    // The opener ends once it handed the target on, or failed.
+    Watch(std::move(opener), failure);
+}
 
 }  // namespace
 
 void OpenFileForUser(const QString& path, const QString& viewer) {
+    if (viewer.isEmpty()) return OpenWithDesktopOpener(path, NoProgramMessage(path));
     int error = 0;
-    std::unique_ptr<StartedProgram> started =
-        StartedProgram::Start(viewer.isEmpty() ? QStringLiteral("xdg-open") : viewer, {path}, &error);
+    std::unique_ptr<StartedProgram> started = StartedProgram::Start(viewer, {path}, &error);
     if (!started) {
-        ui().ShowMessage(viewer.isEmpty() ? NoProgramMessage(path) : ViewerNotStartedMessage(path, viewer, error));
+        ui().ShowMessage(ViewerNotStartedMessage(path, viewer, error));
         return;
     }
     // A viewer runs for as long as the user reads; how it ends says nothing
-    // of the opening. The opener ends once it handed the file on, or failed.
-    if (!viewer.isEmpty() || started->EndDescriptor() < 0 || QCoreApplication::instance() == nullptr) return;
-    new OpenerWatch(std::move(started), path);
+    // of the opening, but it is reaped when it does.
+    Watch(std::move(started), QString());
 }
 
 void OpenPdfForUser(const QString& path) {
     OpenFileForUser(path, gPdfViewerPath);
+}
+
+void OpenWebPageForUser(const QString& url) {
+    OpenWithDesktopOpener(url, NoBrowserMessage(url));
 }

@@ -538,7 +538,7 @@ int TFormMainForm::OpenDatabase(QString path) {
         return 1;
     } catch (const std::exception& error) {
         ReturnToArchive(shown);
-        ui().ShowMessage(QString::fromUtf8(error.what()));
+        ui().ShowMessage(ExceptionText(&error));
         return -1;
     }
 }

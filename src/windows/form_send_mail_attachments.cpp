@@ -10,6 +10,7 @@
 #include "data/file_helpers.h"
 #include "data/program_settings.h"
 #include "lang/lang_admin.h"
+#include "output/pdf_document.h"
 #include "platform/private_files.h"
 #include "windows/form_drukuj.h"
 
@@ -23,6 +24,7 @@
 
 #include <cerrno>
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace {
@@ -67,16 +69,20 @@ bool IsWholePdf(const QString& path) {
 FailureCause ExportImagesAsPdf(const P_DocFiles& images, bool fitA4, const QString& path,
                                std::vector<FailedFile>& unplaced) {
     FormDrukuj->Files = images;
-    QString failure;
+    FailureCause failure;
     try {
         unplaced = FormDrukuj->ExportPdf(false, fitA4, false, path);
         if (IsWholePdf(path)) return {};
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+    } catch (const PdfError& error) {
+        failure = error.Cause();
+    } catch (const std::bad_alloc&) {
+        failure = {FailureReason::OutOfMemory, {}};
+    } catch (const std::exception&) {
+        // Nothing known beyond the failure itself.
     }
     QFile::remove(path);
     const FailureCause cause = WriteCauseIn(QFileInfo(path).path() + QLatin1Char('/'));
-    return cause.Known() ? cause : FailureCause{FailureReason::Other, failure};
+    return cause.Known() ? cause : failure;
 }
 
 }  // namespace

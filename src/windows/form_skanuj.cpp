@@ -31,8 +31,22 @@ TFormSkanuj* FormSkanuj = nullptr;
 namespace {
 
 constexpr int kPreviewMargin = 10;
-const QString kNoScannerKey = QStringLiteral("Nie można utworzyć obiektu [WiaDeviceManager]");
-const QString kScanErrorKey = QStringLiteral("Wystąpił błąd podczas skanowania dokumentu!");
+
+QString kom(const QString& text) {
+    return gLangAdmin.Text(QStringLiteral("KOM"), text);
+}
+
+// Scanning cannot begin: the scanner service did not start, or no scanner
+// was found. The catalogue keeps it under the key it had when the scanner
+// service was Windows's, so that its translations still serve.
+QString CannotScanText() {
+    return gLangAdmin.Text(QStringLiteral("KOM"), QStringLiteral("Nie można utworzyć obiektu [WiaDeviceManager]"),
+                           QStringLiteral("Nie można rozpocząć skanowania."));
+}
+
+QString ScanErrorText() {
+    return kom(QStringLiteral("Wystąpił błąd podczas skanowania dokumentu!"));
+}
 
 // A new working file in the temporary folder.
 QString NewTempJpegPath() {
@@ -136,16 +150,14 @@ void TFormSkanuj::Reset() {
     PaintBoxGlowneZdjecie->update();
 }
 
-void TFormSkanuj::ShowScanMessage(const QString& key, const QString& reason) {
-    QString text = gLangAdmin.Text(QStringLiteral("KOM"), key);
-    if (!reason.isEmpty()) text += QStringLiteral("\n\n") + reason;
-    ui().ShowMessage(text);
+void TFormSkanuj::ShowScanMessage(const QString& text, const QString& reason) {
+    ui().ShowMessage(reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason);
 }
 
 void TFormSkanuj::Button3Click() {
     QString error;
     if (!SaneSession::Start(error)) {
-        ShowScanMessage(kNoScannerKey, error);
+        ShowScanMessage(CannotScanText(), error);
         return;
     }
     RawScanPath = NewTempJpegPath();
@@ -157,10 +169,16 @@ void TFormSkanuj::Button3Click() {
         case ScanAcquireDialog::Result::Cancelled:
             return;  // an earlier scan stays shown
         case ScanAcquireDialog::Result::NoDevice:
-            ShowScanMessage(kNoScannerKey, AcquireDialog->ErrorText);
+            // SANE's reason when the scanners could not even be looked for.
+            ShowScanMessage(
+                CannotScanText(),
+                AcquireDialog->ErrorText.isEmpty()
+                    ? kom(QStringLiteral(
+                          "Nie znaleziono żadnego skanera. Sprawdź, czy skaner jest podłączony i włączony."))
+                    : AcquireDialog->ErrorText);
             return;
         case ScanAcquireDialog::Result::Failed:
-            ShowScanMessage(kScanErrorKey, AcquireDialog->ErrorText);
+            ShowScanMessage(ScanErrorText(), AcquireDialog->ErrorText);
             return;
         case ScanAcquireDialog::Result::Done:
             break;
@@ -173,7 +191,7 @@ void TFormSkanuj::Button3Click() {
     if (!encoded) {
         QString reason = FailureCauseText(why);
         if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
-        ShowScanMessage(kScanErrorKey, reason);
+        ShowScanMessage(ScanErrorText(), reason);
         return;
     }
     ImagePath = target;

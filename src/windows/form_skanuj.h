@@ -32,7 +32,10 @@ public:
     // hidden, RawScanPath and ImagePath empty.
     void Reset();
 
-    // "Rozpocznij skanowanie".
+    // "Rozpocznij skanowanie". When the scanner service does not start or
+    // no scanner is found, the message "Nie można rozpocząć skanowania."
+    // (catalogue key "Nie można utworzyć obiektu [WiaDeviceManager]") says
+    // which, with SANE's reason when it gave one.
     void Button3Click();
     // The five rotation buttons; the mode is the pressed button's Tag (see
     // RotateImageToJpeg). A rotation that fails changes nothing, silently.
@@ -71,9 +74,9 @@ public:
     ScanAcquireDialog* AcquireDialog = nullptr;
 
 private:
-    // Shows the catalogue message of section "KOM", followed by `reason` on
-    // a line of its own when there is one.
-    static void ShowScanMessage(const QString& key, const QString& reason);
+    // Shows `text`, followed by `reason` after an empty line when there is
+    // one.
+    static void ShowScanMessage(const QString& text, const QString& reason);
 };
 
 extern TFormSkanuj* FormSkanuj;

@@ -3,10 +3,10 @@
 #include "data/program_settings.h"
 #include "lang/lang_admin.h"
 #include "output/curl_failure.h"
-#include "platform/desktop_open.h"
 #include "platform/http_client.h"
 #include "platform/ini_file.h"
 #include "platform/ui.h"
+#include "windows/file_opening.h"
 
 #ifndef DOKARIUM_UPDATE_HOST
 #define DOKARIUM_UPDATE_HOST "http://dokarium.example/"
@@ -58,8 +58,9 @@ bool UpdateCheck::QueryNewVersion(int today) {
     options.timeoutMs = TimeoutMs;
     options.accept = QStringLiteral("text/html, */*");
     const HttpReply reply = HttpGet(QueryUrl(), options);
-    Failure = reply.curlCode != 0 ? CauseOfCurlError(reply.curlCode, reply.error)
-                                  : FailureCause{reply.ok ? FailureReason::None : FailureReason::Other, reply.error};
+    Failure = reply.curlCode != 0 ? CauseOfCurlError(reply.curlCode)
+              : reply.ok          ? FailureCause{}
+                                  : FailureCause{FailureReason::Other, QStringLiteral("HTTP %1").arg(reply.status)};
     if (!reply.ok) return false;
 
     const QString text = QString::fromUtf8(reply.body);
@@ -72,5 +73,5 @@ bool UpdateCheck::QueryNewVersion(int today) {
 }
 
 void UpdateCheck::OpenUpdatePage() const {
-    OpenWithDesktop(UpdatePageUrl());
+    OpenWebPageForUser(UpdatePageUrl());
 }

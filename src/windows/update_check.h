@@ -32,7 +32,8 @@ public:
     // [Aktualizacja] Sprawdz (0 when missing); 0 stores today + 4 and asks
     // nothing; a day earlier than today asks the endpoint, and when it names
     // another version asks the user "Jest nowa wersja programu" (Yes opens
-    // the update page). Every failure is silent.
+    // the update page). Every failure of the check is silent; an update
+    // page no browser can open is told (OpenUpdatePage).
     void Run(bool fromMenu, int today);
 
     // Asks the endpoint. True when the reply is longer than "OK:", starts with
@@ -42,7 +43,8 @@ public:
     // Sprawdz unchanged.
     bool QueryNewVersion(int today);
 
-    // Hands the update page to the desktop's browser.
+    // Hands the update page to the desktop's browser; with no browser the
+    // user is told so at once (OpenWebPageForUser).
     void OpenUpdatePage() const;
 
     // Why the last query got no reply (None when one came): for a look in a

@@ -1,10 +1,22 @@
 #include "lang/failure_reason.h"
+#include "lang/database_failure.h"
+#include "lang/file_failure.h"
+#include "platform/database_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <locale.h>
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -27,15 +39,101 @@ INSTANTIATE_TEST_SUITE_P(Errno, SystemErrorTexts,
                                            SystemErrorCase{EROFS, "dysk jest tylko do odczytu"},
                                            SystemErrorCase{ENOENT, "plik lub folder nie istnieje"},
                                            SystemErrorCase{EEXIST, "plik lub folder o tej nazwie już istnieje"},
-                                           SystemErrorCase{0, ""}));
+                                           // What links and network disks answer.
+                                           SystemErrorCase{ELOOP, "dowiązania symboliczne w ścieżce tworzą pętlę"},
+                                           SystemErrorCase{ESTALE, "plik na dysku sieciowym przestał być dostępny"},
+                                           SystemErrorCase{ENOTCONN, "dysk sieciowy został odłączony"},
+                                           SystemErrorCase{EIO, "błąd odczytu lub zapisu na dysku"},
+                                           SystemErrorCase{EREMOTEIO, "błąd odczytu lub zapisu na dysku"},
+                                           SystemErrorCase{EHOSTUNREACH, "sieć lub serwer jest nieosiągalny"},
+                                           SystemErrorCase{EBUSY, "plik lub urządzenie jest zajęte przez inny program"},
+                                           SystemErrorCase{ENOTSUP, "dysk nie obsługuje tej operacji"},
+                                           SystemErrorCase{ENODEV, "dysk lub urządzenie zostało odłączone"},
+                                           SystemErrorCase{ENOMEDIUM, "w napędzie nie ma nośnika"},
+                                           // One no reason fits is named.
+                                           SystemErrorCase{EXDEV, "błąd o kodzie EXDEV"}, SystemErrorCase{0, ""}));
 
-TEST(FailureCause, KeepsTheLibrarysWordsOnlyWhenNoReasonFits) {
-    EXPECT_EQ(FailureCauseText({FailureReason::Other, QStringLiteral("Weird failure")}),
-              QStringLiteral("Weird failure"));
-    EXPECT_EQ(FailureCauseText({FailureReason::DiskFull, QStringLiteral("No space left on device")}),
+// The system's English words for an error, as strerror gives them.
+QString EnglishText(int error) {
+    static const locale_t english = newlocale(LC_ALL_MASK, "C", nullptr);
+    return QString::fromLocal8Bit(strerror_l(error, english));
+}
+
+// Every error number the system has: a Polish reason or the general text
+// with the error's name, never the system's English words.
+TEST(FailureCause, EverySystemErrorIsToldInPolish) {
+    for (int error = 1; error <= 133; ++error) {
+        const QString text = FailureCauseText(CauseOfSystemError(error));
+        SCOPED_TRACE(SystemErrorName(error).toStdString());
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(text.contains(EnglishText(error), Qt::CaseInsensitive)) << text.toStdString();
+        if (CauseOfSystemError(error).reason == FailureReason::Other) {
+            EXPECT_EQ(text, QStringLiteral("błąd o kodzie ") + SystemErrorName(error));
+        }
+    }
+    EXPECT_EQ(SystemErrorName(ELOOP), QStringLiteral("ELOOP"));
+    EXPECT_EQ(SystemErrorName(100000), QStringLiteral("errno 100000"));
+}
+
+TEST(FailureCause, ShowsACodeNoReasonFitsByItsNameOnly) {
+    EXPECT_EQ(FailureCauseText({FailureReason::Other, QStringLiteral("CURLE_SEND_FAIL_REWIND")}),
+              QStringLiteral("błąd o kodzie CURLE_SEND_FAIL_REWIND"));
+    EXPECT_EQ(FailureCauseText({FailureReason::DiskFull, QStringLiteral("ENOSPC")}),
               QStringLiteral("brak miejsca na dysku"));
-    // An errno no reason fits still says something.
-    EXPECT_FALSE(FailureCauseText(CauseOfSystemError(EXDEV)).isEmpty());
+    EXPECT_EQ(FailureCauseText({FailureReason::Other, {}}), QString());
+}
+
+// The example users met: a file reached through symbolic links that lead in
+// a circle, opened through Qt (whose error text is the system's).
+TEST(FileFailure, ALinkLoopIsToldInPolish) {
+    QTemporaryDir folder;
+    const QString a = folder.filePath(QStringLiteral("a.pdf")), b = folder.filePath(QStringLiteral("b.pdf"));
+    ASSERT_TRUE(QFile::link(b, a));
+    ASSERT_TRUE(QFile::link(a, b));
+    QFile file(a);
+    ASSERT_FALSE(file.open(QIODevice::ReadOnly));
+    const FailureCause cause = CauseOfFileError(file, errno);
+    EXPECT_EQ(cause.reason, FailureReason::LinkLoop);
+    EXPECT_EQ(WithFailureCause(QStringLiteral("Nie można otworzyć pliku"), cause),
+              QStringLiteral("Nie można otworzyć pliku (dowiązania symboliczne w ścieżce tworzą pętlę)"));
+}
+
+// Qt's own file errors, with no system error behind them, are named, never
+// told in Qt's English words.
+TEST(FileFailure, QtsOwnErrorIsNamed) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("a.txt")), target = folder.filePath(QStringLiteral("b.txt"));
+    for (const QString& path : {source, target}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QFile file(source);
+    ASSERT_FALSE(file.copy(target));  // Qt refuses to replace the target
+    ASSERT_EQ(file.error(), QFileDevice::CopyError);
+    const FailureCause cause = CauseOfFileError(file);
+    EXPECT_EQ(FailureCauseText(cause), QStringLiteral("błąd o kodzie CopyError")) << file.errorString().toStdString();
+}
+
+// Every SQLite result code: a reason, or the code's name; never SQLite's
+// own words.
+TEST(DatabaseFailure, EveryCodeIsToldInPolish) {
+    for (int code = SQLITE_INTERNAL; code <= SQLITE_WARNING; ++code) {
+        const QString english = QString::fromUtf8(sqlite3_errstr(code));
+        const FailureCause cause = CauseOfDatabaseError(DatabaseError(english, english, {}, code));
+        SCOPED_TRACE(english.toStdString());
+        EXPECT_FALSE(FailureCauseText(cause).isEmpty());
+        EXPECT_FALSE(FailureCauseText(cause).contains(english, Qt::CaseInsensitive));
+    }
+    const QString mismatch = QString::fromUtf8(sqlite3_errstr(SQLITE_MISMATCH));
+    EXPECT_EQ(FailureCauseText(CauseOfDatabaseError(DatabaseError(mismatch, mismatch, {}, SQLITE_MISMATCH))),
+              QStringLiteral("błąd o kodzie SQLITE_MISMATCH"));
+    // An I/O failure names the system's error behind it.
+    EXPECT_EQ(
+        CauseOfDatabaseError(DatabaseError(QStringLiteral("disk I/O error"), {}, {}, SQLITE_IOERR_READ, ESTALE)).reason,
+        FailureReason::StaleNetworkFile);
+    EXPECT_EQ(FailureCauseText(CauseOfDatabaseError(
+                  DatabaseError(QStringLiteral("unable to open database file"), {}, {}, SQLITE_CANTOPEN, EXDEV))),
+              QStringLiteral("błąd o kodzie EXDEV"));
 }
 
 TEST(FailureCause, FollowsTheFrameInBrackets) {
@@ -74,6 +172,27 @@ TEST(ExceptionText, NamesMemoryAndNeverLeavesTheTextEmpty) {
     EXPECT_EQ(ExceptionText(&empty), QStringLiteral("Wystąpił nieoczekiwany błąd programu."));
     const std::runtime_error own("Nie można zapisać pliku: /a/b.pdf");
     EXPECT_EQ(ExceptionText(&own), QStringLiteral("Nie można zapisać pliku: /a/b.pdf"));
+}
+
+// The standard library words its exceptions in English: a system error is
+// told by its reason, any other in the general Polish text.
+TEST(ExceptionText, NeverShowsTheStandardLibrarysEnglish) {
+    QTemporaryDir folder;
+    const std::filesystem::path loop = QFile::encodeName(folder.filePath(QStringLiteral("loop"))).toStdString();
+    std::filesystem::create_symlink(loop, loop);
+    try {
+        (void)std::filesystem::file_size(loop);
+        ADD_FAILURE() << "a link to itself has a size";
+    } catch (const std::filesystem::filesystem_error& error) {
+        EXPECT_EQ(
+            ExceptionText(&error),
+            QStringLiteral("Nie udało się dokończyć tej czynności (dowiązania symboliczne w ścieżce tworzą pętlę)"));
+    }
+    const std::system_error network(ENOTCONN, std::system_category(), "read");
+    EXPECT_EQ(ExceptionText(&network),
+              QStringLiteral("Nie udało się dokończyć tej czynności (dysk sieciowy został odłączony)"));
+    const std::out_of_range range("vector::_M_range_check: __n (which is 3) >= this->size() (which is 2)");
+    EXPECT_EQ(ExceptionText(&range), QStringLiteral("Wystąpił nieoczekiwany błąd programu."));
 }
 
 }  // namespace

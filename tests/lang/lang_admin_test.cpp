@@ -48,6 +48,26 @@ TEST_F(CatalogueTest, PolishAnswersWithTheTextAndKeepsNoEntries) {
     EXPECT_EQ(catalogue_.Entries().Count(), 0);
 }
 
+// A text reworded after it was translated keeps its old wording as its key:
+// Polish shows the new wording, a language file still translates the key,
+// and a file without it gets the key with the new wording to translate.
+TEST_F(CatalogueTest, ARewordedTextKeepsItsKeyForTranslations) {
+    const QString key = QStringLiteral("Stary tekst"), polish = QStringLiteral("Nowy tekst.");
+    EXPECT_EQ(catalogue_.Text("KOM", key, polish), polish);
+    EXPECT_EQ(catalogue_.Entries().Count(), 0);
+
+    WriteLangFile("EN", "KOM_Stary tekst=Old text translated\r\n");
+    catalogue_.SetLanguage(folder_, "EN");
+    EXPECT_EQ(catalogue_.Text("KOM", key, polish), "Old text translated");
+
+    WriteLangFile("DE", "");
+    catalogue_.SetLanguage(folder_, "DE");
+    EXPECT_EQ(catalogue_.Text("KOM", key, polish), polish);
+    EXPECT_EQ(catalogue_.Text("KOM", key, polish), "NEW_Nowy tekst.");
+    catalogue_.SetLanguage(folder_, "PL");
+    EXPECT_EQ(ReadLangFile("DE"), QByteArray("\xEF\xBB\xBFKOM_Stary tekst=NEW_Nowy tekst.\r\n"));
+}
+
 TEST_F(CatalogueTest, MissingTextIsPolishFirstThenMarkedAndWrittenOnSwitchBack) {
     MakeLangFolder();
     catalogue_.SetLanguage(folder_, "EN");

@@ -208,7 +208,7 @@ TEST_P(SmtpFailure, IsReportedAndNothingArrives) {
     const SmtpOutcome outcome = Send(account, message);
     EXPECT_FALSE(outcome.Sent);
     EXPECT_FALSE(outcome.Cancelled);
-    EXPECT_EQ(outcome.Cause.reason, GetParam().reason) << outcome.Cause.libraryText.toStdString();
+    EXPECT_EQ(outcome.Cause.reason, GetParam().reason) << outcome.Cause.code.toStdString();
     EXPECT_TRUE(outcome.Error.contains(QString::fromUtf8(GetParam().errorPart))) << outcome.Error.toStdString();
     EXPECT_EQ(server.MessageCount(), 0);
 }

@@ -1,10 +1,40 @@
 #include "support/stand_in_opener.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
 #include <vector>
+
+namespace {
+
+// The executable the private associations' application runs (Exec): the
+// desktop counts the application only while this is on PATH.
+const char kStandInProgram[] = "dokarium-stand-in-program";
+
+}  // namespace
+
+void UsePrivateDesktopAssociations() {
+    static QTemporaryDir data(QDir::tempPath() + QStringLiteral("/dokarium-test-desktop-XXXXXX"));
+    const QString applications = data.filePath(QStringLiteral("applications"));
+    QDir().mkpath(applications);
+    QFile::link(QStringLiteral("/usr/share/mime"), data.filePath(QStringLiteral("mime")));
+    QFile entry(applications + QStringLiteral("/dokarium-stand-in.desktop"));
+    if (entry.open(QIODevice::WriteOnly))
+        entry.write(QByteArray("[Desktop Entry]\nType=Application\nName=Stand-in\nExec=") + kStandInProgram +
+                    " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
+    // Which application opens which type is read from this cache.
+    QByteArray cache("[MIME Cache]\n");
+    QFile types(QStringLiteral("/usr/share/mime/types"));
+    QStringList all{QStringLiteral("x-scheme-handler/http"), QStringLiteral("x-scheme-handler/https")};
+    if (types.open(QIODevice::ReadOnly))
+        all += QString::fromUtf8(types.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& type : all) cache += type.toUtf8() + "=dokarium-stand-in.desktop;\n";
+    QFile cacheFile(applications + QStringLiteral("/mimeinfo.cache"));
+    if (cacheFile.open(QIODevice::WriteOnly)) cacheFile.write(cache);
+    qputenv("XDG_DATA_DIRS", data.path().toUtf8());
+}
 
 StandInOpener::StandInOpener(int exitStatus) : SavedPath(qgetenv("PATH")) {
     const QString script = Folder.filePath(QStringLiteral("xdg-open"));
@@ -22,7 +52,16 @@ StandInOpener::StandInOpener(int exitStatus) : SavedPath(qgetenv("PATH")) {
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    SetDesktopKnowsPrograms(true);
     qputenv("PATH", Folder.path().toUtf8() + ":" + SavedPath);
+}
+
+void StandInOpener::SetDesktopKnowsPrograms(bool knows) {
+    const QString program = Folder.filePath(QString::fromLatin1(kStandInProgram));
+    if (knows)
+        QFile::link(ScriptPath(), program);
+    else
+        QFile::remove(program);
 }
 
 StandInOpener::~StandInOpener() {

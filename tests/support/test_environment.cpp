@@ -1,6 +1,7 @@
 #include "support/test_environment.h"
 
 #include "support/sane_test_config.h"
+#include "support/stand_in_opener.h"
 
 #include <QDir>
 #include <QLocale>
@@ -22,4 +23,5 @@ void PrepareTestEnvironment() {
     QDir().mkpath(home.path() + QStringLiteral("/Documents"));
 
     UsePrivateSaneConfig();
+    UsePrivateDesktopAssociations();
 }

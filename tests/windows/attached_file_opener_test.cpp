@@ -3,12 +3,15 @@
 #include "support/scripted_ui.h"
 #include "support/stand_in_opener.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +32,11 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("%PDF-1.4\n");
         return path;
+    }
+
+    static QByteArray ReadFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     ScriptedUi* scripted = nullptr;
@@ -110,6 +118,43 @@ TEST_F(AttachedFileOpener, AFileNoProgramCanBeStartedForIsReportedWithItsPath) {
                                                     QStringLiteral("\n\n") + c.reason});
     }
     EXPECT_TRUE(noProgram.WaitForCalls(1));
+}
+
+// The processes of this program that ended and were not reaped.
+int ZombieChildren() {
+    int zombies = 0;
+    const QString parent = QString::number(::getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        // pid (name) state ppid ...: the name may hold blanks, never ") ".
+        const QString text = QString::fromLatin1(stat.readAll());
+        const QStringList fields = text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+        if (fields.size() > 1 && fields[0] == QLatin1String("Z") && fields[1] == parent) ++zombies;
+    }
+    return zombies;
+}
+
+// Viewers of the settings' PDF viewer path that the user closed are reaped,
+// not left as zombie processes until the program ends; each ran in a
+// session of its own, so that one still open outlives the program.
+TEST_F(AttachedFileOpener, ClosedViewersAreReapedAndEachRanInItsOwnSession) {
+    const QString sessions = folder.filePath(QStringLiteral("sessions"));
+    const QString viewer = folder.filePath(QStringLiteral("viewer"));
+    QFile script(viewer);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\ncut -d' ' -f6 /proc/$$/stat >> '" + QFile::encodeName(sessions) + "'\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    gPdfViewerPath = viewer;
+    const int before = ZombieChildren();
+    for (int i = 0; i < 3; ++i) OpenAttachedFile(File(QStringLiteral("umowa %1.pdf").arg(i)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFile(sessions).count('\n') == 3; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ZombieChildren() == before; }, 5000))
+        << ZombieChildren() - before << " closed viewers are zombies";
+    for (const QByteArray& session : ReadFile(sessions).trimmed().split('\n'))
+        EXPECT_NE(session.toLong(), static_cast<long>(::getsid(0)));
+    EXPECT_TRUE(scripted->Messages().isEmpty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "data/document.h"
 #include "data/program_settings.h"
+#include "lang/lang_admin.h"
 #include "output/pnm_file.h"
 #include "output/sane_session.h"
 #include "support/full_filesystem.h"
@@ -14,6 +15,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImageReader>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -42,7 +45,9 @@ using Acquire = ScanAcquireDialog;
 // The test scanner's page at its own 50 dots per inch: 80 x 100 mm.
 const QSize kPage(157, 196);
 const QString kScanError = QStringLiteral("Wystąpił błąd podczas skanowania dokumentu!");
-const QString kNoScanner = QStringLiteral("Nie można utworzyć obiektu [WiaDeviceManager]");
+const QString kNoScanner = QStringLiteral(
+    "Nie można rozpocząć skanowania.\n\nNie znaleziono żadnego skanera. Sprawdź, czy skaner jest podłączony i "
+    "włączony.");
 
 // Runs the event loop until `done` holds; the limit is only a safety net.
 bool WaitFor(const std::function<bool()>& done) {
@@ -579,7 +584,7 @@ protected:
     bool ScannerPresent() const override { return false; }
 };
 
-TEST_F(NoScanner, SaysTheScannerCannotBeReachedAndMakesNoFile) {
+TEST_F(NoScanner, SaysNoScannerWasFoundAndMakesNoFile) {
     QueueAcquire([](Acquire& dialog) { ASSERT_TRUE(WaitFor([&] { return !dialog.isVisible(); })); });
     RunScanWindow([](Form& form) {
         form.Button3->click();
@@ -587,6 +592,25 @@ TEST_F(NoScanner, SaysTheScannerCannotBeReachedAndMakesNoFile) {
     });
     EXPECT_EQ(Scripted->Messages(), QStringList({kNoScanner}));
     EXPECT_EQ(TempFiles(), QStringList());
+}
+
+// Translations made when the message named the Windows scanner service
+// still translate it.
+TEST_F(NoScanner, TheMessageKeepsItsKeyForTranslations) {
+    QTemporaryDir program;
+    ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("LANG")));
+    QFile file(program.filePath(QStringLiteral("LANG/EN.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("KOM_Nie można utworzyć obiektu [WiaDeviceManager]=Scanning cannot start.\r\n");
+    file.close();
+    const QString folder = program.path() + QLatin1Char('/');
+    gLangAdmin.SetLanguage(folder, QStringLiteral("EN"));
+    QueueAcquire([](Acquire& dialog) { ASSERT_TRUE(WaitFor([&] { return !dialog.isVisible(); })); });
+    RunScanWindow([](Form& form) { form.Button3->click(); });
+    gLangAdmin.SetLanguage(folder, QStringLiteral("PL"));
+    ASSERT_EQ(Scripted->Messages().size(), 1);
+    EXPECT_TRUE(Scripted->Messages()[0].startsWith(QStringLiteral("Scanning cannot start.\n\n")))
+        << Scripted->Messages()[0].toStdString();
 }
 
 class SlowScanner : public ScanWindowTest {

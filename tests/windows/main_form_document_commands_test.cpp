@@ -218,9 +218,10 @@ TEST_F(MainFormDocumentCommandsTest, ADroppedFileTheDatabaseRefusesIsNotListedAn
                   " begin select raise(abort, 'nie'); end;");
     Scripted->answers.push_back(2);
     DropFiles(Form->ListViewItems->viewport(), {SourceFile("zly.pdf"), SourceFile("dobry.pdf"), SourceFile("x.pdf")});
-    // Once, with the reason the database gave (its own words: no reason of
-    // the program's fits a trigger's refusal).
-    EXPECT_EQ(Scripted->Messages(), QStringList{"Wystąpił błąd podczas zapisu do bazy danych (nie)"});
+    // Once, with the reason: the database refused the record (its trigger's
+    // words are not the program's to show).
+    EXPECT_EQ(Scripted->Messages(),
+              QStringList{"Wystąpił błąd podczas zapisu do bazy danych (baza danych odrzuciła zapis)"});
     EXPECT_EQ(Names(), QStringList({"dobry", "Faktura", "Polisa", "Umowa najmu"}));
     EXPECT_EQ(SelectedNames(), QStringList{"dobry"});
     EXPECT_EQ(StoredFiles().size(), 4);  // the refused documents' copies are gone

@@ -2,6 +2,7 @@
 
 #include "data/document.h"
 #include "data/program_settings.h"
+#include "support/gui/file_drop.h"
 #include "support/gui/program_fixture.h"
 #include "support/private_home.h"
 #include "support/sqlite_file.h"
@@ -125,19 +126,7 @@ protected:
 
     // A drag of the files over the widget, then the drop, as the desktop
     // delivers them.
-    static void DropFiles(QWidget* target, const QStringList& paths) {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-        data.setUrls(urls);
-        const QPoint point(10, 10);
-        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        EXPECT_TRUE(enter.isAccepted());
-        QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
-        EXPECT_TRUE(drop.isAccepted());
-    }
+    static void DropFiles(QWidget* target, const QStringList& paths) { DropFilesOn(target, paths); }
     // A file outside the archive, as the user would pick or drop one.
     QString SourceFile(const QString& name) {
         const QString path = Home.Path() + "zrodla/" + name;

@@ -203,7 +203,8 @@ TEST_F(MainFormToolCommandsTest, AScanTheDatabaseRefusesIsToldAsARefusedSave) {
     const QStringList before = StoredFiles();
     QueueAcceptedScan();
     Form->SpeedButton1Click();
-    EXPECT_EQ(Scripted->Messages(), QStringList{"Wystąpił błąd podczas zapisu do bazy danych (nie)"});
+    EXPECT_EQ(Scripted->Messages(),
+              QStringList{"Wystąpił błąd podczas zapisu do bazy danych (baza danych odrzuciła zapis)"});
     EXPECT_EQ(StoredDocuments(), 2);
     EXPECT_FALSE(ListedNames().contains("Nowy dokument"));
     EXPECT_EQ(StoredFiles(), before);
@@ -339,6 +340,29 @@ TEST_F(MainFormToolCommandsTest, AFileNoProgramCanOpenIsNamedWithItsPath) {
                                                     "\n\nNie znaleziono programu, który może go otworzyć."});
     }
     EXPECT_TRUE(noProgram.WaitForCalls(3));
+}
+
+// With no program for PDF files on the desktop, "Pomoc" says so at once
+// (the desktop's opener takes seconds to find out, and its message would
+// come while the user does something else) and starts nothing.
+TEST_F(MainFormToolCommandsTest, HelpWithNoPdfViewerSaysSoAtOnce) {
+    QTemporaryDir program;
+    gProgramFolder = program.path() + "/";
+    ASSERT_TRUE(WriteFileBytes(gProgramFolder + "dk.pdf", "%PDF-1.4\n"));
+    StandInOpener noProgram(3);
+    for (StandInOpener* opener : {&Opener, &noProgram}) opener->SetDesktopKnowsPrograms(false);
+    const QString said =
+        "Nie można otworzyć pliku:\n\n" + gProgramFolder + "dk.pdf\n\nNie znaleziono programu, który może go otworzyć.";
+    const std::function<void()> commands[] = {[this] { Form->PomocformatPDF1Click(); },
+                                              [this] { Form->Pomocdoprogramu1Click(); }};
+    for (const std::function<void()>& command : commands) {
+        Scripted->shown.clear();
+        command();
+        EXPECT_EQ(Scripted->Messages(), QStringList{said});  // before any event is handled
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(Scripted->Messages(), QStringList{said});  // and nothing later
+    EXPECT_EQ(noProgram.WaitForCalls(1, 0), std::nullopt);
 }
 
 // "Skanuj" on an archive whose disk refuses writes (read-only, its

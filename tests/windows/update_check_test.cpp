@@ -106,7 +106,7 @@ TEST_F(UpdateCheckTest, NoServerOrASilentOneCountsAsNoAnswer) {
 
     Server.SetReply("błąd", 500);
     EXPECT_FALSE(Check.QueryNewVersion(kToday));
-    EXPECT_EQ(Check.LastFailure().libraryText, QStringLiteral("HTTP status 500"));
+    EXPECT_EQ(Check.LastFailure().code, QStringLiteral("HTTP 500"));
 
     Server.Stop();  // its port now refuses connections
     EXPECT_FALSE(Check.QueryNewVersion(kToday));
@@ -157,6 +157,25 @@ TEST_F(UpdateCheckTest, NoOrCancelOpensNothingAndTheMenuOpensThePageWithoutAskin
     ASSERT_TRUE(calls.has_value());
     EXPECT_EQ(calls->size(), 1u);  // only the menu's
     EXPECT_EQ(Scripted->unexpected, 0);
+}
+
+// With no browser on the desktop, the update page is not opened and the user
+// is told so at once, from the menu and after Yes alike; no opener starts.
+TEST_F(UpdateCheckTest, WithNoBrowserTheUserIsToldAtOnce) {
+    StandInOpener noBrowser(3);
+    noBrowser.SetDesktopKnowsPrograms(false);
+    const QString said = "Nie można otworzyć strony:\n\n" + Check.UpdatePageUrl() +
+                         "\n\nNie znaleziono przeglądarki internetowej, która może ją otworzyć.";
+    Check.Run(true, kToday);
+    EXPECT_EQ(Scripted->Messages(), QStringList{said});  // before any event is handled
+
+    Scripted->shown.clear();
+    Server.SetReply("OK:1.2.0.0");
+    StoreDay(kToday - 1);
+    Scripted->answers.push_back(1);
+    Check.Run(false, kToday);
+    EXPECT_EQ(Scripted->Messages(), QStringList{said});
+    EXPECT_EQ(noBrowser.WaitForCalls(1, 300), std::nullopt);
 }
 
 TEST_F(UpdateCheckTest, TheBuiltInHostIsAPlainHttpHost) {
